@@ -9,6 +9,20 @@
 #include <algorithm>
 #include <cmath>
 
+namespace
+{
+
+/// The safety limiter's envelope of a channel: its squared last sample as it came in, 0 where
+/// that is not finite.
+double SquaredLastSample(const float* channel, int32_t frames) noexcept
+{
+    const double tail = channel[frames - 1];
+    const double envelope = tail * tail;
+    return std::isfinite(envelope) ? envelope : 0.0;
+}
+
+} // namespace
+
 void YAudioPlugin::PassExtraChannels(float** inputs, float** outputs, int32_t frames) noexcept
 {
     const int32_t inBuses = inputs ? m_inputBusCount : 0;
@@ -147,19 +161,13 @@ void YAudioPlugin::ApplySafetyLimiter(float** outputs, int32_t frames) noexcept
         return;
     const double release = m_limiterRelease;
     const uint8_t jumps = release >= 0.0 && release < 0.999999 ? 1 : 0;
-    for (int32_t c = 0; c < channels; ++c)
-        if (const float* out = outputs[c])
-        {
-            // The envelope keeps the squared last sample as it came in.
-            const double tail = out[frames - 1];
-            const double envelope = tail * tail;
-            m_limiter[static_cast<std::size_t>(c)].envelope = std::isfinite(envelope) ? envelope : 0.0;
-        }
     if (channels == 2 && outputs[0] && outputs[1])
     {
         // A stereo pair asks for both channels' largest magnitudes in one call.
         LimiterChannel& left = m_limiter[0];
         LimiterChannel& right = m_limiter[1];
+        left.envelope = SquaredLastSample(outputs[0], frames);
+        right.envelope = SquaredLastSample(outputs[1], frames);
         for (int32_t start = 0; start < frames; start += kStretch)
         {
             const int32_t n = std::min(frames - start, kStretch);
@@ -191,6 +199,9 @@ void YAudioPlugin::ApplySafetyLimiter(float** outputs, int32_t frames) noexcept
         }
         return;
     }
+    for (int32_t c = 0; c < channels; ++c)
+        if (const float* out = outputs[c])
+            m_limiter[static_cast<std::size_t>(c)].envelope = SquaredLastSample(out, frames);
     for (int32_t start = 0; start < frames; start += kStretch)
     {
         const int32_t end = std::min(frames, start + kStretch);
