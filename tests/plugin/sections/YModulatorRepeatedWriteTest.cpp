@@ -61,21 +61,13 @@ struct YHeldModulatorHost : YSectionBlockHost<YHeldModulatorPlugin>
         YLFO& lfo = Modulator();
         lfo.SetMode(YLFO::kRandom);
         lfo.Random().m_mode = YLFORandom::kOnNote;
-        auto link = std::make_unique<YParameterLink>(plugin);
-        link->SetParameterName(YString("Drive"));
-        link->ResolveTarget();
-        lfo.AddLink(std::move(link));
-        lfo.BindLinks();
+        LinkModulator(0, "Drive");
         Switch(true);
         Setup(kRate, 0.1f);
     }
     YLFO& Modulator() { return *plugin->GetModulator(0); }
     /// The editor's switch of the modulator.
-    void Switch(bool on)
-    {
-        Modulator().Enabled().SetNormalized(on ? 1.0 : 0.0);
-        Modulator().Enabled().OnChanged(on ? 1.0 : 0.0);
-    }
+    void Switch(bool on) { SwitchModulator(0, on); }
     /// Where the modulator puts Drive over 0..scale: its held value, mapped from -1..1 to 0..1.
     double Modulated(double scale = 1.0)
     {

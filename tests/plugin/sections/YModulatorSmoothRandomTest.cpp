@@ -2,7 +2,6 @@
 
 #include "foundation/containers/YMemoryBlock.h"
 #include "foundation/core/YGlobalRandom.h"
-#include "modulation/links/YParameterLink.h"
 #include "modulation/modulators/YLFO.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "runtime/streams/YMemoryStream.h"
@@ -66,20 +65,12 @@ struct YSmoothRandomHost : YSectionBlockHost<YSmoothRandomPlugin>
         lfo.Random().m_trueRandom = trueRandom;
         lfo.Random().m_smoothness.SetBoth(smoothness);
         lfo.Random().m_speed.SetBoth(kSpeed);
-        auto link = std::make_unique<YParameterLink>(plugin);
-        link->SetParameterName(YString("Drive"));
-        link->ResolveTarget();
-        lfo.AddLink(std::move(link));
-        lfo.BindLinks();
+        LinkModulator(0, "Drive");
         Switch(true);
         Setup(kRate, 0.1f);
     }
     YLFO& Modulator() { return *plugin->GetModulator(0); }
-    void Switch(bool on)
-    {
-        Modulator().Enabled().SetNormalized(on ? 1.0 : 0.0);
-        Modulator().Enabled().OnChanged(on ? 1.0 : 0.0);
-    }
+    void Switch(bool on) { SwitchModulator(0, on); }
 };
 
 /// What happens before a block; true where the output may jump at that block's start.

@@ -1,11 +1,14 @@
 #pragma once
 
+#include "modulation/links/YParameterLink.h"
+#include "modulation/modulators/YLFO.h"
 #include "plugin/YAudioPlugin.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 /// A stereo host of the section tests around the plug-in it attaches (and the adapter owns): the
@@ -35,6 +38,23 @@ template <class Plugin> struct YSectionBlockHost
         const int32_t index = plugin->FindParameter(YString(name));
         ASSERT_GE(index, 0) << name;
         plugin->SetParameterFromHost(offset, index, value);
+    }
+    /// The plug-in's modulator index drives all of the parameter named target.
+    void LinkModulator(int32_t index, const char* target)
+    {
+        YLFO& lfo = *plugin->GetModulator(index);
+        auto link = std::make_unique<YParameterLink>(plugin);
+        link->SetParameterName(YString(target));
+        link->ResolveTarget();
+        lfo.AddLink(std::move(link));
+        lfo.BindLinks();
+    }
+    /// The editor's switch of the plug-in's modulator index.
+    void SwitchModulator(int32_t index, bool on)
+    {
+        YLFO& lfo = *plugin->GetModulator(index);
+        lfo.Enabled().SetNormalized(on ? 1.0 : 0.0);
+        lfo.Enabled().OnChanged(on ? 1.0 : 0.0);
     }
     void Block()
     {
