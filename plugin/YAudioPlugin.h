@@ -729,7 +729,9 @@ public:
     /// the last set-up. Audio thread under both locks; never allocates, never waits.
     bool SetLatencyLengths(int32_t latency, int32_t processingLatency) noexcept;
     /// Whether the bypass path delays the input to meet the processed signal (a latency above 0).
-    bool BypassAligned() const noexcept { return !m_bypassRings.empty() && m_bypassRings.front().length > 0; }
+    /// Whether the bypass rings delay the dry signal by a latency (kept by SetLatencyLengths, the
+    /// one writer of the rings' lengths; cleared while the latency buffers are built).
+    bool BypassAligned() const noexcept { return m_bypassAligned; }
     /// Setup, then the latency computed and reported (0 while latency reporting is off); a
     /// module makes its parent re-check its own latency after the next block.
     void UpdateLatency();
@@ -1143,6 +1145,8 @@ public:
     /// the bypass at rest, state off and fade settled at one (NoteBypassRest). Both set: the
     /// verdict asks only what moves between blocks.
     uint8_t m_plainFlags = kPlainBypassAtRest;
+    /// BypassAligned's answer.
+    bool m_bypassAligned = false;
     double m_limiterRelease = 0.0;
     std::vector<LimiterChannel> m_limiter;
     std::vector<YBypassRing> m_bypassRings;

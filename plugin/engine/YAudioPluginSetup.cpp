@@ -144,6 +144,7 @@ int32_t YAudioPlugin::LatencyRoom(int32_t latency, double rate, int32_t factor) 
 void YAudioPlugin::ApplyLatencyBuffers()
 {
     m_plainFlags &= static_cast<uint8_t>(~kPlainSetup);
+    m_bypassAligned = false;
     const int32_t shared = std::min(m_inputBusCount, m_outputBusCount);
     const int32_t latency = m_reportedLatency;
     // The channel modes and the audition work at the processing rate, where the plug-in's own
@@ -217,6 +218,7 @@ bool YAudioPlugin::SetLatencyLengths(int32_t latency, int32_t processingLatency)
     const int32_t processing = std::clamp(processingLatency, 0, m_processingLatencyCapacity);
     for (YBypassRing& ring : m_bypassRings)
         ring.SetLength(host);
+    m_bypassAligned = !m_bypassRings.empty() && m_bypassRings.front().length > 0;
     // Within the reserved room a delay line moves its length without allocating; 0 passes through.
     const auto apply = [](std::vector<std::unique_ptr<YDelayLine>>& lines, int32_t length) {
         for (const std::unique_ptr<YDelayLine>& line : lines)

@@ -583,6 +583,56 @@ TEST(YAudioPluginBlockTest, BypassRingsKeepTheHistoryForBlocksShorterAndLongerTh
 // same latency again, as a load's set-up) or sizes them anew: nothing heard before it comes out
 // after it. The bypass delays both channels by the latency, the left mode the right channel it
 // passes by.
+TEST(YAudioPluginBlockTest, ABypassFollowsALatencyThatMovesFromOrToNone)
+{
+    // The dry signal of a settled bypass is the input delayed by the latency: none while the
+    // latency is none, and the rings' history once it has moved while audio runs.
+    const struct
+    {
+        int32_t first;
+        std::vector<int32_t> moves;
+    } cases[] = {
+        {0, {100, 0, 37, 0}},
+        {64, {0, 200, 0}},
+    };
+    for (const auto& c : cases)
+    {
+        Host host(48000.0, 480, c.first);
+        std::vector<float> history;
+        const auto feed = [&] {
+            const int block = static_cast<int>(history.size() / 480);
+            for (int ch = 0; ch < 2; ++ch)
+                for (int i = 0; i < 480; ++i)
+                    host.in[ch][static_cast<std::size_t>(i)] = 0.001f * static_cast<float>((block * 480 + i) % 997 + 1);
+            history.insert(history.end(), host.in[0].begin(), host.in[0].end());
+            host.Run();
+        };
+        const auto expectDelayedBy = [&](int32_t latency, const std::string& what) {
+            const std::size_t start = history.size() - 480;
+            for (int ch = 0; ch < 2; ++ch)
+                for (std::size_t i = 0; i < 480; ++i)
+                    ASSERT_EQ(host.out[ch][i], history[start + i - static_cast<std::size_t>(latency)])
+                        << what << ", channel " << ch << ", frame " << i;
+        };
+        host.plugin->SetBypass(true);
+        for (int block = 0; block < 8; ++block)
+            feed();
+        expectDelayedBy(c.first, "from " + std::to_string(c.first) + ", settled");
+        for (const int32_t latency : c.moves)
+        {
+            host.plugin->latency = latency;
+            host.plugin->m_latencyEvent.ExecuteImmediately(YPluginEventArgs());
+            feed();
+            host.adapter.OnTimer();
+            // The rings keep no history while there is no latency: the first block after a move
+            // from none fills them.
+            feed();
+            feed();
+            expectDelayedBy(latency, "from " + std::to_string(c.first) + ", moved to " + std::to_string(latency));
+        }
+    }
+}
+
 TEST(YAudioPluginBlockTest, ASetupStartsTheLatencyBuffersOverFromSilence)
 {
     struct Case
