@@ -90,6 +90,17 @@ public:
             channel.assign(static_cast<std::size_t>(frames), 0.0f);
     }
 
+    /// Fills both inputs with the next block of the slow ramp the latency tests follow (blocks of
+    /// 480), and appends it to history.
+    void FillRamp(std::vector<float>& history)
+    {
+        const int32_t block = static_cast<int32_t>(history.size() / 480);
+        for (int32_t ch = 0; ch < 2; ++ch)
+            for (int32_t i = 0; i < 480; ++i)
+                in[ch][static_cast<std::size_t>(i)] = 0.001f * static_cast<float>((block * 480 + i) % 997 + 1);
+        history.insert(history.end(), in[0].begin(), in[0].begin() + 480);
+    }
+
     /// Runs one block of the current inputs.
     void Run()
     {
@@ -600,11 +611,7 @@ TEST(YAudioPluginBlockTest, ABypassFollowsALatencyThatMovesFromOrToNone)
         Host host(48000.0, 480, c.first);
         std::vector<float> history;
         const auto feed = [&] {
-            const int block = static_cast<int>(history.size() / 480);
-            for (int ch = 0; ch < 2; ++ch)
-                for (int i = 0; i < 480; ++i)
-                    host.in[ch][static_cast<std::size_t>(i)] = 0.001f * static_cast<float>((block * 480 + i) % 997 + 1);
-            history.insert(history.end(), host.in[0].begin(), host.in[0].end());
+            host.FillRamp(history);
             host.Run();
         };
         const auto expectDelayedBy = [&](int32_t latency, const std::string& what) {
@@ -656,11 +663,7 @@ TEST(YAudioPluginBlockTest, ASetupStartsTheLatencyBuffersOverFromSilence)
             host.plugin->SetBypass(true);
         std::vector<float> history;
         const auto feed = [&] {
-            const int32_t block = static_cast<int32_t>(history.size() / 480);
-            for (int32_t ch = 0; ch < 2; ++ch)
-                for (int32_t i = 0; i < 480; ++i)
-                    host.in[ch][static_cast<std::size_t>(i)] = 0.001f * static_cast<float>((block * 480 + i) % 997 + 1);
-            history.insert(history.end(), host.in[0].begin(), host.in[0].end());
+            host.FillRamp(history);
             host.Run();
         };
         // Past the bypass fade: the channel is the input, the latency behind.
@@ -694,11 +697,7 @@ TEST(YAudioPluginBlockTest, AMovingLatencyRealignsTheBypassInPlace)
     host.plugin->subBlocks.reserve(1 << 12);
     std::vector<float> history;
     const auto feed = [&](int64_t* heapCalls) {
-        const int block = static_cast<int>(history.size() / 480);
-        for (int c = 0; c < 2; ++c)
-            for (int i = 0; i < 480; ++i)
-                host.in[c][static_cast<std::size_t>(i)] = 0.001f * static_cast<float>((block * 480 + i) % 997 + 1);
-        history.insert(history.end(), host.in[0].begin(), host.in[0].end());
+        host.FillRamp(history);
         YAllocationCounter counter;
         host.Run();
         if (heapCalls)
