@@ -32,31 +32,10 @@ constexpr int32_t kSubBlock = 32;
 constexpr int32_t kBlocks = 24;
 constexpr uint64_t kSeed = 0x0DDBA11ull;
 
-/// A plug-in with one parameter of its own, Drive, and one modulator; it records Drive's value at
-/// the start of every sub-block.
-class YHeldModulatorPlugin : public YTestPlugin
-{
-public:
-    YHeldModulatorPlugin()
-    {
-        m_config.modulatorCount = 1;
-        m_drive.Init(this, YString("Drive"), YString(), YString());
-        drives.reserve(4096);
-    }
-    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
-    {
-        if (drives.size() < drives.capacity())
-            drives.push_back(m_drive.Value().Get());
-        CopyInputsToOutputs(inputs, outputs, frames);
-    }
-    YParameterDouble m_drive;
-    std::vector<double> drives;
-};
-
-struct YHeldModulatorHost : YSectionBlockHost<YHeldModulatorPlugin>
+struct YHeldModulatorHost : YSectionBlockHost<YDriveRecordingPlugin>
 {
     /// The modulator, switched on, draws its value on MIDI notes and drives all of Drive.
-    YHeldModulatorHost() : YSectionBlockHost(new YHeldModulatorPlugin, kBlock, kSubBlock)
+    YHeldModulatorHost() : YSectionBlockHost(new YDriveRecordingPlugin(4096), kBlock, kSubBlock)
     {
         YLFO& lfo = Modulator();
         lfo.SetMode(YLFO::kRandom);

@@ -35,29 +35,10 @@ constexpr uint64_t kSeed = 0x5EEDF00Dull;
 /// of a step per sub-block at this speed, so a run crosses many steps.
 constexpr double kSpeed = 3.9;
 
-class YSmoothRandomPlugin : public YTestPlugin
-{
-public:
-    YSmoothRandomPlugin()
-    {
-        m_config.modulatorCount = 1;
-        m_drive.Init(this, YString("Drive"), YString(), YString());
-        drives.reserve(kBlocks * (kBlock / kSubBlock) + 64);
-    }
-    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
-    {
-        if (drives.size() < drives.capacity())
-            drives.push_back(m_drive.Value().Get());
-        CopyInputsToOutputs(inputs, outputs, frames);
-    }
-    YParameterDouble m_drive;
-    std::vector<double> drives;
-};
-
-struct YSmoothRandomHost : YSectionBlockHost<YSmoothRandomPlugin>
+struct YSmoothRandomHost : YSectionBlockHost<YDriveRecordingPlugin>
 {
     YSmoothRandomHost(bool trueRandom, double smoothness)
-        : YSectionBlockHost(new YSmoothRandomPlugin, kBlock, kSubBlock)
+        : YSectionBlockHost(new YDriveRecordingPlugin(kBlocks * (kBlock / kSubBlock) + 64), kBlock, kSubBlock)
     {
         YLFO& lfo = Modulator();
         lfo.SetMode(YLFO::kRandom);

@@ -2,14 +2,37 @@
 
 #include "modulation/links/YParameterLink.h"
 #include "modulation/modulators/YLFO.h"
+#include "parameters/classes/YParameterDouble.h"
 #include "plugin/YAudioPlugin.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <vector>
+
+/// A plug-in with one parameter of its own, Drive, and one modulator; it records Drive's value at
+/// the start of every sub-block, up to capacity values, and passes its input on.
+class YDriveRecordingPlugin : public YTestPlugin
+{
+public:
+    explicit YDriveRecordingPlugin(std::size_t capacity)
+    {
+        m_config.modulatorCount = 1;
+        m_drive.Init(this, YString("Drive"), YString(), YString());
+        drives.reserve(capacity);
+    }
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        if (drives.size() < drives.capacity())
+            drives.push_back(m_drive.Value().Get());
+        CopyInputsToOutputs(inputs, outputs, frames);
+    }
+    YParameterDouble m_drive;
+    std::vector<double> drives;
+};
 
 /// A stereo host of the section tests around the plug-in it attaches (and the adapter owns): the
 /// plug-in's sub-blocks are cut to subBlock frames, `Setup` sets it up as the host does, and every
