@@ -154,6 +154,31 @@ inline float MinOfLanes(__m256 lanes, const float* src, int32_t from, int32_t n)
     return _mm_cvtss_f32(m);
 }
 
+/// Two blocks' running maxima of magnitudes over their first multiple of eight samples: m[0] and
+/// m[2] the first block's (its 16-sample steps' halves), m[1] and m[3] the second's. Returns where
+/// the samples left over start.
+[[gnu::always_inline]] inline int32_t PairMaxima(const float* first, const float* second, int32_t n, __m256* m)
+{
+    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    const auto abs = [magnitude](const float* p) { return _mm256_and_ps(_mm256_loadu_ps(p), magnitude); };
+    m[0] = m[1] = m[2] = m[3] = _mm256_setzero_ps();
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16)
+    {
+        m[0] = _mm256_max_ps(abs(first + i), m[0]);
+        m[1] = _mm256_max_ps(abs(second + i), m[1]);
+        m[2] = _mm256_max_ps(abs(first + i + 8), m[2]);
+        m[3] = _mm256_max_ps(abs(second + i + 8), m[3]);
+    }
+    if (i + 8 <= n)
+    {
+        m[0] = _mm256_max_ps(abs(first + i), m[0]);
+        m[1] = _mm256_max_ps(abs(second + i), m[1]);
+        i += 8;
+    }
+    return i;
+}
+
 } // namespace
 
 namespace YKernelsAvx2
@@ -251,28 +276,13 @@ float MinTwo(const float* first, const float* second, int32_t n)
 float MaxAbsTwo(const float* first, const float* second, int32_t n)
 {
     // As MaxAbs, whose result no grouping changes: both blocks through one set of maxima.
-    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
-    const auto abs = [magnitude](const float* p) { return _mm256_and_ps(_mm256_loadu_ps(p), magnitude); };
-    __m256 m0 = _mm256_setzero_ps(), m1 = m0, m2 = m0, m3 = m0;
-    int32_t i = 0;
-    for (; i + 16 <= n; i += 16)
-    {
-        m0 = _mm256_max_ps(abs(first + i), m0);
-        m1 = _mm256_max_ps(abs(second + i), m1);
-        m2 = _mm256_max_ps(abs(first + i + 8), m2);
-        m3 = _mm256_max_ps(abs(second + i + 8), m3);
-    }
-    if (i + 8 <= n)
-    {
-        m0 = _mm256_max_ps(abs(first + i), m0);
-        m1 = _mm256_max_ps(abs(second + i), m1);
-        i += 8;
-    }
-    m0 = _mm256_max_ps(_mm256_max_ps(m0, m1), _mm256_max_ps(m2, m3));
+    __m256 maxima[4];
+    int32_t i = PairMaxima(first, second, n, maxima);
+    const __m256 m0 = _mm256_max_ps(_mm256_max_ps(maxima[0], maxima[1]), _mm256_max_ps(maxima[2], maxima[3]));
     __m128 m = _mm_max_ps(_mm256_castps256_ps128(m0), _mm256_extractf128_ps(m0, 1));
     m = _mm_max_ps(m, _mm_movehl_ps(m, m));
     m = _mm_max_ss(m, _mm_shuffle_ps(m, m, _MM_SHUFFLE(1, 1, 1, 1)));
-    const __m128 signless = _mm256_castps256_ps128(magnitude);
+    const __m128 signless = _mm_castsi128_ps(_mm_set1_epi32(0x7fffffff));
     for (; i < n; ++i)
     {
         m = _mm_max_ss(_mm_and_ps(_mm_load_ss(first + i), signless), m);
@@ -284,25 +294,10 @@ float MaxAbsTwo(const float* first, const float* second, int32_t n)
 void MaxAbsEach(const float* first, const float* second, int32_t n, float* maxima)
 {
     // As MaxAbs on each block, whose result no grouping changes: two running maxima a block.
-    const __m256 magnitude = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
-    const auto abs = [magnitude](const float* p) { return _mm256_and_ps(_mm256_loadu_ps(p), magnitude); };
-    __m256 a0 = _mm256_setzero_ps(), a1 = a0, b0 = a0, b1 = a0;
-    int32_t i = 0;
-    for (; i + 16 <= n; i += 16)
-    {
-        a0 = _mm256_max_ps(abs(first + i), a0);
-        b0 = _mm256_max_ps(abs(second + i), b0);
-        a1 = _mm256_max_ps(abs(first + i + 8), a1);
-        b1 = _mm256_max_ps(abs(second + i + 8), b1);
-    }
-    if (i + 8 <= n)
-    {
-        a0 = _mm256_max_ps(abs(first + i), a0);
-        b0 = _mm256_max_ps(abs(second + i), b0);
-        i += 8;
-    }
-    maxima[0] = LargestMagnitude(_mm256_max_ps(a0, a1), first, i, n);
-    maxima[1] = LargestMagnitude(_mm256_max_ps(b0, b1), second, i, n);
+    __m256 m[4];
+    const int32_t i = PairMaxima(first, second, n, m);
+    maxima[0] = LargestMagnitude(_mm256_max_ps(m[0], m[2]), first, i, n);
+    maxima[1] = LargestMagnitude(_mm256_max_ps(m[1], m[3]), second, i, n);
 }
 
 void HoldToCeiling(float* first, float* second, int32_t n, double* levels, double release, double ceiling,
