@@ -85,17 +85,34 @@ void YCompressorSaturatorStage::Process(YAudioPlugin& module, YBiquadFilter& dcB
     }
     YWaveShaper& shaper = m_shaper;
 
-    // The input gain ramps between the linear factors of its old and new decibels.
+    // While the gains, the dry/wet and the even harmonics rest, counted at the module, the ramps
+    // and the output gain's factor of the block that found them resting hold: they are kept with
+    // the module's count of value writes and the depth they were taken at.
+    const uint32_t writes = module.GetValueWrites();
+    const bool settled = m_rest.kept && writes == m_rest.writes && depth == m_rest.depth;
+    const bool resting = !settled && AtRest(module);
     double gainStart = 0.0;
     double gainStep = 0.0;
-    m_inputGain.GetGainRamp(n, gainStart, gainStep, 1.0);
-
     double wetStart = 0.0;
     double wetStep = 0.0;
     double evenStart = 0.0;
     double evenStep = 0.0;
-    const bool wetMoves = YModuleParameters::TakeRamp(m_dryWet, n, wetStart, wetStep);
-    const bool evenMoves = YModuleParameters::TakeRamp(m_evenHarmonics, n, evenStart, evenStep);
+    bool wetMoves = false;
+    bool evenMoves = false;
+    if (settled)
+    {
+        gainStart = m_rest.gainStart;
+        wetStart = m_rest.wetStart;
+        evenStart = m_rest.evenStart;
+    }
+    else
+    {
+        m_rest.kept = false;
+        // The input gain ramps between the linear factors of its old and new decibels.
+        m_inputGain.GetGainRamp(n, gainStart, gainStep, 1.0);
+        wetMoves = YModuleParameters::TakeRamp(m_dryWet, n, wetStart, wetStep);
+        evenMoves = YModuleParameters::TakeRamp(m_evenHarmonics, n, evenStart, evenStep);
+    }
 
     const double mix = wetStart * depth;
     const double mixStep = wetStep * depth;
@@ -129,10 +146,51 @@ void YCompressorSaturatorStage::Process(YAudioPlugin& module, YBiquadFilter& dcB
     {
         for (int32_t ch = 0; ch < c; ++ch)
             YKernels::Clamp(channels[ch], channels[ch], n, -1.0f, 1.0f);
-        module.ApplyGainParameterPow(m_outputGain, channels, n, 1.0, depth, m_outputPower);
+        ApplyOutputGain(module, channels, n, depth, settled, resting);
         if (outputStage)
             module.m_outputCeiling = YGainRamp::DecibelsToGain(m_outputGain.GetApplied());
+    }
+    else
+        ApplyOutputGain(module, channels, n, depth, settled, resting);
+    if (resting)
+    {
+        m_rest.writes = writes;
+        m_rest.depth = depth;
+        m_rest.gainStart = gainStart;
+        m_rest.wetStart = wetStart;
+        m_rest.evenStart = evenStart;
+        m_rest.kept = true;
+    }
+}
+
+bool YCompressorSaturatorStage::AtRest(const YAudioPlugin& module) const noexcept
+{
+    using namespace YModuleParameters;
+    return AreCountedAt(module, m_inputGain, m_dryWet, m_evenHarmonics, m_outputGain) && IsAtRest(m_inputGain) &&
+           IsAtRest(m_dryWet) && IsAtRest(m_evenHarmonics) && IsAtRest(m_outputGain);
+}
+
+void YCompressorSaturatorStage::ApplyOutputGain(YAudioPlugin& module, float** channels, int32_t n, double depth,
+                                                bool settled, bool resting) noexcept
+{
+    if (!settled)
+    {
+        module.ApplyGainParameterPow(m_outputGain, channels, n, 1.0, depth, m_outputPower);
+        if (!resting)
+            return;
+        // At rest the gain operation multiplies by one constant, the gain's power, unless the gain
+        // or its power lies within the operation's tolerance of 1 (kept for the settled blocks).
+        double start = 0.0;
+        double step = 0.0;
+        m_outputGain.GetGainRamp(n, start, step, 1.0);
+        const double power = std::fabs(start - 1.0) < YValueMath::kTolerance ? 1.0 : m_outputPower(start, depth);
+        m_rest.outputMultiplies = std::fabs(power - 1.0) >= YValueMath::kTolerance;
+        m_rest.outputFactor = static_cast<float>(power);
         return;
     }
-    module.ApplyGainParameterPow(m_outputGain, channels, n, 1.0, depth, m_outputPower);
+    if (!m_rest.outputMultiplies)
+        return;
+    for (int32_t ch = 0; ch < module.m_activeChannelCount; ++ch)
+        if (channels[ch])
+            YVec::MultiplyConstant(channels[ch], m_rest.outputFactor, n);
 }

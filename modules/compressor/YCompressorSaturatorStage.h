@@ -65,4 +65,25 @@ private:
     double m_shaperThreshold = 0.0;
     // The output gain raised to the depth, kept from block to block.
     YGainRamp::PowerCache m_outputPower;
+    // What a block whose gains, dry/wet and even harmonics rested took of them, kept while the
+    // module counts no value write and the depth stays (kept is false until such a block).
+    struct Rest
+    {
+        uint32_t writes = 0;
+        bool kept = false;
+        bool outputMultiplies = false;
+        float outputFactor = 1.0f;
+        double depth = 0.0;
+        double gainStart = 1.0;
+        double wetStart = 0.0;
+        double evenStart = 0.0;
+    };
+    Rest m_rest;
+
+    // Whether the ramped parameters the block takes rest and are counted at the module.
+    bool AtRest(const YAudioPlugin& module) const noexcept;
+    // The output gain raised to depth into the channels; settled: as the kept factor says. A block
+    // that is not settled takes the gain operation, and a resting one keeps its factor.
+    void ApplyOutputGain(YAudioPlugin& module, float** channels, int32_t n, double depth, bool settled,
+                         bool resting) noexcept;
 };

@@ -335,3 +335,102 @@ TEST(YMultiFollowerCompressorStagesTest, ASaturatorTakesItsNewModeAndThresholdIn
     host.SetValue("Input saturator - Threshold", s.m_threshold, 1e-40);
     EXPECT_EQ(steady(), before);
 }
+
+TEST(YMultiFollowerCompressorStagesTest, ResettingAValueEveryBlockLeavesTheSaturatorsBitsAsTheyAre)
+{
+    // Two hosts with both saturators on play the same unlike channels through a table of host moves,
+    // each followed by resting blocks. The second host also moves the input saturator's weight of
+    // the 2nd harmonic before every block, with its harmonics off: a write that changes nothing the
+    // module hears, after which its stages take every ramp and gain anew. Every sample of both
+    // channels must be equal.
+    struct Move
+    {
+        const char* name;
+        double value;
+    };
+    const Move moves[] = {
+        {"Input saturator - Input gain", 4.0},     {"Input saturator - Dry/Wet", 0.7},
+        {"Input saturator - Even harmonics", 1.5}, {"Input saturator - Output gain", -5.0},
+        {"Output saturator - Input gain", -3.0},   {"Output saturator - Dry/Wet", 0.4},
+        {"Output saturator - Even harmonics", 0.6}, {"Output saturator - Output gain", 2.5},
+        {"General parameters - Dry/Wet", 0.8},     {"Input saturator - Output gain", 0.0},
+        {"Input saturator - Clip", 1.0},           {"Input saturator - Output gain", -2.0},
+        {"Input saturator - Clip", 0.0},           {"Input saturator - Input saturator", 0.0},
+        {"Input saturator - Output gain", -7.0},   {"Input saturator - Input saturator", 1.0},
+        {"Output saturator - Output gain", 0.0},   {"General parameters - Dry/Wet", 0.5},
+    };
+    constexpr int32_t kFrames = 64;
+    YCompressorModuleHost hosts[2] = {YCompressorModuleHost(kFrames), YCompressorModuleHost(kFrames)};
+    const auto value = [](YCompressorModuleHost& host, const std::string& name) -> YParameterDouble* {
+        YMultiFollowerCompressorModule& m = host.Module();
+        if (name == "General parameters - Dry/Wet")
+            return &m.m_depth;
+        YCompressorSaturatorStage& s = m.m_saturators[name.rfind("Input", 0) == 0 ? 0 : 1];
+        const std::string field = name.substr(name.find(" - ") + 3);
+        if (field == "Input gain")
+            return &s.m_inputGain;
+        if (field == "Dry/Wet")
+            return &s.m_dryWet;
+        if (field == "Even harmonics")
+            return &s.m_evenHarmonics;
+        if (field == "Output gain")
+            return &s.m_outputGain;
+        return nullptr;
+    };
+    const auto move = [&](YCompressorModuleHost& host, const Move& step) {
+        if (YParameterDouble* parameter = value(host, step.name))
+            host.SetValue(step.name, *parameter, step.value);
+        else
+            host.SetOn(step.name, step.value > 0.5);
+    };
+    for (YCompressorModuleHost& host : hosts)
+    {
+        host.SetOn("Input saturator - Input saturator", true);
+        host.SetOn("Output saturator - Output saturator", true);
+    }
+    int64_t t = 0;
+    int32_t block = 0;
+    const auto play = [&](const std::string& after) {
+        YMultiFollowerCompressorModule& twin = hosts[1].Module();
+        const uint32_t writes = twin.GetValueWrites();
+        hosts[1].SetValue("Input saturator - Harmonics - 2nd", twin.m_saturators[0].m_harmonicWeights[0], block % 2 ? 0.2 : 0.1);
+        for (YCompressorModuleHost& host : hosts)
+        {
+            for (int32_t i = 0; i < kFrames; ++i)
+            {
+                host.in[0][static_cast<std::size_t>(i)] = BurstNoise(t + i, 11);
+                host.in[1][static_cast<std::size_t>(i)] = BurstNoise(t + i, 5077);
+            }
+            host.Run();
+        }
+        ASSERT_NE(twin.GetValueWrites(), writes) << "the twin's write is counted";
+        t += kFrames;
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t i = 0; i < kFrames; ++i)
+                ASSERT_EQ(hosts[0].out[c][static_cast<std::size_t>(i)], hosts[1].out[c][static_cast<std::size_t>(i)])
+                    << "after " << after << ", block " << block << ", channel " << c << ", sample " << i;
+        ++block;
+    };
+    for (int32_t b = 0; b < 4; ++b)
+        play("the start");
+    for (const Move& step : moves)
+    {
+        for (YCompressorModuleHost& host : hosts)
+            move(host, step);
+        for (int32_t b = 0; b < 4; ++b)
+            play(step.name);
+    }
+
+    // A state of other gains loaded between blocks into both.
+    YCompressorModuleHost source(kFrames);
+    YCompressorSaturatorStage& s = source.Module().m_saturators[0];
+    source.SetOn("Input saturator - Input saturator", true);
+    source.SetValue("Input saturator - Output gain", s.m_outputGain, -9.0);
+    source.SetValue("Input saturator - Input gain", s.m_inputGain, 6.0);
+    source.Run();
+    const std::string chunk = SaveChunk(source.adapter);
+    for (YCompressorModuleHost& host : hosts)
+        ASSERT_TRUE(LoadChunk(host.adapter, chunk));
+    for (int32_t b = 0; b < 6; ++b)
+        play("the state load");
+}
