@@ -115,6 +115,10 @@ constinit YKernelSlot<kKernelOutsideTable, YEngineSteps::LevelPassKernel> YEngin
     &YKernelSlot<kKernelOutsideTable, LevelPassKernel>::Dispatch<YEngineSteps::LevelPass>,
     {&Sse2::PrepareLevels, &YEngineStepsAvx2::LevelPass, &YEngineStepsAvx2::LevelPass}};
 
+constinit YKernelSlot<kKernelOutsideTable, YEngineSteps::LevelLnPassKernel> YEngineSteps::LevelLnPass{
+    &YKernelSlot<kKernelOutsideTable, LevelLnPassKernel>::Dispatch<YEngineSteps::LevelLnPass>,
+    {&Sse2::PrepareLevelLogs, &YEngineStepsAvx2::LevelLnPass, &YEngineStepsAvx2::LevelLnPass}};
+
 constinit YKernelSlot<kKernelOutsideTable, YEngineSteps::RootPassKernel> YEngineSteps::RootPass{
     &YKernelSlot<kKernelOutsideTable, RootPassKernel>::Dispatch<YEngineSteps::RootPass>,
     {&Sse2::OffsetAndRoot, &YEngineStepsAvx2::RootPass, &YEngineStepsAvx2::RootPass}};
@@ -596,8 +600,10 @@ void YCompressorCore::ChannelGain(YCompressorChannel& channel, float* b, int32_t
     }
     // The square-root domain keeps the level within its first pass; the others copy it here.
     float* levels = m_keepLevel ? Ensure(channel.levelBuffer, n) : nullptr;
-    // Without a follower the linear and logarithmic domains' offset is taken with the levels.
+    // Without a follower the linear and logarithmic domains' offset is taken with the levels, and
+    // in the logarithmic domain a block the scratch holds takes the logarithms with them too.
     const bool offsetTaken = !m_useFollower && m_curveDomain != kCurveSquareRoot;
+    const bool logsTaken = offsetTaken && m_curveDomain == kCurveLogarithm && n <= kScratchLength;
     if (m_useFollower)
     {
         if (!followed)
@@ -608,10 +614,12 @@ void YCompressorCore::ChannelGain(YCompressorChannel& channel, float* b, int32_t
     else
     {
         float last = 0.0f;
+        const float* from = source != nullptr ? source : b;
+        const float fromScale = source != nullptr ? levelScale : 1.0f;
+        float* kept = m_curveDomain != kCurveSquareRoot ? levels : nullptr;
         channel.follower.nonFinite =
-            YEngineSteps::LevelPass(source != nullptr ? source : b, source != nullptr ? levelScale : 1.0f, b,
-                          m_curveDomain != kCurveSquareRoot ? levels : nullptr, offsetTaken ? kLevelFloor : 0.0f, n,
-                          last);
+            logsTaken ? YEngineSteps::LevelLnPass(from, fromScale, b, kept, kLevelFloor, m_curveScratch, n, last)
+                      : YEngineSteps::LevelPass(from, fromScale, b, kept, offsetTaken ? kLevelFloor : 0.0f, n, last);
         channel.follower.envelope = last;
     }
     float* gains = m_keepGain ? Ensure(channel.gainBuffer, n) : nullptr;
@@ -621,7 +629,7 @@ void YCompressorCore::ChannelGain(YCompressorChannel& channel, float* b, int32_t
     // The curve and the gain are element-wise: they run in passes through the engine's scratch. A
     // block the scratch holds is one pass, without the pass loop around it.
     float* t = m_curveScratch;
-    const auto pass = [&](int32_t start, int32_t m) {
+    const auto pass = [&](int32_t start, int32_t m) __attribute__((always_inline)) {
         float* x = b + start;
         float* kept = gains != nullptr ? gains + start : nullptr;
         switch (m_curveDomain)
@@ -636,7 +644,8 @@ void YCompressorCore::ChannelGain(YCompressorChannel& channel, float* b, int32_t
         case kCurveLogarithm:
             if (!offsetTaken)
                 YVec::AddConstant(x, kLevelFloor, m);
-            YFastMath::LnBlock(x, t, m);
+            if (!logsTaken)
+                YFastMath::LnBlock(x, t, m);
             m_curve.Process(t, t, m, m_curveSegment);
             YFastMath::ExpBlock(t, t, m);
             YEngineSteps::GainPass(t, x, kept, m, scale, depth, dry, audio, outputs, count, start);

@@ -5,6 +5,8 @@
 
 #include "dsp/dynamics/detail/YEngineStepForms.h"
 #include "dsp/dynamics/detail/YEngineSteps.h"
+#include "kernels/avx2/detail/YFastMathStepsAvx2.h"
+#include "kernels/math/detail/YFastMathForms.h"
 
 #include <immintrin.h>
 
@@ -105,6 +107,54 @@ bool YEngineStepsAvx2::LevelPass(const float* src, float scale, float* b, float*
         _mm256_storeu_ps(b + i, _mm256_add_ps(level, offsets));
     }
     const bool restBad = i < n && Sse2::LevelRange(src, scale, b, kept, offset, i, n);
+    return anyBad || restBad || _mm256_movemask_epi8(bad) != 0;
+}
+
+bool YEngineStepsAvx2::LevelLnPass(const float* src, float scale, float* b, float* kept, float offset, float* t,
+                                   int32_t n, float& last) noexcept
+{
+    // Four groups of eight a step, as the logarithm's own passes take them. A level is at least
+    // kLevelFloor and at most the largest float, so with the offset every b is a positive normal
+    // number, which the logarithm's vector steps answer without the library.
+    constexpr int32_t kGroups = 4;
+    bool anyBad = false;
+    // Before the pass: src may be b.
+    if (n > 0)
+        last = Sse2::LevelAt(src, scale, n - 1, anyBad);
+    const __m256 scales = _mm256_set1_ps(scale);
+    const __m256 floor = _mm256_set1_ps(kLevelFloor);
+    const __m256 offsets = _mm256_set1_ps(offset);
+    const __m256i exponent = _mm256_set1_epi32(static_cast<int32_t>(YNonFinite::kExponent));
+    __m256i bad = _mm256_setzero_si256();
+    int32_t i = 0;
+    for (; i + kGroups * kLanes <= n; i += kGroups * kLanes)
+    {
+        __m256 m[kGroups];
+        __m256 e[kGroups];
+        __m256 y[kGroups];
+        for (int32_t g = 0; g < kGroups; ++g)
+        {
+            const int32_t at = i + kLanes * g;
+            const __m256 v = _mm256_mul_ps(_mm256_loadu_ps(src + at), scales);
+            const __m256i nonFinite = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(v), exponent), exponent);
+            bad = _mm256_or_si256(bad, nonFinite);
+            const __m256 level = _mm256_max_ps(floor, _mm256_andnot_ps(_mm256_castsi256_ps(nonFinite), v));
+            if (kept != nullptr)
+                _mm256_storeu_ps(kept + at, level);
+            const __m256 x = _mm256_add_ps(level, offsets);
+            _mm256_storeu_ps(b + at, x);
+            SplitForLn(_mm256_castps_si256(x), m[g], e[g]);
+        }
+        LnNormal<kGroups>(m, e, y);
+        for (int32_t g = 0; g < kGroups; ++g)
+            _mm256_storeu_ps(t + i + kLanes * g, y[g]);
+    }
+    bool restBad = false;
+    if (i < n)
+    {
+        restBad = Sse2::LevelRange(src, scale, b, kept, offset, i, n);
+        YFastMathAvx2::LnBlock(b + i, t + i, n - i);
+    }
     return anyBad || restBad || _mm256_movemask_epi8(bad) != 0;
 }
 

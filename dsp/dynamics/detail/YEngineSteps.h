@@ -8,6 +8,7 @@
 // instruction set, so an AVX2 file never emits a copy the baseline files could be linked to.
 
 #include "dsp/dynamics/detail/YNonFinite.h"
+#include "kernels/math/detail/YFastMathForms.h"
 
 #include <emmintrin.h>
 
@@ -108,6 +109,15 @@ struct Sse2
         if (n > 0)
             last = LevelAt(src, scale, n - 1, anyBad);
         return LevelRange(src, scale, b, kept, offset, 0, n) || anyBad;
+    }
+
+    // PrepareLevels, then t := ln b (the logarithmic domain's curve input).
+    static bool PrepareLevelLogs(const float* src, float scale, float* b, float* kept, float offset, float* t,
+                                 int32_t n, float& last) noexcept
+    {
+        const bool bad = PrepareLevels(src, scale, b, kept, offset, n, last);
+        YFastMathSse2::LnBlock(b, t, n);
+        return bad;
     }
 
     // The gain t / x (t squared first in the square-root domain), scaled for the audio into x and,

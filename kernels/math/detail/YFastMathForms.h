@@ -1,7 +1,8 @@
 #pragma once
 
 // The instruction-set forms of YFastMath's block entry points, for its slots and for the tests that
-// hold the forms against each other. Only the kernel library and its tests include this.
+// hold the forms against each other. Only the kernel library, the compressor engine's step forms
+// (which take logarithms within their own passes) and their tests include this.
 //
 // Every form computes each lane with the same operations in the same order, without fused
 // multiply-add, so the forms give the same bits for every input; lanes that the vector steps do not

@@ -1,4 +1,5 @@
 #include "dsp/dynamics/detail/YEngineStepForms.h"
+#include "kernels/math/detail/YFastMathForms.h"
 #include "kernels/YKernelDispatch.h"
 #include "platform/cpu/YCpuProbe.h"
 
@@ -90,6 +91,62 @@ TEST(YEngineStepFormsTest, LevelPassFormsAgree)
                     }
 }
 
+TEST(YEngineStepFormsTest, LevelsWithTheirLogarithmsAreTheLevelPassThenTheLogarithmsOfItsValues)
+{
+    // Each form of the joined pass against the baseline level pass followed by the baseline
+    // logarithm of its values: the same levels, kept levels, last level, non-finite answer and
+    // logarithms, bit for bit, with scales that overflow some products.
+    const bool avx2 = HardwareHasAvx2();
+    const auto level = YEngineSteps::LevelPass.Form(YKernelForm::Sse2);
+    const std::vector<float> src = Inputs(-2.0f, 2.0f, 5);
+    for (YKernelForm form : {YKernelForm::Sse2, YKernelForm::Avx2})
+    {
+        if (form == YKernelForm::Avx2 && !avx2)
+            continue;
+        const auto joined = YEngineSteps::LevelLnPass.Form(form);
+        for (int32_t n : kLengths)
+            for (int32_t start : kStarts)
+                for (bool keep : {false, true})
+                    for (bool inPlace : {false, true})
+                        for (float offset : {0.0f, 1e-15f})
+                            for (float scale : {0.75f, 1.0f, 2e38f})
+                            {
+                                std::vector<float> b[2];
+                                std::vector<float> kept[2];
+                                std::vector<float> t[2];
+                                float lasts[2] = {-1.0f, -1.0f};
+                                bool bads[2] = {false, false};
+                                for (int32_t f = 0; f < 2; ++f)
+                                {
+                                    b[f].assign(src.begin() + start, src.begin() + start + n);
+                                    std::vector<float> own(b[f]);
+                                    kept[f].assign(static_cast<std::size_t>(n), 7.0f);
+                                    t[f].assign(static_cast<std::size_t>(n), 5.0f);
+                                    const float* from = inPlace ? b[f].data() : own.data();
+                                    float* keptTo = keep ? kept[f].data() : nullptr;
+                                    if (f == 0)
+                                    {
+                                        bads[f] = level(from, scale, b[f].data(), keptTo, offset, n, lasts[f]);
+                                        YFastMathSse2::LnBlock(b[f].data(), t[f].data(), n);
+                                    }
+                                    else
+                                        bads[f] = joined(from, scale, b[f].data(), keptTo, offset, t[f].data(), n,
+                                                         lasts[f]);
+                                }
+                                const auto where = [&] {
+                                    return ::testing::Message() << static_cast<int>(form) << " n " << n << " start "
+                                                                << start << " keep " << keep << " in place " << inPlace
+                                                                << " offset " << offset << " scale " << scale;
+                                };
+                                ASSERT_TRUE(SameBits(b[0], b[1])) << where();
+                                ASSERT_TRUE(SameBits(kept[0], kept[1])) << where();
+                                ASSERT_TRUE(SameBits(t[0], t[1])) << where();
+                                EXPECT_EQ(bads[0], bads[1]) << where();
+                                EXPECT_EQ(std::bit_cast<uint32_t>(lasts[0]), std::bit_cast<uint32_t>(lasts[1])) << where();
+                            }
+    }
+}
+
 TEST(YEngineStepFormsTest, RootPassFormsAgree)
 {
     if (!HardwareHasAvx2())
@@ -172,9 +229,15 @@ TEST(YEngineStepFormsTest, PassesInstallTheFormOfTheLevel)
     {
         YKernelDispatch::SetLevelCap(cap);
         YEngineSteps::LevelPass.ResetForTesting();
+        YEngineSteps::LevelLnPass.ResetForTesting();
         YEngineSteps::RootPass.ResetForTesting();
         YEngineSteps::GainPass.ResetForTesting();
         YEngineSteps::SquaredGainPass.ResetForTesting();
+        float logs[4] = {};
+        float levels[4] = {0.25f, 1.0f, 4.0f, 9.0f};
+        float lastLevel = 0.0f;
+        EXPECT_FALSE(YEngineSteps::LevelLnPass(levels, 1.0f, levels, nullptr, 0.0f, logs, 4, lastLevel));
+        EXPECT_NEAR(logs[2], std::log(4.0f), 1e-6f);
         float x[4] = {0.25f, 1.0f, 4.0f, 9.0f};
         float t[4] = {0.5f, 0.5f, 0.5f, 0.5f};
         float root[4] = {};
@@ -188,14 +251,17 @@ TEST(YEngineStepFormsTest, PassesInstallTheFormOfTheLevel)
         YEngineSteps::SquaredGainPass(t, x, nullptr, 4, 1.0f, 1.0f, 0.0f, nullptr, nullptr, 0, 0);
         const YKernelForm expected = cap >= 8 && avx2 ? YKernelForm::Avx2 : YKernelForm::Sse2;
         EXPECT_EQ(YEngineSteps::LevelPass.Current(), YEngineSteps::LevelPass.Form(expected)) << cap;
+        EXPECT_EQ(YEngineSteps::LevelLnPass.Current(), YEngineSteps::LevelLnPass.Form(expected)) << cap;
         EXPECT_EQ(YEngineSteps::RootPass.Current(), YEngineSteps::RootPass.Form(expected)) << cap;
         EXPECT_EQ(YEngineSteps::GainPass.Current(), YEngineSteps::GainPass.Form(expected)) << cap;
         EXPECT_EQ(YEngineSteps::SquaredGainPass.Current(), YEngineSteps::SquaredGainPass.Form(expected)) << cap;
     }
     EXPECT_EQ(YEngineSteps::LevelPass.Form(YKernelForm::Avx512), YEngineSteps::LevelPass.Form(YKernelForm::Avx2));
+    EXPECT_EQ(YEngineSteps::LevelLnPass.Form(YKernelForm::Avx512), YEngineSteps::LevelLnPass.Form(YKernelForm::Avx2));
     EXPECT_EQ(YEngineSteps::GainPass.Form(YKernelForm::Avx512), YEngineSteps::GainPass.Form(YKernelForm::Avx2));
     YKernelDispatch::SetLevelCap(9);
     YEngineSteps::LevelPass.ResetForTesting();
+    YEngineSteps::LevelLnPass.ResetForTesting();
     YEngineSteps::RootPass.ResetForTesting();
     YEngineSteps::GainPass.ResetForTesting();
     YEngineSteps::SquaredGainPass.ResetForTesting();
