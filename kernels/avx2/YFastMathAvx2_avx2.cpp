@@ -191,7 +191,8 @@ template <class Kernel, class T>
             LibraryRoad<Kernel>(src, dst, i, n);
             return;
         }
-    if (!Rest<Kernel, true>(src, dst, i, n))
+    // Blocks of whole passes (the usual block lengths) have no rest.
+    if (i < n && !Rest<Kernel, true>(src, dst, i, n))
         LibraryRoad<Kernel>(src, dst, i, n);
 }
 
