@@ -106,6 +106,7 @@ void YAudioPluginBase::Setup_Locked()
 {
     m_transport = YTransportInfo();
     m_transport.flags = 0;
+    m_transportGiven = false;
     // Until the next block, host values apply without a ramp: nothing is processing towards them.
     SetJumpToValues(true);
     // Host values still waiting are applied, and every parameter's processing starts at its

@@ -540,7 +540,7 @@ public:
     void ClearScheduledEvents();
 
     /// The host's transport as the plug-in keeps it.
-    YTransportInfo& GetTransport() noexcept { return m_transport; }
+    const YTransportInfo& GetTransport() const noexcept { return m_transport; }
     /// Automation records a plug-in makes with its host list; more follow as scheduling needs them.
     static constexpr int32_t kAutomationRecordsAtStart = 16;
     /// The scheduled automation (guarded by the event lock).
@@ -765,6 +765,10 @@ protected:
     /// block began. The block then leaves the scheduled automation, the MIDI queue and the waiting
     /// host values alone, and they reach the next block. Audio thread.
     bool m_blockHoldsEvents = true;
+    /// m_transport gives every field the transport rules carry on when a host leaves one out (a
+    /// tempo, positions and bar start not below zero, a signature above zero), so that a child
+    /// handed it takes it as it is. Kept with every write of the record. Audio thread.
+    bool m_transportGiven = false;
     YCriticalSection m_parameterListLock;
     int32_t m_hostVisibleCount = 0;
     int32_t m_offsetScale = 1;

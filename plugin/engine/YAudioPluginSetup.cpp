@@ -30,6 +30,7 @@ void YAudioPlugin::SetupEngine()
     m_transport.barStart = 0.0;
     m_transport.samplePosition = 0;
     m_transport.flags = 0;
+    m_transportGiven = false;
     m_lastBlockLength = 0;
     m_previousPosition = -1.0;
 

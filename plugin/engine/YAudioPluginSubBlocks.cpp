@@ -17,7 +17,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstddef>
+#include <cstring>
 #include <cmath>
+#include <type_traits>
 #include <utility>
 
 namespace
@@ -108,47 +111,86 @@ bool IsSeparatePair(float* const* inputs, float* const* outputs) noexcept
     return in0 && in1 && out0 && out1 && out0 != out1 && out0 != in0 && out0 != in1 && out1 != in0 && out1 != in1;
 }
 
+/// Whether a record gives every field the transport rules carry on when a host leaves one out.
+bool IsGivenTransport(const YTransportInfo& t) noexcept
+{
+    return t.tempo >= 0.0 && t.samplePosition >= 0 && t.position >= 0.0 && t.numerator > 0 && t.denominator > 0 &&
+           t.barStart >= 0.0;
+}
+
+/// Every field of a record but the flags, in wide moves (the compiler's own copy of the record is
+/// a string move, an instruction a word).
+void CopyTransportFields(const YTransportInfo& from, YTransportInfo& to) noexcept
+{
+    static_assert(offsetof(YTransportInfo, flags) == 56 && std::is_trivially_copyable_v<YTransportInfo>);
+    using Wide = long long __attribute__((vector_size(16)));
+    unsigned char* const target = reinterpret_cast<unsigned char*>(&to);
+    const unsigned char* const source = reinterpret_cast<const unsigned char*>(&from);
+    Wide first, second, third;
+    uint64_t last;
+    std::memcpy(&first, source, 16);
+    std::memcpy(&second, source + 16, 16);
+    std::memcpy(&third, source + 32, 16);
+    std::memcpy(&last, source + 48, 8);
+    std::memcpy(target, &first, 16);
+    std::memcpy(target + 16, &second, 16);
+    std::memcpy(target + 32, &third, 16);
+    std::memcpy(target + 48, &last, 8);
+}
+
 } // namespace
 
 // Here, with the block roads: a module's plain block expands it in place.
 void YAudioPlugin::UpdateTransport(const YTransportInfo& host) noexcept
 {
     YTransportInfo& t = m_transport;
-    if (host.tempo >= 0.0)
-        t.tempo = host.tempo;
-    else if (t.tempo < 0.0)
-        t.tempo = 120.0;
-    if (host.samplePosition >= 0)
-        t.samplePosition = host.samplePosition;
-    else
-        t.samplePosition = std::max<int64_t>(t.samplePosition, 0) + m_lastBlockLength;
-    if (host.position >= 0.0)
-        t.position = host.position;
-    else if (m_sampleRate > 0.0)
-        t.position = std::max(t.position, 0.0) + t.tempo * m_lastBlockLength / (m_sampleRate * 60.0);
-    if (host.numerator > 0)
-        t.numerator = host.numerator;
-    if (host.denominator > 0)
-        t.denominator = host.denominator;
-    if (host.barStart >= 0.0)
+    const uint8_t previous = t.flags;
+    if (m_parent && &host == &m_parent->m_transport && m_parent->m_transportGiven)
     {
-        t.barStart = host.barStart;
+        // Every field the rules below carry on when a host leaves it out is given: they would
+        // take each as it stands, so the record is taken whole (the flags are this plug-in's own).
+        CopyTransportFields(host, t);
+        m_transportGiven = true;
     }
     else
     {
-        if (t.numerator <= 0)
-            t.numerator = 4;
-        const int64_t whole = static_cast<int64_t>(t.position);
-        t.barStart = static_cast<double>(whole - whole % t.numerator);
+        if (host.tempo >= 0.0)
+            t.tempo = host.tempo;
+        else if (t.tempo < 0.0)
+            t.tempo = 120.0;
+        if (host.samplePosition >= 0)
+            t.samplePosition = host.samplePosition;
+        else
+            t.samplePosition = std::max<int64_t>(t.samplePosition, 0) + m_lastBlockLength;
+        if (host.position >= 0.0)
+            t.position = host.position;
+        else if (m_sampleRate > 0.0)
+            t.position = std::max(t.position, 0.0) + t.tempo * m_lastBlockLength / (m_sampleRate * 60.0);
+        if (host.numerator > 0)
+            t.numerator = host.numerator;
+        if (host.denominator > 0)
+            t.denominator = host.denominator;
+        if (host.barStart >= 0.0)
+        {
+            t.barStart = host.barStart;
+        }
+        else
+        {
+            if (t.numerator <= 0)
+                t.numerator = 4;
+            const int64_t whole = static_cast<int64_t>(t.position);
+            t.barStart = static_cast<double>(whole - whole % t.numerator);
+        }
+        t.loopStart = host.loopStart;
+        t.loopEnd = host.loopEnd;
+        m_transportGiven = IsGivenTransport(t);
     }
-    t.loopStart = host.loopStart;
-    t.loopEnd = host.loopEnd;
     // The host's three bits, a change of playing state and a step of more than two quarter notes.
     constexpr uint8_t kKnown =
         YTransportInfo::kPlaying | YTransportInfo::kTransportChanged | YTransportInfo::kPositionJumped;
     static_assert(YTransportInfo::kTransportChanged == YTransportInfo::kPlaying << 2);
     static_assert(YTransportInfo::kPositionJumped == 1 << 1);
-    const uint32_t playingMoved = (host.flags ^ t.flags) & YTransportInfo::kPlaying;
+    const uint32_t playingMoved = (host.flags ^ previous) & YTransportInfo::kPlaying;
     const uint32_t stepped = std::fabs(t.position - m_previousPosition) > 2.0 ? 1u : 0u;
     t.flags = static_cast<uint8_t>((host.flags & kKnown) | playingMoved << 2 | stepped << 1);
     m_previousPosition = t.position;
@@ -685,6 +727,8 @@ void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t 
             m_subBlockOffset += n;
             if (rate > 0.0)
                 m_transport.position += n * m_transport.tempo / 60.0 / rate;
+            // A given record moves on given (positions only grow), unless a count overflows.
+            m_transportGiven = m_transportGiven && m_transport.samplePosition >= 0 && m_transport.position >= 0.0;
             for (int32_t b = 0; b < maxBuses; ++b)
                 for (int32_t c = 0; c < m_processedChannelCount; ++c)
                 {

@@ -390,6 +390,31 @@ public:
     int32_t updates = 0;
 };
 
+/// Passes its input and keeps, for every block its body runs in, the transport record its parent
+/// handed it, its own record as the body reads it and the block's length.
+class TransportReader : public YAudioPlugin
+{
+public:
+    struct Seen
+    {
+        YTransportInfo handed;
+        YTransportInfo own;
+        int32_t frames = 0;
+    };
+    explicit TransportReader(const YPluginCreationRecord& record) : YAudioPlugin(record) { seen.reserve(1 << 10); }
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        // The record as the block took it: at its first sub-block.
+        if (m_subBlockOffset == 0 && seen.size() < seen.capacity())
+        {
+            YAudioPluginBase* const parent = GetParentPlugin();
+            seen.push_back({parent ? parent->GetTransport() : YTransportInfo(), GetTransport(), m_lastBlockLength});
+        }
+        CopyInputsToOutputs(inputs, outputs, frames);
+    }
+    std::vector<Seen> seen;
+};
+
 } // namespace YModularTestModules
 
 /// A modular plug-in with the test module types; build runs while it defines its parameters,
@@ -420,6 +445,8 @@ public:
         Register("RoadDelay 16", 1,
                  [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new RoadDelay(r, 16); });
         Register("StateGain", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new StateGain(r); });
+        Register("TransportReader", 1,
+                 [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new TransportReader(r); });
         Register("Tone", 0, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Tone(r); });
         // A modular plug-in of its own, running nested, with one gain module.
         Register("Nested", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* {
