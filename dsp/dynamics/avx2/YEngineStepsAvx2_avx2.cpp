@@ -81,6 +81,22 @@ void GainPassFor(const float* t, float* x, float* kept, int32_t m, float scale, 
         GainPassOnly<Squared>(t, x, kept, m, scale, depth, dry);
 }
 
+// The levels of the eight samples from at (see Sse2::LevelRange): kept (when given) receives them,
+// b the offset levels, which are returned; bad gathers the lanes whose product was not finite.
+[[gnu::always_inline]] inline __m256 LevelGroup(const float* src, float* b, float* kept, int32_t at, __m256 scales,
+                                                __m256 floor, __m256 offsets, __m256i exponent, __m256i& bad) noexcept
+{
+    const __m256 v = _mm256_mul_ps(_mm256_loadu_ps(src + at), scales);
+    const __m256i nonFinite = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(v), exponent), exponent);
+    bad = _mm256_or_si256(bad, nonFinite);
+    const __m256 level = _mm256_max_ps(floor, _mm256_andnot_ps(_mm256_castsi256_ps(nonFinite), v));
+    if (kept != nullptr)
+        _mm256_storeu_ps(kept + at, level);
+    const __m256 x = _mm256_add_ps(level, offsets);
+    _mm256_storeu_ps(b + at, x);
+    return x;
+}
+
 } // namespace
 
 bool YEngineStepsAvx2::LevelPass(const float* src, float scale, float* b, float* kept, float offset, int32_t n,
@@ -97,15 +113,7 @@ bool YEngineStepsAvx2::LevelPass(const float* src, float scale, float* b, float*
     __m256i bad = _mm256_setzero_si256();
     int32_t i = 0;
     for (; i + 8 <= n; i += 8)
-    {
-        const __m256 v = _mm256_mul_ps(_mm256_loadu_ps(src + i), scales);
-        const __m256i nonFinite = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(v), exponent), exponent);
-        bad = _mm256_or_si256(bad, nonFinite);
-        const __m256 level = _mm256_max_ps(floor, _mm256_andnot_ps(_mm256_castsi256_ps(nonFinite), v));
-        if (kept != nullptr)
-            _mm256_storeu_ps(kept + i, level);
-        _mm256_storeu_ps(b + i, _mm256_add_ps(level, offsets));
-    }
+        LevelGroup(src, b, kept, i, scales, floor, offsets, exponent, bad);
     const bool restBad = i < n && Sse2::LevelRange(src, scale, b, kept, offset, i, n);
     return anyBad || restBad || _mm256_movemask_epi8(bad) != 0;
 }
@@ -134,15 +142,7 @@ bool YEngineStepsAvx2::LevelLnPass(const float* src, float scale, float* b, floa
         __m256 y[kGroups];
         for (int32_t g = 0; g < kGroups; ++g)
         {
-            const int32_t at = i + kLanes * g;
-            const __m256 v = _mm256_mul_ps(_mm256_loadu_ps(src + at), scales);
-            const __m256i nonFinite = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(v), exponent), exponent);
-            bad = _mm256_or_si256(bad, nonFinite);
-            const __m256 level = _mm256_max_ps(floor, _mm256_andnot_ps(_mm256_castsi256_ps(nonFinite), v));
-            if (kept != nullptr)
-                _mm256_storeu_ps(kept + at, level);
-            const __m256 x = _mm256_add_ps(level, offsets);
-            _mm256_storeu_ps(b + at, x);
+            const __m256 x = LevelGroup(src, b, kept, i + kLanes * g, scales, floor, offsets, exponent, bad);
             SplitForLn(_mm256_castps_si256(x), m[g], e[g]);
         }
         LnNormal<kGroups>(m, e, y);
