@@ -58,6 +58,39 @@ void YCompressorSaturatorStage::Define(YParameterOwner* owner, int32_t stage)
         DefineDouble(m_harmonicWeights[h], owner, -1.0, 1.0, 0.0, YString(names[h]), id(ids[h]), kInterpolated);
 }
 
+// Expanded into the block: a settled block takes no call for its output gain beyond the products.
+[[gnu::always_inline]] inline void YCompressorSaturatorStage::ApplyOutputGain(YAudioPlugin& module, float** channels,
+                                                                              int32_t n, double depth, bool settled,
+                                                                              bool resting) noexcept
+{
+    if (!settled)
+    {
+        TakeOutputGain(module, channels, n, depth, resting);
+        return;
+    }
+    if (!m_rest.outputMultiplies)
+        return;
+    for (int32_t ch = 0; ch < module.m_activeChannelCount; ++ch)
+        if (channels[ch])
+            YVec::MultiplyConstant(channels[ch], m_rest.outputFactor, n);
+}
+
+void YCompressorSaturatorStage::TakeOutputGain(YAudioPlugin& module, float** channels, int32_t n, double depth,
+                                               bool resting) noexcept
+{
+    module.ApplyGainParameterPow(m_outputGain, channels, n, 1.0, depth, m_outputPower);
+    if (!resting)
+        return;
+    // At rest the gain operation multiplies by one constant, the gain's power, unless the gain or
+    // its power lies within the operation's tolerance of 1 (kept for the settled blocks).
+    double start = 0.0;
+    double step = 0.0;
+    m_outputGain.GetGainRamp(n, start, step, 1.0);
+    const double power = std::fabs(start - 1.0) < YValueMath::kTolerance ? 1.0 : m_outputPower(start, depth);
+    m_rest.outputMultiplies = std::fabs(power - 1.0) >= YValueMath::kTolerance;
+    m_rest.outputFactor = static_cast<float>(power);
+}
+
 void YCompressorSaturatorStage::Process(YAudioPlugin& module, YBiquadFilter& dcBlocker, YShaperChannelState* shapers,
                                         YBiquadState* dcStates, const float* const* inputs, float** channels,
                                         int32_t n, int32_t c, double depth, bool outputStage) noexcept
@@ -168,29 +201,4 @@ bool YCompressorSaturatorStage::AtRest(const YAudioPlugin& module) const noexcep
     using namespace YModuleParameters;
     return AreCountedAt(module, m_inputGain, m_dryWet, m_evenHarmonics, m_outputGain) && IsAtRest(m_inputGain) &&
            IsAtRest(m_dryWet) && IsAtRest(m_evenHarmonics) && IsAtRest(m_outputGain);
-}
-
-void YCompressorSaturatorStage::ApplyOutputGain(YAudioPlugin& module, float** channels, int32_t n, double depth,
-                                                bool settled, bool resting) noexcept
-{
-    if (!settled)
-    {
-        module.ApplyGainParameterPow(m_outputGain, channels, n, 1.0, depth, m_outputPower);
-        if (!resting)
-            return;
-        // At rest the gain operation multiplies by one constant, the gain's power, unless the gain
-        // or its power lies within the operation's tolerance of 1 (kept for the settled blocks).
-        double start = 0.0;
-        double step = 0.0;
-        m_outputGain.GetGainRamp(n, start, step, 1.0);
-        const double power = std::fabs(start - 1.0) < YValueMath::kTolerance ? 1.0 : m_outputPower(start, depth);
-        m_rest.outputMultiplies = std::fabs(power - 1.0) >= YValueMath::kTolerance;
-        m_rest.outputFactor = static_cast<float>(power);
-        return;
-    }
-    if (!m_rest.outputMultiplies)
-        return;
-    for (int32_t ch = 0; ch < module.m_activeChannelCount; ++ch)
-        if (channels[ch])
-            YVec::MultiplyConstant(channels[ch], m_rest.outputFactor, n);
 }

@@ -82,8 +82,10 @@ private:
 
     // Whether the ramped parameters the block takes rest and are counted at the module.
     bool AtRest(const YAudioPlugin& module) const noexcept;
-    // The output gain raised to depth into the channels; settled: as the kept factor says. A block
-    // that is not settled takes the gain operation, and a resting one keeps its factor.
+    // The output gain raised to depth into the channels; settled: as the kept factor says, else as
+    // TakeOutputGain.
     void ApplyOutputGain(YAudioPlugin& module, float** channels, int32_t n, double depth, bool settled,
                          bool resting) noexcept;
+    // The gain operation of a block that is not settled; a resting one keeps its factor.
+    void TakeOutputGain(YAudioPlugin& module, float** channels, int32_t n, double depth, bool resting) noexcept;
 };
