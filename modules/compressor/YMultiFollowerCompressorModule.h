@@ -230,6 +230,7 @@ private:
     // the same bits: every follower that ran is fully linked and undelayed, or none ran.
     bool RunFollowers(float** outputs, float** sideChain, int32_t n, int32_t c, double inputGain);
     // Hands the block's detector levels and gains to their readers and feeds the output meter.
+    // Expanded into the block, its only caller.
     void PublishCurves(float** outputs, int32_t n, int32_t c);
     /// The display form of the processors' curve: square roots of both coordinates, then the
     /// maximize scale m / u + (1 - m), u the curve's level at full scale; answers u.

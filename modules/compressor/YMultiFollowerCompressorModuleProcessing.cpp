@@ -40,6 +40,43 @@ void YMultiFollowerCompressorModule::ProcessBasicPlugin(float** inputs, float** 
     }
 }
 
+// Expanded into its only caller, the block.
+[[gnu::always_inline]] inline void YMultiFollowerCompressorModule::PublishCurves(float** outputs, int32_t n, int32_t c)
+{
+    const int32_t m = m_engine.FilledRecordCount();
+    float** curves = m_curvePointers.data();
+    if (m_publishDetectorLevels)
+    {
+        for (int32_t i = 0; i < c; ++i)
+            curves[i] = m_engineChannels[i % m].levelBuffer.Data();
+        SendDetectorSignals(curves, n, c);
+    }
+    for (int32_t i = 0; i < c; ++i)
+        curves[i] = m_engineChannels[i % m].gainBuffer.Data();
+    const auto offset = static_cast<float>(YGainRamp::DecibelsToGain(m_grOffset.GetApplied()));
+    if (std::fabs(offset - 1.0f) >= 1e-10f)
+        for (int32_t i = 0; i < m && i < c; ++i)
+            YVec::MultiplyConstant(curves[i], offset, curves[i], n);
+    {
+        // The editor fills the meter slots under its lock, so they are read only while it is held; a
+        // busy lock drops this block's output and reduction meter data.
+        const YTryLock editor(GetGUILock());
+        if (editor.Held())
+            FeedMeter(kOutputMeter, outputs, n, c);
+        YTimeGraphSource* reduction = editor.Held() ? m_meterSources[kGainReductionMeter] : nullptr;
+        if (reduction != nullptr && reduction->m_owner != nullptr)
+        {
+            const YTimeGraph& graph = *reduction->m_owner;
+            const bool wanted = graph.IsSourceActive(*reduction) ||
+                                (reduction->m_secondGraph != nullptr && reduction->m_secondGraph->IsSourceActiveStatic(*reduction));
+            if (wanted)
+                reduction->Push(curves, n, std::min(c, graph.GetShownChannels()));
+        }
+    }
+    if (m_publishGainBuffers)
+        SendExtraChannelSignals(curves, n, c);
+}
+
 void YMultiFollowerCompressorModule::ProcessPiece(float** inputs, float** outputs, int32_t n)
 {
     const int32_t c = m_channelCount;
@@ -194,40 +231,4 @@ void YMultiFollowerCompressorModule::RunEqualizer(float** outputs, float** sideC
         for (int32_t i = 0; i < c; ++i)
             YVec::Zero(accumulator[i], n);
     return sameLevels;
-}
-
-void YMultiFollowerCompressorModule::PublishCurves(float** outputs, int32_t n, int32_t c)
-{
-    const int32_t m = m_engine.FilledRecordCount();
-    float** curves = m_curvePointers.data();
-    if (m_publishDetectorLevels)
-    {
-        for (int32_t i = 0; i < c; ++i)
-            curves[i] = m_engineChannels[i % m].levelBuffer.Data();
-        SendDetectorSignals(curves, n, c);
-    }
-    for (int32_t i = 0; i < c; ++i)
-        curves[i] = m_engineChannels[i % m].gainBuffer.Data();
-    const auto offset = static_cast<float>(YGainRamp::DecibelsToGain(m_grOffset.GetApplied()));
-    if (std::fabs(offset - 1.0f) >= 1e-10f)
-        for (int32_t i = 0; i < m && i < c; ++i)
-            YVec::MultiplyConstant(curves[i], offset, curves[i], n);
-    {
-        // The editor fills the meter slots under its lock, so they are read only while it is held; a
-        // busy lock drops this block's output and reduction meter data.
-        const YTryLock editor(GetGUILock());
-        if (editor.Held())
-            FeedMeter(kOutputMeter, outputs, n, c);
-        YTimeGraphSource* reduction = editor.Held() ? m_meterSources[kGainReductionMeter] : nullptr;
-        if (reduction != nullptr && reduction->m_owner != nullptr)
-        {
-            const YTimeGraph& graph = *reduction->m_owner;
-            const bool wanted = graph.IsSourceActive(*reduction) ||
-                                (reduction->m_secondGraph != nullptr && reduction->m_secondGraph->IsSourceActiveStatic(*reduction));
-            if (wanted)
-                reduction->Push(curves, n, std::min(c, graph.GetShownChannels()));
-        }
-    }
-    if (m_publishGainBuffers)
-        SendExtraChannelSignals(curves, n, c);
 }
