@@ -364,6 +364,13 @@ void ProcessBiquadFloatStereo(YBiquadFilter* section, YBiquadState* first, YBiqu
 void ProcessBiquadCascadeStereo(YBiquadFilter* sections, YBiquadState* first, YBiquadState* second, int32_t count,
                                 const float* src0, const float* src1, float* dst0, float* dst1, int32_t n,
                                 uint8_t allowPairs);
+/// ProcessBiquadCascadeStereo of the two sections at sections with pairs allowed, where pair is the
+/// holder the sections' look-up finds (sections[0].GetPairLayout(sections[1], ...)): the caller
+/// looked it up after the coefficients last changed, and the runner does not look it up again.
+/// first and second hold two states each.
+void ProcessPairCascadeStereo(YBiquadFilter* sections, YBiquadPairHolder* pair, YBiquadState* first,
+                              YBiquadState* second, const float* src0, const float* src1, float* dst0, float* dst1,
+                              int32_t n);
 
 // Curve segment kernels. A Fill writes dst[i] = f(a + i*b) (positions formed in double), a Map
 // writes dst[i] = f(src[i]) and may work in place; f is the record's formula. The power, stair

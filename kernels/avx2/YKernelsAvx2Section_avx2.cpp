@@ -106,6 +106,22 @@ void Scatter(const double* state, YBiquadState& first, YBiquadState& second)
     _mm256_storeu_pd(&second.m_y1, _mm256_unpackhi_pd(y, x));
 }
 
+// The two channels' states of a pair gathered into the pair's order for steps(states), then
+// scattered back; steps' answer.
+template <typename Steps>
+[[gnu::always_inline]] inline bool OnPairStates(YBiquadState* first, YBiquadState* second, Steps steps)
+{
+    double state0[8];
+    double state1[8];
+    Gather(first[0], first[1], state0);
+    Gather(second[0], second[1], state1);
+    double* const states[2] = {state0, state1};
+    const bool done = steps(states);
+    Scatter(state0, first[0], first[1]);
+    Scatter(state1, second[0], second[1]);
+    return done;
+}
+
 // A cascade of one pair on two channels, straight from the float inputs into the float outputs, in
 // the chunks of the cascade through double buffers and with its road for each: the pair's blocks
 // for a chunk of eight samples or more, else (a last chunk of four, or a pair found without its
@@ -117,32 +133,27 @@ bool RunSinglePairStereo(YBiquadPairHolder* holder, YBiquadState* first, YBiquad
 {
     if (holder == nullptr)
         return false;
-    double state0[8];
-    double state1[8];
-    Gather(first[0], first[1], state0);
-    Gather(second[0], second[1], state1);
-    double* const states[2] = {state0, state1};
-    const float* const src[2] = {src0, src1};
-    float* const dst[2] = {dst0, dst1};
-    for (int32_t done = 0; done < blockCount; done += kChunk)
-    {
-        const int32_t m = blockCount - done < kChunk ? blockCount - done : kChunk;
-        const float* const in[2] = {src0 + done, src1 + done};
-        float* const out[2] = {dst0 + done, dst1 + done};
-        if (m >= 8 && RunFourthBlocks<Avx2Form, 2, float>(holder, states, in, out, m))
-            continue;
-        for (int32_t g = 0; g < m; g += 4)
-            for (int32_t c = 0; c < 2; ++c)
-            {
-                alignas(32) double buffer[4];
-                _mm256_store_pd(buffer, _mm256_cvtps_pd(_mm_loadu_ps(src[c] + done + g)));
-                YKernelsSse2::ProcessFourthOrder(holder, states[c], buffer, 4);
-                Store(dst[c] + done + g, _mm256_load_pd(buffer));
-            }
-    }
-    Scatter(state0, first[0], first[1]);
-    Scatter(state1, second[0], second[1]);
-    return true;
+    return OnPairStates(first, second, [&](double* const* states) {
+        const float* const src[2] = {src0, src1};
+        float* const dst[2] = {dst0, dst1};
+        for (int32_t done = 0; done < blockCount; done += kChunk)
+        {
+            const int32_t m = blockCount - done < kChunk ? blockCount - done : kChunk;
+            const float* const in[2] = {src0 + done, src1 + done};
+            float* const out[2] = {dst0 + done, dst1 + done};
+            if (m >= 8 && RunFourthBlocks<Avx2Form, 2, float>(holder, states, in, out, m))
+                continue;
+            for (int32_t g = 0; g < m; g += 4)
+                for (int32_t c = 0; c < 2; ++c)
+                {
+                    alignas(32) double buffer[4];
+                    _mm256_store_pd(buffer, _mm256_cvtps_pd(_mm_loadu_ps(src[c] + done + g)));
+                    YKernelsSse2::ProcessFourthOrder(holder, states[c], buffer, 4);
+                    Store(dst[c] + done + g, _mm256_load_pd(buffer));
+                }
+        }
+        return true;
+    });
 }
 
 // The last frames of a stereo cascade sample by sample, each channel as the one-channel cascade
@@ -359,6 +370,66 @@ void ProcessBiquadCascadeStereo(YBiquadFilter* sections, YBiquadState* first, YB
     }
     RunCascadeStereoBlocks(sections, first, second, count, src0, src1, dst0, dst1, blockCount, paired);
     RunCascadeTails(sections, first, second, count, src0, src1, dst0, dst1, n, blockCount, allowPairs);
+}
+
+} // namespace YKernelsAvx2
+
+namespace
+{
+
+// The stereo cascade of two sections that run unpaired (no pair, or pairs not allowed). Out of
+// line, so that the pair's road keeps its frame small.
+[[gnu::noinline]] void RunTwoSectionsStereo(YBiquadFilter* sections, YBiquadState* first, YBiquadState* second,
+                                            const float* src0, const float* src1, float* dst0, float* dst1, int32_t n)
+{
+    YKernelsAvx2::ProcessBiquadCascadeStereo(sections, first, second, 2, src0, src1, dst0, dst1, n, 1);
+}
+
+// RunSinglePairStereo with a pair, out of line for the same reason.
+[[gnu::noinline]] void RunPairChunks(YBiquadPairHolder* holder, YBiquadState* first, YBiquadState* second,
+                                     const float* src0, const float* src1, float* dst0, float* dst1,
+                                     int32_t blockCount)
+{
+    RunSinglePairStereo(holder, first, second, src0, src1, dst0, dst1, blockCount);
+}
+
+} // namespace
+
+namespace YKernelsAvx2
+{
+
+// The stereo cascade's road for a single pair, with the pair the caller looked up: the blocks
+// straight between the float buffers, the short blocks and the last one to three samples as the
+// SSE2 form takes them (each channel's sample path). Everything the pair's blocks call is expanded
+// here (the chunks, the layout look-up, the weights, the state moves), so that a block sets up one
+// frame.
+[[gnu::flatten]] void ProcessPairCascadeStereo(YBiquadFilter* sections, YBiquadPairHolder* pair, YBiquadState* first,
+                                               YBiquadState* second, const float* src0, const float* src1,
+                                               float* dst0, float* dst1, int32_t n)
+{
+    if (n < 8)
+    {
+        YKernelsSse2::ProcessPairCascadeStereo(sections, pair, first, second, src0, src1, dst0, dst1, n);
+        return;
+    }
+    const int32_t blockCount = n & ~3;
+    if (sections[0].m_pairAllowed == 0 || pair == nullptr)
+    {
+        RunTwoSectionsStereo(sections, first, second, src0, src1, dst0, dst1, n);
+        return;
+    }
+    // A block of one chunk runs the pair's blocks in one call; longer blocks, and a pair found
+    // without its layout (nothing done), take the chunks' road.
+    const bool oneCall = blockCount <= kChunk && OnPairStates(first, second, [&](double* const* states) {
+        const float* const src[2] = {src0, src1};
+        float* const dst[2] = {dst0, dst1};
+        return RunFourthBlocks<Avx2Form, 2, float>(pair, states, src, dst, blockCount);
+    });
+    if (!oneCall)
+        RunPairChunks(pair, first, second, src0, src1, dst0, dst1, blockCount);
+    if (blockCount < n)
+        YKernelsSse2::ProcessPairCascadeStereo(sections, pair, first, second, src0 + blockCount, src1 + blockCount,
+                                               dst0 + blockCount, dst1 + blockCount, n - blockCount);
 }
 
 // The saturated section, one sample at a time (its feedback passes the soft clip, so there are no

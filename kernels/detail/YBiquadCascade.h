@@ -44,6 +44,18 @@ YBiquadPairHolder* PairOf(const Chain& chain, int32_t i, int32_t count, bool pai
     return chain.Section(i).GetPairLayout(chain.Section(i + 1), &chain.State(i), &chain.State(i + 1));
 }
 
+/// Two contiguous sections whose pair the caller looked up (m_pair, what their look-up finds).
+struct KnownPair : Contiguous
+{
+    YBiquadPairHolder* m_pair;
+};
+
+/// The pair of sections 0 and 1 is the one the caller looked up.
+inline YBiquadPairHolder* PairOf(const KnownPair& chain, int32_t i, int32_t count, bool paired)
+{
+    return paired && i == 0 && count >= 2 ? chain.m_pair : nullptr;
+}
+
 /// Sample path: groups of at most four sections, every sample through a whole group before the next.
 template <typename Chain>
 void SamplePath(const Chain& chain, int32_t count, bool paired, const float* src, float* dst, int32_t n)
@@ -144,8 +156,8 @@ void Run(const Chain& chain, int32_t count, const float* src, float* dst, int32_
 /// each. Every step is the one Run takes on each channel, in the same order per channel, so each
 /// channel gets Run's result to the bit; single runs one section on one channel as for Run and
 /// fourth(holder, state8First, state8Second, bufferFirst, bufferSecond, n) a pair on both in place.
-template <typename Single, typename FourthStereo>
-void RunStereo(const Contiguous& first, const Contiguous& second, int32_t count, const float* src0, const float* src1,
+template <typename Chain, typename Single, typename FourthStereo>
+void RunStereo(const Chain& first, const Chain& second, int32_t count, const float* src0, const float* src1,
                float* dst0, float* dst1, int32_t n, uint8_t allowPairs, Single single, FourthStereo fourth)
 {
     if (n <= 0)

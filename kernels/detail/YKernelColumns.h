@@ -371,6 +371,8 @@ template <>
 constexpr bool kAvx2Written<179> = true; // FiniteCopyTwo
 template <>
 constexpr bool kAvx2Written<180> = true; // MaxAbsEach
+template <>
+constexpr bool kAvx2Written<181> = true; // ProcessPairCascadeStereo
 
 // The slots whose AVX-512 form is written (kernels/avx512/).
 template <int32_t Number>

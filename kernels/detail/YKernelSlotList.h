@@ -232,3 +232,6 @@ Y_KERNEL_SLOT(179, FiniteCopyTwo, void(float* dst0, float* dst1, const float* sr
 // Each of two blocks' largest magnitude as the MaxAbs slot takes it, maxima[0] and maxima[1], in one
 // call: the safety limiter's question for a stereo stretch.
 Y_KERNEL_SLOT(180, MaxAbsEach, void(const float* first, const float* second, int32_t n, float* maxima))
+// ProcessBiquadCascadeStereo of two sections with pairs allowed, given the pair holder their look-up
+// finds (GetPairLayout of sections[0] with sections[1]), which it does not repeat.
+Y_KERNEL_SLOT(181, ProcessPairCascadeStereo, void(YBiquadFilter* sections, YBiquadPairHolder* pair, YBiquadState* first, YBiquadState* second, const float* src0, const float* src1, float* dst0, float* dst1, int32_t n))

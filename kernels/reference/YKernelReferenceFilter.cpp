@@ -125,4 +125,12 @@ void ProcessBiquadCascadeStereo(YBiquadFilter* sections, YBiquadState* first, YB
     ProcessBiquadCascade(sections, second, count, src1, dst1, n, allowPairs);
 }
 
+void ProcessPairCascadeStereo(YBiquadFilter* sections, YBiquadPairHolder* pair, YBiquadState* first,
+                              YBiquadState* second, const float* src0, const float* src1, float* dst0, float* dst1,
+                              int32_t n)
+{
+    YBiquadCascade::Run(YBiquadCascade::KnownPair{{sections, first}, pair}, 2, src0, dst0, n, 1, RunSingle, RunFourth);
+    YBiquadCascade::Run(YBiquadCascade::KnownPair{{sections, second}, pair}, 2, src1, dst1, n, 1, RunSingle, RunFourth);
+}
+
 } // namespace YKernelReference

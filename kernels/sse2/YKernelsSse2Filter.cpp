@@ -461,4 +461,13 @@ void ProcessBiquadCascadeStereo(YBiquadFilter* sections, YBiquadState* first, YB
                               count, src0, src1, dst0, dst1, n, allowPairs, SingleThroughTable, RunFourthStereo);
 }
 
+void ProcessPairCascadeStereo(YBiquadFilter* sections, YBiquadPairHolder* pair, YBiquadState* first,
+                              YBiquadState* second, const float* src0, const float* src1, float* dst0, float* dst1,
+                              int32_t n)
+{
+    YBiquadCascade::RunStereo(YBiquadCascade::KnownPair{{sections, first}, pair},
+                              YBiquadCascade::KnownPair{{sections, second}, pair}, 2, src0, src1, dst0, dst1, n, 1,
+                              SingleThroughTable, RunFourthStereo);
+}
+
 } // namespace YKernelsSse2

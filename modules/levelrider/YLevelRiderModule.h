@@ -164,6 +164,9 @@ private:
                    bool sideChainActive) noexcept;
 
     YBiquadFilter m_weighting[YLoudnessWeighting::kSections];
+    /// The weighting's pair, looked up by the set-up that designs the weighting (its only writer),
+    /// so that a block runs the pair without looking it up.
+    YBiquadPairHolder* m_weightingPair = nullptr;
     YBiquadFilter m_highPassFilter;
     YBiquadFilter m_lowPassFilter;
     bool m_highPassOn = false;

@@ -36,6 +36,8 @@ void YLevelRiderModule::SetupChannels()
     m_room = RoomFor(rate);
 
     YLoudnessWeighting::Design(m_weighting, rate);
+    // The pair made from the new coefficients; the states start from silence just below.
+    m_weightingPair = m_weighting[0].GetPairLayout(m_weighting[1], nullptr, nullptr);
     m_mainStates.assign(static_cast<std::size_t>(channels), DetectorState{});
     m_sideStates.assign(static_cast<std::size_t>(channels), DetectorState{});
     m_highPassOn = false;
@@ -135,9 +137,9 @@ void YLevelRiderModule::FilterDetector(DetectorState& state, float* x, int32_t f
     {
         // A channel pair goes through the weighting at once, each channel as on its own.
         float* second = scratch + frames;
-        YKernels::ProcessBiquadCascadeStereo(m_weighting, states[0].weighting, states[1].weighting,
-                                             YLoudnessWeighting::kSections, channels[0] + offset,
-                                             channels[1] + offset, scratch, second, frames, 1);
+        static_assert(YLoudnessWeighting::kSections == 2, "the weighting is one pair");
+        YKernels::ProcessPairCascadeStereo(m_weighting, m_weightingPair, states[0].weighting, states[1].weighting,
+                                           channels[0] + offset, channels[1] + offset, scratch, second, frames);
         FilterDetector(states[0], scratch, frames);
         FilterDetector(states[1], second, frames);
         if (n == 2)

@@ -825,6 +825,80 @@ TEST(BiquadCascade, StereoGivesEachChannelItsOwnResult)
     }
 }
 
+// A two-section stereo cascade given its pair against the same form's stereo cascade, which looks
+// the pair up itself: the caller's look-up before each call (after a redesign too) is the one the
+// cascade makes, so outputs and states agree to the bit, the second channel in place.
+TEST(BiquadCascade, APairGivenByTheCallerRunsAsTheStereoCascadeLooksItUp)
+{
+    using Stereo = void (*)(YBiquadFilter*, YBiquadState*, YBiquadState*, int32_t, const float*, const float*,
+                            float*, float*, int32_t, uint8_t);
+    using Pair = void (*)(YBiquadFilter*, YBiquadPairHolder*, YBiquadState*, YBiquadState*, const float*,
+                          const float*, float*, float*, int32_t);
+    struct Forms
+    {
+        Stereo m_stereo;
+        Pair m_pair;
+        int32_t m_cap;
+    };
+    std::vector<Forms> forms = {
+        {YKernelReference::ProcessBiquadCascadeStereo, YKernelReference::ProcessPairCascadeStereo, 7},
+        {YKernelsSse2::ProcessBiquadCascadeStereo, YKernelsSse2::ProcessPairCascadeStereo, 7}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.push_back({YKernelsAvx2::ProcessBiquadCascadeStereo, YKernelsAvx2::ProcessPairCascadeStereo, 8});
+    for (const Forms& form : forms)
+    {
+        LevelCapScope scope(form.m_cap);
+        for (const bool pairs : {false, true})
+            for (const int32_t n : {0, 1, 3, 5, 7, 8, 9, 12, 15, 31, 64, 255, 256, 257, 260, 263, 264, 520, 1000})
+            {
+                const std::string what =
+                    "cap=" + std::to_string(form.m_cap) + " pairs=" + std::to_string(pairs) + " n=" + std::to_string(n);
+                auto first = Input<float>(static_cast<size_t>(3 * n), 61u + static_cast<uint32_t>(n), true);
+                auto second = Input<float>(static_cast<size_t>(3 * n), 67u + static_cast<uint32_t>(n), false);
+                for (size_t i = 3; i < second.size(); i += 41)
+                    second[i] = 4e5f;
+                if (n > 20)
+                    first[static_cast<size_t>(n) + 11] = std::numeric_limits<float>::quiet_NaN();
+                Chain looked(2, pairs);
+                Chain given(2, pairs);
+                YBiquadState looked1[2] = {{0.05, 0.01, 0.0, -0.03}, {-0.02, 0.0, 0.04, 0.01}};
+                YBiquadState given1[2] = {looked1[0], looked1[1]};
+                for (Chain* chain : {&looked, &given})
+                {
+                    // The first look-up makes the product (as a set-up does), then the memories.
+                    chain->m_sections[0].GetPairLayout(chain->m_sections[1], nullptr, nullptr);
+                    chain->m_states[0] = {0.01, -0.02, 0.03, 0.0};
+                    chain->m_states[1] = {0.0, 0.02, -0.01, 0.04};
+                }
+                std::vector<float> expected0(3 * n), expected1 = second;
+                std::vector<float> actual0(3 * n), actual1 = second;
+                for (int32_t call = 0; call < 3; ++call)
+                {
+                    const int32_t at = call * n;
+                    if (call == 2)
+                        for (Chain* chain : {&looked, &given})
+                            chain->m_sections[1].Set(YBiquadFilter::kLowPass, 0.0, 2000.0, 48000.0, 0.7);
+                    form.m_stereo(looked.m_sections.data(), looked.m_states.data(), looked1, 2, first.data() + at,
+                                  expected1.data() + at, expected0.data() + at, expected1.data() + at, n, 1);
+                    YBiquadPairHolder* pair = given.m_sections[0].GetPairLayout(given.m_sections[1], &given.m_states[0],
+                                                                                &given.m_states[1]);
+                    ASSERT_EQ(pair != nullptr, pairs) << what;
+                    form.m_pair(given.m_sections.data(), pair, given.m_states.data(), given1, first.data() + at,
+                                actual1.data() + at, actual0.data() + at, actual1.data() + at, n);
+                }
+                ExpectSameBits(expected0.data(), actual0.data(), expected0.size(), "first " + what);
+                ExpectSameBits(expected1.data(), actual1.data(), expected1.size(), "second " + what);
+                for (int32_t i = 0; i < 2; ++i)
+                {
+                    ExpectSameState(looked.m_states[i], given.m_states[i], "first " + what);
+                    ExpectSameState(looked1[i], given1[i], "second " + what);
+                }
+                if (HasFailure())
+                    return;
+            }
+    }
+}
+
 // The AVX2 cascades against the SSE2 cascades with the table at every level this processor has:
 // both run their sections and pairs through the table, so they agree to the bit, outputs and
 // states, in every case: chains of 0 to 9 sections, singly and paired, contiguous and through

@@ -693,3 +693,58 @@ TEST(YLevelRiderModuleTest, BlocksNeverAllocate)
         EXPECT_EQ(counter.HeapCalls(), 0) << b;
     }
 }
+
+TEST(YLevelRiderModuleTest, ANewSampleRateWeightsTheLevelAsAtItsFirstSetupToTheBit)
+{
+    // A rider set up again at another rate gives, sample for sample, what a rider first set up at
+    // that rate gives: the weighting follows the set-up's design at once, with the side chain's
+    // weighting too, for a pair and for three channels, in blocks of 64 and of 37 frames.
+    struct Case
+    {
+        double from;
+        double to;
+        int32_t channels;
+        int32_t block;
+    };
+    const Case cases[] = {{48000.0, 96000.0, 2, 64},  {96000.0, 44100.0, 2, 37}, {44100.0, 44100.0, 2, 64},
+                          {48000.0, 22050.0, 3, 64},  {22050.0, 192000.0, 2, 64}};
+    for (const Case& c : cases)
+    {
+        const std::string what = std::to_string(c.from) + " -> " + std::to_string(c.to) + ", " +
+                                 std::to_string(c.channels) + " channels, blocks of " + std::to_string(c.block);
+        YStageHost<YLevelRiderModule> moved(c.block, c.from, c.channels);
+        YStageHost<YLevelRiderModule> fresh(c.block, c.to, c.channels);
+        for (YStageHost<YLevelRiderModule>* host : {&moved, &fresh})
+            host->Switch("Side-chain - Side-chain", true);
+        const auto signal = [&](std::size_t channel, int32_t at) {
+            // A low tone against a high one, so that the shelf and the high-pass both shape the level.
+            for (int32_t i = 0; i < c.block; ++i)
+            {
+                const double t = static_cast<double>(at + i);
+                const double ch = static_cast<double>(channel);
+                moved.in[channel][static_cast<std::size_t>(i)] =
+                    static_cast<float>(0.3 * std::sin(0.004 * (1.0 + ch) * t) + 0.05 * std::sin(0.9 * t + ch));
+            }
+            fresh.in[channel] = moved.in[channel];
+        };
+        for (int32_t b = 0; b < 20; ++b)
+        {
+            for (std::size_t ch = 0; ch < static_cast<std::size_t>(c.channels); ++ch)
+                signal(ch, b * c.block);
+            moved.Run();
+        }
+        moved.adapter.SetSampleRate(c.to);
+        moved.adapter.SetupPlugin(false);
+        for (int32_t b = 0; b < 60; ++b)
+        {
+            for (std::size_t ch = 0; ch < static_cast<std::size_t>(c.channels); ++ch)
+                signal(ch, b * c.block);
+            moved.Run();
+            fresh.Run();
+            for (std::size_t ch = 0; ch < static_cast<std::size_t>(c.channels); ++ch)
+                for (std::size_t i = 0; i < static_cast<std::size_t>(c.block); ++i)
+                    ASSERT_EQ(std::bit_cast<uint32_t>(moved.out[ch][i]), std::bit_cast<uint32_t>(fresh.out[ch][i]))
+                        << what << ", block " << b << ", channel " << ch << ", frame " << i;
+        }
+    }
+}
