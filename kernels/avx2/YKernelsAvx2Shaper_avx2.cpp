@@ -304,8 +304,10 @@ void Kernel(const YWaveShaper* s, YShaperChannelState*, const float* input, floa
 }
 
 // Kernel<F, V> on two channels in one call: each channel's samples get the bits Kernel gives them.
+// The channels' steps are expanded here, so that a pair's block sets up one frame.
 template <int32_t F, int32_t V>
-void PairKernel(const YWaveShaper* s, const float* in0, const float* in1, float* out0, float* out1, int32_t frames)
+[[gnu::flatten]] void PairKernel(const YWaveShaper* s, const float* in0, const float* in1, float* out0, float* out1,
+                                 int32_t frames)
 {
     const float* const inputs[2] = {in0, in1};
     float* const outputs[2] = {out0, out1};
