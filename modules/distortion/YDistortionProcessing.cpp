@@ -186,7 +186,8 @@ void YDistortionModule::RunInPieces(float** inputs, float** outputs, int32_t fra
     }
 }
 
-void YDistortionModule::ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames)
+// The chain and the pieces' road are expanded here, so that a block sets up one frame for them.
+[[gnu::flatten]] void YDistortionModule::ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames)
 {
     if (!outputs || frames <= 0 || m_scratchFrames == 0)
         return;
