@@ -367,8 +367,10 @@ void YEnvelopeFollower::Process(YEnvelopeFollowerChannel& channel, float* sample
     channel.blockPeak = ProcessFinite(channel, samples, n);
 }
 
-void YEnvelopeFollower::ProcessStereoMean(YEnvelopeFollowerChannel& channel, const float* a, const float* b,
-                                          float scale, float mean, float* out, int32_t n) noexcept
+// Expanded into ProcessStereoMean and into the linked pair's road of ProcessLinked.
+[[gnu::always_inline]] inline void YEnvelopeFollower::StereoMean(YEnvelopeFollowerChannel& channel, const float* a,
+                                                                 const float* b, float scale, float mean, float* out,
+                                                                 int32_t n) noexcept
 {
     if (n <= 0)
         return;
@@ -380,6 +382,12 @@ void YEnvelopeFollower::ProcessStereoMean(YEnvelopeFollowerChannel& channel, con
         channel.nonFinite = false;
         channel.blockPeak = ProcessBlock(channel, out, n);
     }
+}
+
+void YEnvelopeFollower::ProcessStereoMean(YEnvelopeFollowerChannel& channel, const float* a, const float* b,
+                                          float scale, float mean, float* out, int32_t n) noexcept
+{
+    StereoMean(channel, a, b, scale, mean, out, n);
 }
 
 void YEnvelopeFollower::ProcessLinked(const float* const* inputs, float* const* outputs, int32_t n,
@@ -394,7 +402,7 @@ void YEnvelopeFollower::ProcessLinked(const float* const* inputs, float* const* 
         // Fully linked: one detector follows the mean power of all channels.
         const auto mean = static_cast<float>(1.0 / static_cast<double>(channelCount));
         if (scaled && channelCount == 2)
-            ProcessStereoMean(channels[0], inputs[0], inputs[1], inputScale, mean, outputs[0], n);
+            StereoMean(channels[0], inputs[0], inputs[1], inputScale, mean, outputs[0], n);
         else
         {
             if (scaled)

@@ -187,6 +187,9 @@ public:
     ReleaseTimeFunction ReleaseTime() const noexcept { return m_releaseTimeFunction; }
 
 private:
+    // ProcessStereoMean's body.
+    void StereoMean(YEnvelopeFollowerChannel& channel, const float* a, const float* b, float scale, float mean,
+                    float* out, int32_t n) noexcept;
     // Process without the block peak: returns the maximum of the block. Its callers all lie in the
     // follower's own file and take it inline, so a block makes no call with these arguments.
     [[gnu::always_inline]] inline float ProcessBlock(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept;
