@@ -81,41 +81,58 @@ void GainPassFor(const float* t, float* x, float* kept, int32_t m, float scale, 
         GainPassOnly<Squared>(t, x, kept, m, scale, depth, dry);
 }
 
-// The levels of the eight samples from at (see Sse2::LevelRange): kept (when given) receives them,
-// b the offset levels, which are returned; bad gathers the lanes whose product was not finite.
-[[gnu::always_inline]] inline __m256 LevelGroup(const float* src, float* b, float* kept, int32_t at, __m256 scales,
-                                                __m256 floor, __m256 offsets, __m256i exponent, __m256i& bad) noexcept
+// The level steps of a block (see Sse2::LevelRange) in groups of eight, with the last level
+// taken before any is stored (src may be b) and the lanes whose product was not finite gathered.
+class LevelGroups
 {
-    const __m256 v = _mm256_mul_ps(_mm256_loadu_ps(src + at), scales);
-    const __m256i nonFinite = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(v), exponent), exponent);
-    bad = _mm256_or_si256(bad, nonFinite);
-    const __m256 level = _mm256_max_ps(floor, _mm256_andnot_ps(_mm256_castsi256_ps(nonFinite), v));
-    if (kept != nullptr)
-        _mm256_storeu_ps(kept + at, level);
-    const __m256 x = _mm256_add_ps(level, offsets);
-    _mm256_storeu_ps(b + at, x);
-    return x;
-}
+public:
+    LevelGroups(const float* src, float scale, float* b, float* kept, float offset, int32_t n, float& last) noexcept
+        : m_src(src), m_b(b), m_kept(kept), m_scales(_mm256_set1_ps(scale)), m_offsets(_mm256_set1_ps(offset))
+    {
+        if (n > 0)
+            last = Sse2::LevelAt(src, scale, n - 1, m_lastBad);
+    }
+
+    // The levels of the eight samples from at: kept (when given) receives them, b the offset
+    // levels, which are returned.
+    [[gnu::always_inline]] __m256 Group(int32_t at) noexcept
+    {
+        const __m256i exponent = _mm256_set1_epi32(static_cast<int32_t>(YNonFinite::kExponent));
+        const __m256 v = _mm256_mul_ps(_mm256_loadu_ps(m_src + at), m_scales);
+        const __m256i nonFinite = _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(v), exponent), exponent);
+        m_bad = _mm256_or_si256(m_bad, nonFinite);
+        const __m256 level =
+            _mm256_max_ps(_mm256_set1_ps(kLevelFloor), _mm256_andnot_ps(_mm256_castsi256_ps(nonFinite), v));
+        if (m_kept != nullptr)
+            _mm256_storeu_ps(m_kept + at, level);
+        const __m256 x = _mm256_add_ps(level, m_offsets);
+        _mm256_storeu_ps(m_b + at, x);
+        return x;
+    }
+
+    // Whether a product was not finite, the rest's (restBad) counted in.
+    bool Bad(bool restBad) const noexcept { return m_lastBad || restBad || _mm256_movemask_epi8(m_bad) != 0; }
+
+private:
+    const float* m_src;
+    float* m_b;
+    float* m_kept;
+    __m256 m_scales;
+    __m256 m_offsets;
+    __m256i m_bad = _mm256_setzero_si256();
+    bool m_lastBad = false;
+};
 
 } // namespace
 
 bool YEngineStepsAvx2::LevelPass(const float* src, float scale, float* b, float* kept, float offset, int32_t n,
                                  float& last) noexcept
 {
-    bool anyBad = false;
-    // Before the pass: src may be b.
-    if (n > 0)
-        last = Sse2::LevelAt(src, scale, n - 1, anyBad);
-    const __m256 scales = _mm256_set1_ps(scale);
-    const __m256 floor = _mm256_set1_ps(kLevelFloor);
-    const __m256 offsets = _mm256_set1_ps(offset);
-    const __m256i exponent = _mm256_set1_epi32(static_cast<int32_t>(YNonFinite::kExponent));
-    __m256i bad = _mm256_setzero_si256();
+    LevelGroups levels(src, scale, b, kept, offset, n, last);
     int32_t i = 0;
     for (; i + 8 <= n; i += 8)
-        LevelGroup(src, b, kept, i, scales, floor, offsets, exponent, bad);
-    const bool restBad = i < n && Sse2::LevelRange(src, scale, b, kept, offset, i, n);
-    return anyBad || restBad || _mm256_movemask_epi8(bad) != 0;
+        levels.Group(i);
+    return levels.Bad(i < n && Sse2::LevelRange(src, scale, b, kept, offset, i, n));
 }
 
 bool YEngineStepsAvx2::LevelLnPass(const float* src, float scale, float* b, float* kept, float offset, float* t,
@@ -125,15 +142,7 @@ bool YEngineStepsAvx2::LevelLnPass(const float* src, float scale, float* b, floa
     // kLevelFloor and at most the largest float, so with the offset every b is a positive normal
     // number, which the logarithm's vector steps answer without the library.
     constexpr int32_t kGroups = 4;
-    bool anyBad = false;
-    // Before the pass: src may be b.
-    if (n > 0)
-        last = Sse2::LevelAt(src, scale, n - 1, anyBad);
-    const __m256 scales = _mm256_set1_ps(scale);
-    const __m256 floor = _mm256_set1_ps(kLevelFloor);
-    const __m256 offsets = _mm256_set1_ps(offset);
-    const __m256i exponent = _mm256_set1_epi32(static_cast<int32_t>(YNonFinite::kExponent));
-    __m256i bad = _mm256_setzero_si256();
+    LevelGroups levels(src, scale, b, kept, offset, n, last);
     int32_t i = 0;
     for (; i + kGroups * kLanes <= n; i += kGroups * kLanes)
     {
@@ -142,7 +151,7 @@ bool YEngineStepsAvx2::LevelLnPass(const float* src, float scale, float* b, floa
         __m256 y[kGroups];
         for (int32_t g = 0; g < kGroups; ++g)
         {
-            const __m256 x = LevelGroup(src, b, kept, i + kLanes * g, scales, floor, offsets, exponent, bad);
+            const __m256 x = levels.Group(i + kLanes * g);
             SplitForLn(_mm256_castps_si256(x), m[g], e[g]);
         }
         LnNormal<kGroups>(m, e, y);
@@ -155,7 +164,7 @@ bool YEngineStepsAvx2::LevelLnPass(const float* src, float scale, float* b, floa
         restBad = Sse2::LevelRange(src, scale, b, kept, offset, i, n);
         YFastMathAvx2::LnBlock(b + i, t + i, n - i);
     }
-    return anyBad || restBad || _mm256_movemask_epi8(bad) != 0;
+    return levels.Bad(restBad);
 }
 
 void YEngineStepsAvx2::RootPass(float* x, float* root, float* level, int32_t m) noexcept
