@@ -264,6 +264,10 @@ protected:
     /// PrepareChannelPointers' road for a block whose tables miss a channel.
     [[gnu::noinline]] void CompleteChannelPointers(float** pointers, int32_t supplied, int32_t buses, bool input,
                                                    int32_t frames);
+    /// The channel tables of a block that is not the usual one: both completed
+    /// (PrepareChannelPointers), then every input channel that starts beyond the output limit
+    /// pointed at silence. inputs is the plug-in's own copy, or null for a block without inputs.
+    [[gnu::noinline]] void CompleteAndCleanChannels(float** inputs, float** outputs, int32_t frames);
     /// One block of at most the host maximum block size, with its own transport record.
     void ProcessPiece(float** inputs, float** outputs, int32_t frames, YTransportInfo& transport);
 

@@ -25,6 +25,21 @@ bool NamesEveryChannel(float* const* pointers, int32_t buses, int32_t n, int32_t
     return true;
 }
 
+/// Whether each of the buses names its first n channels and none of them starts beyond the
+/// output limit (or with a value that is not a number): the input table of the usual block,
+/// which neither completing nor the garbage test would change.
+bool NamesEveryCleanChannel(float* const* pointers, int32_t buses, int32_t n, int32_t stride) noexcept
+{
+    for (int32_t b = 0; b < buses; ++b)
+        for (int32_t c = 0; c < n; ++c)
+        {
+            const float* const channel = pointers[static_cast<std::ptrdiff_t>(b) * stride + c];
+            if (!channel || !(std::fabs(channel[0]) <= YAudioPlugin::kOutputLimit))
+                return false;
+        }
+    return true;
+}
+
 } // namespace
 
 void YAudioPluginInterface::ProcessAudio(float** inputs, float** outputs, int32_t frames) noexcept
@@ -82,7 +97,6 @@ void YAudioPluginInterface::ProcessAudio(float** inputs, float** outputs, int32_
     });
 }
 
-// Here, with the block entry: the usual block's test is expanded in place.
 void YAudioPluginInterface::PrepareChannelPointers(float** pointers, int32_t supplied, int32_t buses, bool input,
                                                    int32_t frames)
 {
@@ -96,28 +110,18 @@ void YAudioPluginInterface::PrepareChannelPointers(float** pointers, int32_t sup
     CompleteChannelPointers(pointers, supplied, buses, input, frames);
 }
 
-void YAudioPluginInterface::ProcessPiece(float** inputs, float** outputs, int32_t frames, YTransportInfo& transport)
+void YAudioPluginInterface::CompleteAndCleanChannels(float** inputs, float** outputs, int32_t frames)
 {
     YAudioPlugin& plugin = *m_plugin;
     const int32_t inputBuses = plugin.m_inputBusCount;
-    // The host's input pointers and samples stay the host's: the plug-in completes and
-    // silences its own copy of the pointer array.
-    float* ownInputs[kMaxSlots];
-    if (inputs && inputBuses >= 1)
-    {
-        const int32_t inSlots = plugin.m_busStride * inputBuses;
-        if (inSlots > kMaxSlots)
-            return;
-        std::memcpy(ownInputs, inputs, sizeof(float*) * static_cast<std::size_t>(inSlots));
-        inputs = ownInputs;
+    if (inputs)
         PrepareChannelPointers(inputs, m_inputChannelCount, inputBuses, true, frames);
-    }
     PrepareChannelPointers(outputs, m_outputChannelCount, plugin.m_outputBusCount, false, frames);
 
     // A host channel that starts beyond any sensible level carries garbage: the plug-in reads
     // silence in its place for the block rather than driving every filter of the chain into
     // overflow.
-    if (inputs && inputBuses >= 1 && frames > 0)
+    if (inputs && frames > 0)
     {
         float* silence = nullptr;
         const int32_t channels = std::min(plugin.m_hostChannelCount, plugin.m_busStride);
@@ -137,6 +141,36 @@ void YAudioPluginInterface::ProcessPiece(float** inputs, float** outputs, int32_
             }
         }
     }
+}
+
+void YAudioPluginInterface::ProcessPiece(float** inputs, float** outputs, int32_t frames, YTransportInfo& transport)
+{
+    YAudioPlugin& plugin = *m_plugin;
+    const int32_t inputBuses = plugin.m_inputBusCount;
+    const int32_t stride = plugin.m_busStride;
+    const int32_t n = plugin.m_hostChannelCount;
+    // The host's input pointers and samples stay the host's: the plug-in completes and
+    // silences its own copy of the pointer array.
+    float* ownInputs[kMaxSlots];
+    const bool fed = inputs && inputBuses >= 1;
+    if (fed)
+    {
+        const int32_t inSlots = stride * inputBuses;
+        if (inSlots > kMaxSlots)
+            return;
+        // A few pointers: copied in place of a call.
+        for (int32_t i = 0; i < inSlots; ++i)
+            ownInputs[i] = inputs[i];
+        inputs = ownInputs;
+    }
+    // The usual block: the host names every channel of every bus, none to complete, and every
+    // input channel starts within the limit. Any other block takes the whole road below, which
+    // leaves the usual one as it is.
+    const bool usual = frames > 0 && n >= 1 && n <= stride && m_outputChannelCount >= n &&
+                       NamesEveryChannel(outputs, plugin.m_outputBusCount, n, stride) &&
+                       (!fed || (m_inputChannelCount >= n && NamesEveryCleanChannel(inputs, inputBuses, n, stride)));
+    if (!usual)
+        CompleteAndCleanChannels(fed ? inputs : nullptr, outputs, frames);
 
     // The plug-in's output is heard latency samples later, so it plays the music of then.
     const int32_t latency = m_reportedLatency.load(std::memory_order_relaxed);

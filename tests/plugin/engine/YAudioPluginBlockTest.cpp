@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <limits>
 #include <vector>
 
@@ -166,6 +167,61 @@ TEST(YAudioPluginBlockTest, ExplodedInputChannelIsSilenced)
     EXPECT_EQ(host.in[1][1], 200000.0f);
     EXPECT_FLOAT_EQ(host.out[1][0], 0.2f);
     EXPECT_EQ(host.out[1][1], 100000.0f);
+}
+
+TEST(YAudioPluginBlockTest, EachInputChannelIsReadAsTheHostGaveItOrAsSilence)
+{
+    // Blocks of a table in turn: each channel's first sample, whether the host names the
+    // channel, and what the plug-in must read in its place (its own samples, the left channel's,
+    // or silence). The rows after a completed or silenced block must read their own input again.
+    enum Read { kOwn, kLeft, kSilence };
+    struct Case
+    {
+        float first[2];
+        bool named[2];
+        Read read[2];
+    };
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float above = std::nextafter(100000.0f, inf);
+    const Case cases[] = {
+        {{0.1f, -0.1f}, {true, true}, {kOwn, kOwn}},
+        {{100000.0f, -100000.0f}, {true, true}, {kOwn, kOwn}},
+        {{above, 0.1f}, {true, true}, {kSilence, kOwn}},
+        {{0.1f, -above}, {true, true}, {kOwn, kSilence}},
+        {{0.1f, 0.1f}, {true, true}, {kOwn, kOwn}},
+        {{nan, 0.1f}, {true, true}, {kSilence, kOwn}},
+        {{0.1f, nan}, {true, true}, {kOwn, kSilence}},
+        {{inf, -inf}, {true, true}, {kSilence, kSilence}},
+        {{0.2f, 0.3f}, {true, true}, {kOwn, kOwn}},
+        {{0.2f, 0.3f}, {true, false}, {kOwn, kLeft}},
+        {{0.2f, 0.3f}, {true, true}, {kOwn, kOwn}},
+        {{nan, 0.3f}, {true, false}, {kSilence, kSilence}},
+        {{0.2f, 0.3f}, {false, true}, {kSilence, kSilence}},
+        {{0.2f, 0.3f}, {true, true}, {kOwn, kOwn}},
+    };
+    Host host;
+    for (int32_t row = 0; row < static_cast<int32_t>(std::size(cases)); ++row)
+    {
+        const Case& c = cases[row];
+        for (int32_t ch = 0; ch < 2; ++ch)
+            for (int32_t i = 0; i < host.frames; ++i)
+                host.in[ch][static_cast<std::size_t>(i)] = i == 0 ? c.first[ch] : 0.001f * static_cast<float>(i * (ch + 1));
+        float* inputs[2] = {c.named[0] ? host.in[0].data() : nullptr, c.named[1] ? host.in[1].data() : nullptr};
+        const float* const given[2] = {inputs[0], inputs[1]};
+        float* outputs[2] = {host.out[0].data(), host.out[1].data()};
+        host.adapter.ProcessAudio(inputs, outputs, host.frames);
+        EXPECT_EQ(inputs[0], given[0]) << row;
+        EXPECT_EQ(inputs[1], given[1]) << row;
+        for (int32_t ch = 0; ch < 2; ++ch)
+            for (int32_t i = 0; i < host.frames; ++i)
+            {
+                const std::size_t at = static_cast<std::size_t>(i);
+                const float read = c.read[ch] == kSilence ? 0.0f : host.in[c.read[ch] == kLeft ? 0 : ch][at];
+                const float expected = std::clamp(read * 2.0f, -100000.0f, 100000.0f);
+                ASSERT_EQ(host.out[ch][at], expected) << "row " << row << " channel " << ch << " sample " << i;
+            }
+    }
 }
 
 TEST(YAudioPluginBlockTest, OutputIsClampedAndNeverLeftNotANumber)
