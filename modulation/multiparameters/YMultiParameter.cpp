@@ -110,6 +110,7 @@ void YMultiParameter::Reset()
     m_originIsOff = false;
     m_switchPosition = 0.0;
     m_switchDirection = 0.0;
+    NoteSwitchWrite();
     m_lastTriggerValue = 0.0;
     ResetBanks();
 
@@ -233,6 +234,7 @@ void YMultiParameter::Prepare()
     m_smoothed.Set(GetValue());
     m_switching = false;
     m_switchPosition = GetValue() >= 0.5 ? 1.0 : 0.0;
+    NoteSwitchWrite();
     UpdateValueSteps();
     if (gliding)
         UpdateLinks(false, true);
@@ -247,6 +249,7 @@ void YMultiParameter::BindRunState(double* value, double* smoothed, std::atomic<
     m_smoothed.Bind(smoothed);
     v.CountWrites(writes);
     m_smoothed.CountWrites(writes);
+    m_runWrites = writes;
 }
 
 bool YMultiParameter::IsTimeDependent() const
@@ -272,6 +275,7 @@ void YMultiParameter::StartSwitch(bool wanted)
 {
     m_switching = true;
     m_switchDirection = wanted ? 1.0 : -1.0;
+    NoteSwitchWrite();
     YValueDouble& v = m_value.Value();
     v.Reference().Set(std::clamp(wanted ? 1.0 : 0.0, v.GetMin(), v.GetMax()));
     v.SetChanged(1);
@@ -297,6 +301,8 @@ void YMultiParameter::UpdateBlock(int32_t frames)
     const double rate = m_sampleRate;
     if (m_switching)
     {
+        // Every step of a transition writes the switch state.
+        NoteSwitchWrite();
         m_switchPosition += frames * m_switchDirection / std::max(rate * m_switchTime.Value().Get(), kTolerance);
         if (m_switchPosition < 0.0)
         {

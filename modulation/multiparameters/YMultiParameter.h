@@ -184,6 +184,12 @@ public:
             StartSwitch(wanted);
         return m_switching;
     }
+    /// Raises the count BindRunState was given, after a write of the switch state.
+    void NoteSwitchWrite() noexcept
+    {
+        if (m_runWrites != nullptr)
+            m_runWrites->fetch_add(1, std::memory_order_release);
+    }
     /// The kinds that switch (Switch, Trigger).
     bool IsSwitchingKind() const noexcept { return m_mode == kSwitch || m_mode == kTrigger; }
     /// Whether SmoothedValue has not reached the Value.
@@ -192,7 +198,8 @@ public:
     bool LinksPending() const noexcept { return m_linksPending.load(std::memory_order_relaxed) != 0; }
     /// Keeps the Value and SmoothedValue in the given variables from now on (each takes the
     /// number it holds now), so that a plug-in can keep those of all its multiparameters side by
-    /// side, and has every later write of either raise writes (none with null). The variables and
+    /// side, and has every later write of either, and of the switch state, raise writes (none
+    /// with null). The variables and
     /// the count must outlive the multiparameter. Never allocates: binding the same variables
     /// again (to change the count) may run on the audio thread.
     void BindRunState(double* value, double* smoothed, std::atomic<uint32_t>* writes) noexcept;
@@ -401,6 +408,9 @@ protected:
     bool m_switching = false;
     double m_switchPosition = 0.0;
     double m_switchDirection = 0.0;
+    /// The count BindRunState was given: raised as well by every write of the switch state
+    /// (m_switching, m_switchPosition, m_switchDirection), which SwitchNeedsProcessing reads.
+    std::atomic<uint32_t>* m_runWrites = nullptr;
     double m_lastTriggerValue = 0.0;
     double m_sampleRate = 44100.0;
 

@@ -96,12 +96,14 @@ bool YMultiParameter::Press(YLock& processingLock, YLock& eventLock)
         InstantChange change(GetPlugin());
         m_lastTriggerValue = 0.0;
         m_switchPosition = 1.0;
+        NoteSwitchWrite();
         if (m_actLikeRandomizer)
         {
             SetFromEditor(1.0);
             UpdateLinks(false, false);
             m_lastTriggerValue = 1.0;
             m_switchPosition = 0.0;
+            NoteSwitchWrite();
             SetFromEditor(0.0);
             UpdateLinks(false, false);
         }
@@ -110,6 +112,7 @@ bool YMultiParameter::Press(YLock& processingLock, YLock& eventLock)
             UpdateLinks(false, false);
             m_lastTriggerValue = 0.0;
             m_switchPosition = 0.0;
+            NoteSwitchWrite();
             SetFromEditor(0.0);
         }
         YEventQueue::GetGlobal().Run();
@@ -119,6 +122,7 @@ bool YMultiParameter::Press(YLock& processingLock, YLock& eventLock)
     {
         m_switching = true;
         m_switchDirection = GetValue() >= 0.5 ? 1.0 : -1.0;
+        NoteSwitchWrite();
     }
     UpdateLinks(false, false);
     return true;

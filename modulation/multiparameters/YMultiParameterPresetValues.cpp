@@ -94,6 +94,7 @@ void YMultiParameter::Randomize(bool small)
     m_smoothed.Set(GetValue());
     m_switching = false;
     m_switchPosition = GetValue() >= 0.5 ? 1.0 : 0.0;
+    NoteSwitchWrite();
     UpdateValueSteps();
     m_value.ApplyChange(true, true, true);
     UpdateLinks(true, true);

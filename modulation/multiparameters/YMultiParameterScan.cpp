@@ -40,10 +40,12 @@ void YMultiParameterScan::Sort(const List& list, uint32_t kindChanges) noexcept
     {
         YMultiParameter* const multi = list[i].get();
         const bool gliding = multi->IsGlidingKind();
+        const bool switching = multi->IsSwitchingKind();
         m_gliding[i] = gliding ? ~uint64_t{0} : 0;
-        // Only the gliding kinds' writes can change the kept answer: only theirs are counted.
-        multi->BindRunState(&m_values[i], &m_smoothed[i], gliding ? &m_writes : nullptr);
-        if (multi->IsSwitchingKind())
+        // Only the gliding and switching kinds' writes can change the kept answer: only theirs
+        // are counted.
+        multi->BindRunState(&m_values[i], &m_smoothed[i], gliding || switching ? &m_writes : nullptr);
+        if (switching)
             m_switching[m_switchingCount++] = multi;
         m_anyMeter = m_anyMeter || multi->IsMeter();
     }
@@ -51,32 +53,34 @@ void YMultiParameterScan::Sort(const List& list, uint32_t kindChanges) noexcept
     m_sorted = true;
 }
 
-YMultiParameterScan::Result YMultiParameterScan::Scan(const List& list, uint32_t kindChanges,
-                                                      uint32_t pending) noexcept
+YMultiParameterScan::Result YMultiParameterScan::ScanAll(const List& list, uint32_t kindChanges,
+                                                         uint32_t pending) noexcept
 {
     if (pending != 0 || static_cast<const void*>(list.data()) != m_boundList || list.size() != m_boundSize)
+    {
+        m_restingKept = false;
         return AskEach(list);
+    }
     if (!m_sorted || kindChanges != m_sortedKindChanges)
     {
         Sort(list, kindChanges);
         m_restingKept = false;
     }
 
-    // With no links pending, a gliding kind needs processing while its SmoothedValue has not
-    // reached its Value: |smoothed - value| >= tolerance, false for a NaN. An answer of "all at
-    // rest" holds while no Value or SmoothedValue of a gliding kind was written since.
+    // The answer is read with the count as it stands now (Scan keeps it while no counted write
+    // follows).
     const uint32_t writes = m_writes.load(std::memory_order_acquire);
-    bool moving = false;
-    if (!m_restingKept || writes != m_restingWrites)
-        moving = YKernels::AnyMaskedApart(m_smoothed.data(), m_values.data(), m_gliding.data(),
-                                          static_cast<int32_t>(m_values.size()), YMultiParameter::kTolerance);
-    m_restingKept = !moving;
-    m_restingWrites = writes;
-    // The switching kinds are asked in list order (one may start its transition); the others
-    // need processing only for pending links.
+    // With no links pending, a gliding kind needs processing while its SmoothedValue has not
+    // reached its Value: |smoothed - value| >= tolerance, false for a NaN.
+    const bool moving = YKernels::AnyMaskedApart(m_smoothed.data(), m_values.data(), m_gliding.data(),
+                                                 static_cast<int32_t>(m_values.size()), YMultiParameter::kTolerance);
+    // The switching kinds are asked in list order (one may start its transition, which writes
+    // its switch state after the count was read).
     bool switching = false;
     for (size_t i = 0; i < m_switchingCount; ++i)
         switching = m_switching[i]->SwitchNeedsProcessing() || switching;
+    m_restingKept = !moving && !switching;
+    m_restingWrites = writes;
     Result result;
     result.moving = moving || switching;
     result.meter = result.moving || m_anyMeter;

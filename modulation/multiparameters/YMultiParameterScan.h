@@ -12,9 +12,10 @@
 ///
 /// The scan holds the Values and SmoothedValues of the list it was bound to side by side
 /// (`YMultiParameter::BindRunState`), so every writer of a Value writes here and the gliding
-/// kinds are answered by one pass over two arrays. The gliding kinds' references count every
+/// kinds are answered by one pass over two arrays; the switching kinds are asked one by one. The
+/// gliding and switching kinds' references and the switching kinds' switch state count every
 /// write at the scan, so an answer of "all at rest" is kept while that count and the kinds stay.
-/// The switching kinds are asked one by one at every block. The kinds
+/// The kinds
 /// are sorted again whenever the plug-in's count of kind changes has moved; while some
 /// multiparameter has pending links, or for a list it was not bound to, every multiparameter is
 /// asked in turn.
@@ -37,9 +38,22 @@ public:
     void Bind(const List& list);
     /// The answer for the list, given the plug-in's count of kind changes and its count of
     /// multiparameters with pending links.
-    Result Scan(const List& list, uint32_t kindChanges, uint32_t pending) noexcept;
+    Result Scan(const List& list, uint32_t kindChanges, uint32_t pending) noexcept
+    {
+        // The usual block: the answer of "all at rest" the last scan kept still holds. It holds
+        // while no Value or SmoothedValue of a gliding kind, and no Value or switch state of a
+        // switching kind, was written since: every other kind needs processing only for
+        // pending links.
+        if (m_restingKept && pending == 0 && kindChanges == m_sortedKindChanges &&
+            m_writes.load(std::memory_order_acquire) == m_restingWrites &&
+            static_cast<const void*>(list.data()) == m_boundList && list.size() == m_boundSize)
+            return Result{false, m_anyMeter};
+        return ScanAll(list, kindChanges, pending);
+    }
 
 private:
+    /// Scan's road when the kept answer does not hold: every kind asked again.
+    Result ScanAll(const List& list, uint32_t kindChanges, uint32_t pending) noexcept;
     /// Every multiparameter asked in list order.
     static Result AskEach(const List& list) noexcept;
     void Sort(const List& list, uint32_t kindChanges) noexcept;
@@ -59,9 +73,9 @@ private:
     /// The count of kind changes the kinds were sorted for.
     uint32_t m_sortedKindChanges = 0;
     bool m_sorted = false;
-    /// Raised by every write of a bound Value or SmoothedValue.
+    /// Raised by every write of a counted Value, SmoothedValue or switch state.
     std::atomic<uint32_t> m_writes{0};
-    /// The gliding kinds were at rest when m_writes stood at m_restingWrites.
+    /// Every kind was at rest when m_writes stood at m_restingWrites.
     uint32_t m_restingWrites = 0;
     bool m_restingKept = false;
 };

@@ -62,7 +62,10 @@ bool YMultiValueParameter::SetNormalized(double normalized)
     if (std::fabs(normalized - Value().ToNormalized(Value().Get())) < kValueChangeTolerance)
         return false;
     if (m_owner->m_switchTime.Value().Get() <= YMultiParameter::kTolerance)
+    {
         m_owner->m_switchPosition = std::clamp(normalized, 0.0, 1.0);
+        m_owner->NoteSwitchWrite();
+    }
     return YParameterDouble::SetNormalized(normalized);
 }
 

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <future>
@@ -155,6 +156,100 @@ TEST(YMacroControlBlocksTest, ATriggerRisesAndFallsOverTheSwitchTime)
     host.Block(4800);
     EXPECT_NEAR(host.Drive(), 0.0, 1e-12);
     EXPECT_FALSE(host.Multi(1).IsSwitching());
+}
+
+TEST(YMacroControlBlocksTest, ASwitchOrTriggerAtRestStartsAtEveryNewValue)
+{
+    // Sessions of a switch or a trigger over Drive (0.02 s: 960 samples) that rest for many blocks
+    // between the host's moves, so every move meets controls that had nothing to do: host values
+    // at a block's start and inside a block, values that stay on one side of 0.5, and a state
+    // load of the other side. After every move the links must run the whole transition.
+    enum Move { kHostValue, kInsideBlock, kLoad };
+    struct Step
+    {
+        Move move;
+        double value;
+        /// Where Drive ends, and whether it must pass through the middle on the way.
+        double end;
+        bool transition;
+    };
+    struct Session
+    {
+        int32_t kind;
+        std::vector<Step> steps;
+    };
+    const Session sessions[] = {
+        {YMultiParameter::kSwitch,
+         {{kHostValue, 0.8, 1.0, true},
+          {kHostValue, 0.6, 1.0, false},
+          {kInsideBlock, 0.1, 0.0, true},
+          {kInsideBlock, 0.4, 0.0, false},
+          {kHostValue, 0.9, 1.0, true},
+          {kLoad, 0.0, 0.0, false},
+          {kHostValue, 0.7, 1.0, true},
+          {kLoad, 1.0, 1.0, false},
+          {kInsideBlock, 0.2, 0.0, true}}},
+        {YMultiParameter::kTrigger,
+         {{kHostValue, 1.0, 0.0, true},
+          {kInsideBlock, 1.0, 0.0, true},
+          {kHostValue, 0.3, 0.0, false},
+          {kLoad, 0.0, 0.0, false},
+          {kInsideBlock, 0.9, 0.0, true}}},
+    };
+    const auto configure = [](int32_t kind, double value) {
+        return [kind, value](YMacroHost& h) {
+            h.LinkDrive(0);
+            h.Multi(0).SetValue(value);
+            h.Multi(0).SetMode(kind);
+            h.Multi(0).SwitchTime().Value().Reference().Set(0.02);
+        };
+    };
+    for (const Session& session : sessions)
+    {
+        YMacroHost host(configure(session.kind, 0.0));
+        const int32_t index = host.HostIndex("MultiParameters - Param 1");
+        for (int32_t b = 0; b < 20; ++b)
+            host.Block(64);
+        ASSERT_EQ(host.Drive(), 0.0);
+        int32_t step = 0;
+        for (const Step& s : session.steps)
+        {
+            ++step;
+            if (s.move == kLoad)
+            {
+                // A state saved by a host whose control settled at the value.
+                YMacroHost source(configure(session.kind, s.value));
+                for (int32_t b = 0; b < 20; ++b)
+                    source.Block(64);
+                ASSERT_TRUE(LoadChunk(host.adapter, SaveChunk(source.adapter)));
+            }
+            else
+                host.plugin->SetParameterFromHost(s.move == kInsideBlock ? 17 : 0, index, s.value);
+            // The transition takes 15 blocks; the rest after it lets the controls settle again.
+            int32_t between = 0;
+            double highest = host.Drive();
+            for (int32_t b = 0; b < 40; ++b)
+            {
+                host.Block(64);
+                const double drive = host.Drive();
+                between += drive > 0.01 && drive < 0.99 ? 1 : 0;
+                highest = std::max(highest, drive);
+            }
+            EXPECT_NEAR(host.Drive(), s.end, 1e-12) << session.kind << " step " << step;
+            if (s.transition)
+            {
+                EXPECT_GE(between, 10) << session.kind << " step " << step;
+                if (session.kind == YMultiParameter::kTrigger)
+                {
+                    EXPECT_NEAR(highest, 1.0, 0.07) << "step " << step;
+                }
+            }
+            else
+            {
+                EXPECT_EQ(between, 0) << session.kind << " step " << step;
+            }
+        }
+    }
 }
 
 TEST(YMacroControlBlocksTest, AMeterShowsItsTargetOncePer256Frames)
