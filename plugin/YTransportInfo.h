@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 
 /// The host's transport for one block: filled by the host adapter into the interface before
@@ -21,4 +22,23 @@ struct YTransportInfo
     double loopStart = -1.0;      ///< host loop in quarter notes, -1 when none
     double loopEnd = -1.0;
     uint8_t flags = 0;
+
+    /// The start of the bar that holds position, at numerator (at least 1) quarter notes a bar:
+    /// the truncated position less its remainder in the bar, which keeps the sign (so -1.5 in 4/4
+    /// starts its bar at 0). Any finite position has one, however far beyond a count of quarter
+    /// notes; an infinite or NaN position has none (-1).
+    static double BarStartOf(double position, int32_t numerator) noexcept
+    {
+        constexpr double kIntegerRange = 9223372036854775808.0; // 2^63
+        if (std::fabs(position) < kIntegerRange)
+        {
+            // The usual case, in integers: a remainder in doubles costs a library call.
+            const int64_t whole = static_cast<int64_t>(position);
+            return static_cast<double>(whole - whole % numerator);
+        }
+        if (!std::isfinite(position))
+            return -1.0;
+        // Every double this far out is whole; the remainder in doubles is exact.
+        return position - std::fmod(position, static_cast<double>(numerator));
+    }
 };

@@ -179,8 +179,7 @@ void YAudioPluginInterface::ProcessPiece(float** inputs, float** outputs, int32_
         transport.position -= latency * transport.tempo / (60.0 * plugin.m_sampleRate);
         if (transport.numerator < 1)
             transport.numerator = 4;
-        const int64_t whole = static_cast<int64_t>(transport.position);
-        transport.barStart = static_cast<double>(whole - whole % transport.numerator);
+        transport.barStart = YTransportInfo::BarStartOf(transport.position, transport.numerator);
     }
     plugin.ProcessBlock(inputBuses >= 1 ? inputs : nullptr, outputs, frames, transport);
 }

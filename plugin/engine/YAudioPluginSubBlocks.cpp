@@ -178,8 +178,7 @@ void YAudioPlugin::UpdateTransport(const YTransportInfo& host) noexcept
         {
             if (t.numerator <= 0)
                 t.numerator = 4;
-            const int64_t whole = static_cast<int64_t>(t.position);
-            t.barStart = static_cast<double>(whole - whole % t.numerator);
+            t.barStart = YTransportInfo::BarStartOf(t.position, t.numerator);
         }
         t.loopStart = host.loopStart;
         t.loopEnd = host.loopEnd;

@@ -275,6 +275,46 @@ TEST(YAudioPluginBlockTest, MusicalPositionMovesBackByTheLatency)
     EXPECT_EQ(host.plugin->GetTransport().barStart, 8.0);
 }
 
+TEST(YAudioPluginBlockTest, TheBarStartFollowsAnyPositionTheHostGivesWithoutABarStart)
+{
+    // The host gives a tempo and a position but no bar start; the plug-in finds the bar's start
+    // itself, through the latency shift or without one. Positions far beyond any count of quarter
+    // notes still lie in a bar; an infinite one (given, or reached at an infinite tempo) lies in none.
+    constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    const double beyond = std::ldexp(1.0, 64);
+    const struct
+    {
+        double tempo;
+        double position;
+        int32_t numerator;
+        int32_t latency;
+        double barStart;
+    } rows[] = {
+        {120.0, 10.5, 3, 0, 9.0},
+        {120.0, 7.99, 4, 0, 4.0},
+        {120.0, 10.0, 4, 512, 8.0},
+        {120.0, beyond, 4, 0, beyond},
+        {120.0, beyond, 4, 512, beyond},
+        {120.0, 1e300, 4, 0, 1e300},
+        {120.0, kInfinity, 4, 0, -1.0},
+        {kInfinity, -1.0, 4, 0, -1.0},
+    };
+    for (const auto& row : rows)
+    {
+        Host host;
+        host.adapter.m_reportedLatency = row.latency;
+        YTransportInfo& transport = host.adapter.GetTransport();
+        transport.tempo = row.tempo;
+        transport.position = row.position;
+        transport.numerator = row.numerator;
+        host.Fill(0.1f, 0.1f);
+        host.Run();
+        EXPECT_EQ(host.plugin->GetTransport().barStart, row.barStart)
+            << "tempo " << row.tempo << ", position " << row.position << ", latency " << row.latency;
+        EXPECT_EQ(host.out[0][100], 0.2f);
+    }
+}
+
 TEST(YAudioPluginBlockTest, PositionAdvancesWithoutTheHostAndJumpsAreFlagged)
 {
     Host host(48000.0, 480);
