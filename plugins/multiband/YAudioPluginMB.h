@@ -106,8 +106,9 @@ public:
     /// linear-phase types, whose kernels a moved setting has designed by the designer's worker
     /// unless the plug-in renders offline).
     void ReInitializeCrossover(bool reset);
-    /// The build itself for a type (0 to 13; 11 and up build as Serial). Caller holds the event lock.
-    void BuildCrossover(int32_t type, bool reset);
+    /// The build itself for a type (0 to 13; 11 and up build as Serial) and analog mode (0 to 7).
+    /// Caller holds the event lock.
+    void BuildCrossover(int32_t type, int32_t mode, bool reset);
 
     // ---- set-up and the answers to the plug-in core (YAudioPluginMBSetup.cpp) ----------------
 
@@ -296,6 +297,17 @@ private:
     /// The effective type the settings ask for: "Analog LP" with the analog modes 0 and 1 runs
     /// as "Analog".
     int32_t RequestedCrossoverType() const noexcept;
+    /// The analog mode the settings ask for (0 to 7).
+    int32_t RequestedCrossoverMode() const noexcept;
+    static constexpr int32_t EffectiveCrossoverType(int32_t type, int32_t mode) noexcept
+    {
+        return type == kAnalogLP ? (mode > 1 ? kAnalogLP : kAnalog) : type;
+    }
+    /// A changed crossover that no worker takes over: rebuilt in the block for the type and mode
+    /// read once, in real time only where that build allocates nothing (the IIR, level and
+    /// panorama types, the spectral type in force); otherwise it waits for the next block.
+    /// Audio thread; never allocates in real time, never waits (the block holds the event lock).
+    void RebuildCrossoverInBlock() noexcept;
     /// A type or analog mode moved while audio runs in real time into the linear-phase or
     /// spectral families: the new kernels or splitters asked of that family's worker, the
     /// crossover in force running on until they arrive. False when it is built here (the IIR and

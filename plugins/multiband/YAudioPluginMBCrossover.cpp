@@ -3,6 +3,7 @@
 #include "dsp/spectral/YFFTConvolver.h"
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,20 +28,44 @@ double DesignedFrequency(double v, double rate) noexcept
     return std::clamp(std::pow(10.0, v), std::min(20.0, ceiling), ceiling);
 }
 
+bool IsLinearPhaseType(int32_t type) noexcept
+{
+    return type >= YAudioPluginMB::kAnalogLP && type <= YAudioPluginMB::kHybrid;
+}
+
+bool IsSpectralType(int32_t type) noexcept
+{
+    return type == YAudioPluginMB::kSpectrum || type == YAudioPluginMB::kTonalTransient;
+}
+
 } // namespace
 
 void YAudioPluginMB::OnCrossoverTypeChanged(const YParameterEventArgs&)
 {
-    // A change that meets the processing lock held here (a host's value applied by a block on the
-    // audio thread, which never sets the plug-in up, or a load, which sets it up when it ends) is
-    // taken over by the block: in real time the IIR and level types in place, the linear-phase and
-    // spectral ones from their designers' workers. The new latency is measured after that block.
-    if (m_processingLock.IsHeldByThisThread())
+    // The blocks convolve with the crossover in force, so another thread never rebuilds it while
+    // they run. A change that meets the processing lock held here (a host's value applied by a
+    // block on the audio thread, which never sets the plug-in up, or a load, which sets it up when
+    // it ends), or one made while audio flows (the editor's, the host's), is taken over by the next
+    // block: in real time the IIR and level types in place, the linear-phase and spectral ones from
+    // their designers' workers. The new latency is measured after that block.
+    const YAudioPluginBase& top = GetTopLevelPlugin();
+    if (m_processingLock.IsHeldByThisThread() || (!top.IsAudioIdle() && top.IsAudioFlowing()))
     {
         m_crossoverChanged = true;
         return;
     }
-    ReInitializeCrossover(false);
+    // No block runs: the rebuild is made here under the processing lock, which a block that comes
+    // meanwhile only tries (it passes its audio through). A set-up or a load holding the lock
+    // leaves the change to the next block.
+    {
+        const YTryLock processing(m_processingLock);
+        if (!processing.Held())
+        {
+            m_crossoverChanged = true;
+            return;
+        }
+        ReInitializeCrossover(false);
+    }
     UpdateLatency();
 }
 
@@ -87,9 +112,37 @@ void YAudioPluginMB::ReInitializeCrossover(bool reset)
         YScopedLock guard(GetEventLock(), true, YLock::kExclusive);
         m_crossoverChanged.store(false, std::memory_order_relaxed);
         const int32_t type = m_crossoverTypeParameter.Value().Get();
-        BuildCrossover(std::min(type, static_cast<int32_t>(kSerial)), reset);
+        BuildCrossover(std::min(type, static_cast<int32_t>(kSerial)), RequestedCrossoverMode(), reset);
         return true;
     });
+}
+
+void YAudioPluginMB::RebuildCrossoverInBlock() noexcept
+{
+    // The type and mode are read once: the editor may move them while this block decides, and a
+    // build of other values than those decided on could be one that allocates. Moving them sets
+    // the change flag again, so the next block decides anew.
+    const int32_t type = std::min(m_crossoverTypeParameter.Value().Get(), static_cast<int32_t>(kSerial));
+    const int32_t mode = RequestedCrossoverMode();
+    const int32_t effective = EffectiveCrossoverType(type, mode);
+    // In real time the linear-phase kernels, and splitters of a spectral type not in force, come
+    // from the workers only: without one posted the change waits for the next block.
+    const bool fromWorker =
+        IsLinearPhaseType(effective) || (IsSpectralType(effective) && effective != m_crossoverType);
+    if (fromWorker && !IsOffline())
+    {
+        m_crossoverChanged.store(true, std::memory_order_relaxed);
+        return;
+    }
+    const int32_t latency = m_crossoverLatency;
+    const int32_t before = m_crossoverType;
+    YCatchAll::Run("YAudioPluginMB::ReInitializeCrossover", false, [&] {
+        YScopedLock guard(GetEventLock(), true, YLock::kExclusive);
+        BuildCrossover(type, mode, false);
+        return true;
+    });
+    if (m_crossoverLatency != latency || m_crossoverType != before)
+        m_latencyCountdown = 0;
 }
 
 YLinearPhaseDesigner::Request YAudioPluginMB::LinearPhaseRequest(int32_t effective, int32_t mode) const noexcept
@@ -116,9 +169,9 @@ bool YAudioPluginMB::PostLinearPhaseDesign() noexcept
         return false;
     // The type in force must still be the one the settings ask for; otherwise the rebuild is a
     // new crossover, not new kernels.
-    const int32_t mode = std::clamp(m_crossoverSlopeParameter.Value().Get(), 0, YAnalogCrossover::kModeCount - 1);
+    const int32_t mode = RequestedCrossoverMode();
     const int32_t type = std::min(m_crossoverTypeParameter.Value().Get(), static_cast<int32_t>(kSerial));
-    const int32_t effective = type == kAnalogLP ? (mode > 1 ? kAnalogLP : kAnalog) : type;
+    const int32_t effective = EffectiveCrossoverType(type, mode);
     if (effective != m_crossoverType)
         return false;
     return m_linearPhase->Post(LinearPhaseRequest(effective, mode));
@@ -177,26 +230,15 @@ int32_t YAudioPluginMB::ChannelSlots() const noexcept
     return std::max(m_inputBusCount, 1) * std::max(m_busStride, 1);
 }
 
-namespace
+int32_t YAudioPluginMB::RequestedCrossoverMode() const noexcept
 {
-
-bool IsLinearPhaseType(int32_t type) noexcept
-{
-    return type >= YAudioPluginMB::kAnalogLP && type <= YAudioPluginMB::kHybrid;
+    return std::clamp(m_crossoverSlopeParameter.Value().Get(), 0, YAnalogCrossover::kModeCount - 1);
 }
-
-bool IsSpectralType(int32_t type) noexcept
-{
-    return type == YAudioPluginMB::kSpectrum || type == YAudioPluginMB::kTonalTransient;
-}
-
-} // namespace
 
 int32_t YAudioPluginMB::RequestedCrossoverType() const noexcept
 {
-    const int32_t mode = std::clamp(m_crossoverSlopeParameter.Value().Get(), 0, YAnalogCrossover::kModeCount - 1);
     const int32_t type = std::min(m_crossoverTypeParameter.Value().Get(), static_cast<int32_t>(kSerial));
-    return type == kAnalogLP ? (mode > 1 ? kAnalogLP : kAnalog) : type;
+    return EffectiveCrossoverType(type, RequestedCrossoverMode());
 }
 
 bool YAudioPluginMB::PostCrossoverSwitch() noexcept
@@ -209,7 +251,7 @@ bool YAudioPluginMB::PostCrossoverSwitch() noexcept
     // A switch to another family than the one on its way makes that one stale.
     if ((IsLinearPhaseType(m_switchTarget) && !linear) || (IsSpectralType(m_switchTarget) && !spectral))
         CancelCrossoverSwitch();
-    const int32_t mode = std::clamp(m_crossoverSlopeParameter.Value().Get(), 0, YAnalogCrossover::kModeCount - 1);
+    const int32_t mode = RequestedCrossoverMode();
     bool posted = false;
     if (linear && m_linearPhase && m_linearPhase->IsWorkerRunning())
         posted = m_linearPhase->Post(LinearPhaseRequest(effective, mode));
@@ -326,7 +368,7 @@ void YAudioPluginMB::SetupLevelCrossover() noexcept
     m_levelCrossover.Setup(n, thresholds, 10.0 * s * s * s + 0.1);
 }
 
-void YAudioPluginMB::BuildCrossover(int32_t type, bool reset)
+void YAudioPluginMB::BuildCrossover(int32_t type, int32_t mode, bool reset)
 {
     const int32_t n = m_bandCount;
     if (type > kSerial)
@@ -421,8 +463,8 @@ void YAudioPluginMB::BuildCrossover(int32_t type, bool reset)
         return;
     }
 
-    const int32_t mode = std::clamp(m_crossoverSlopeParameter.Value().Get(), 0, YAnalogCrossover::kModeCount - 1);
-    const int32_t effective = type == kAnalogLP ? (mode > 1 ? 1 : 0) : type;
+    mode = std::clamp(mode, 0, YAnalogCrossover::kModeCount - 1);
+    const int32_t effective = EffectiveCrossoverType(type, mode);
     double f[kMaxBands - 1] = {};
     for (int32_t j = 0; j + 1 < n; ++j)
         f[j] = DesignedFrequency(v[j], rate);

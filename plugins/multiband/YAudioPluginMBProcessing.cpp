@@ -164,19 +164,15 @@ void YAudioPluginMB::ProcessBasicPlugin(float** inputs, float** outputs, int32_t
 
 void YAudioPluginMB::ProcessPiece(float** inputs, float** outputs, int32_t frames)
 {
-    if (m_crossoverChanged.load(std::memory_order_relaxed) && m_crossoverChanged.exchange(false))
+    // A changed crossover is taken over only while this block holds the event lock (the block only
+    // tried it); otherwise the change waits for the next block.
+    if (m_crossoverChanged.load(std::memory_order_relaxed) && m_blockHoldsEvents && m_crossoverChanged.exchange(false))
     {
         // Back to the type in force: a switch on its way is not wanted any more.
         if (m_switchTarget >= 0 && RequestedCrossoverType() == m_crossoverType)
             CancelCrossoverSwitch();
         if (!PostLinearPhaseDesign() && !PostSpectralDesign() && !PostCrossoverSwitch())
-        {
-            const int32_t latency = m_crossoverLatency;
-            const int32_t type = m_crossoverType;
-            ReInitializeCrossover(false);
-            if (m_crossoverLatency != latency || m_crossoverType != type)
-                m_latencyCountdown = 0;
-        }
+            RebuildCrossoverInBlock();
     }
     // What the workers finished for a moved setting or a switch takes over here, between two blocks.
     TakeFinishedDesigns();

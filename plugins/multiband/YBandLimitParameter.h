@@ -1,25 +1,28 @@
 #pragma once
 
-#include "foundation/core/YCriticalSection.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "plugins/multiband/YBandLimitValue.h"
 
+#include <atomic>
+
 /// One crossover point of a multiband plug-in: a `YBandLimitValue` (log10 Hz) with the display
 /// override that the crossover build sets for types whose limits are not frequencies. Editor and
-/// host threads format and parse band-limit texts while a crossover build may replace the
-/// override, so both take the parameter's lock.
+/// host threads format band-limit texts while a crossover build (also on the audio thread) may
+/// replace the override: it is one atomic pointer to a display that lives as long as the plug-in.
 class YBandLimitParameter : public YParameterDouble
 {
 public:
     YBandLimitParameter();
     ~YBandLimitParameter() override;
 
-    /// The value whose texts replace the frequency texts, or null for frequencies; under the lock.
-    void SetDisplayOverride(YValueDouble* display);
-    /// The override in force (read under the lock by the value's texts).
-    YValueDouble* GetDisplayOverride() const noexcept { return m_displayOverride; }
-    /// The lock that guards the override.
-    YCriticalSection& GetLock() const noexcept { return m_lock; }
+    /// The value whose texts replace the frequency texts, or null for frequencies. Any thread;
+    /// never allocates, never waits.
+    void SetDisplayOverride(YValueDouble* display) noexcept
+    {
+        m_displayOverride.store(display, std::memory_order_release);
+    }
+    /// The override in force.
+    YValueDouble* GetDisplayOverride() const noexcept { return m_displayOverride.load(std::memory_order_acquire); }
 
     YString GetDisplayText() const override;
     YString FormatNormalized(double normalized) const override;
@@ -30,6 +33,5 @@ public:
 
 private:
     YBandLimitValue m_limitValue;
-    YValueDouble* m_displayOverride = nullptr;
-    mutable YCriticalSection m_lock;
+    std::atomic<YValueDouble*> m_displayOverride{nullptr};
 };

@@ -1,6 +1,5 @@
 #include "plugins/multiband/YBandLimitValue.h"
 
-#include "foundation/core/YScopedLock.h"
 #include "foundation/format/YValueTexts.h"
 #include "plugins/multiband/YBandLimitParameter.h"
 
@@ -19,7 +18,6 @@ YString YBandLimitValue::GetDisplayText() const
 
 YString YBandLimitValue::FormatNormalized(double normalized) const
 {
-    YScopedLock guard(m_owner.GetLock());
     if (YValueDouble* display = m_owner.GetDisplayOverride())
         return display->FormatNormalized(normalized);
     return FrequencyToText(std::pow(10.0, FromNormalized(normalized)));
@@ -27,7 +25,6 @@ YString YBandLimitValue::FormatNormalized(double normalized) const
 
 double YBandLimitValue::ParseNormalized(const YString& text) const
 {
-    YScopedLock guard(m_owner.GetLock());
     if (YValueDouble* display = m_owner.GetDisplayOverride())
         return display->ParseNormalized(text);
     const double hz = TextToFrequency(text);

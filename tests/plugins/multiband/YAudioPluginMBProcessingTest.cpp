@@ -9,11 +9,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <complex>
 #include <cstdio>
+#include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -919,4 +923,88 @@ TEST(YAudioPluginMBProcessingTest, MonoPanoramaAndMidSideBandsSumToTheInput)
             EXPECT_NEAR(Db(Rms(y, 0, y.size()) / Rms(in, 0, in.size())), 0.0, 0.01) << what;
             EXPECT_LT(DelayedError(y, in, 0, 1.0), 1e-5) << what;
         }
+}
+
+// The editor switching the crossover type and the analog mode (each change applied at once, as its
+// controls apply them) while the host's audio thread processes blocks of changing sizes: no block
+// meets a crossover being rebuilt (the rebuilds run where the blocks take them over, or while no
+// block runs), every output stays finite and bounded, the audio thread touches no heap, and once
+// the audio has stopped the crossover in force is the last one asked for. Two hundred runs: forty
+// plug-ins, five audio threads each.
+TEST(YAudioPluginMBProcessingTest, EditorCrossoverChangesWhileAudioRunsNeverMeetAHalfBuiltCrossover)
+{
+    using MB = YAudioPluginMB;
+    struct Change
+    {
+        int32_t type, mode, effective;
+    };
+    const Change changes[] = {{MB::kLinearPhase, 3, MB::kLinearPhase}, {MB::kAnalogLP, 6, MB::kAnalogLP},
+                              {MB::kAnalog, 2, MB::kAnalog},           {MB::kHybrid, 5, MB::kHybrid},
+                              {MB::kSpectrum, 4, MB::kSpectrum},       {MB::kLevel, 1, MB::kLevel},
+                              {MB::kAnalogLP, 4, MB::kAnalogLP}};
+    const std::vector<float> in = Noise(512, 30);
+    constexpr int32_t kPlugins = 40;
+    constexpr int32_t kThreads = 5;
+    int32_t clean = 0;
+    for (int32_t plugin = 0; plugin < kPlugins; ++plugin)
+    {
+        Rig rig(3, {{0, 0, 0}, {}});
+        rig.mb->SetBandCount(3, false);
+        rig.Crossover(MB::kAnalog, 3);
+        std::vector<float> left(in), right(in), side(in.size(), 0.0f), outLeft(in.size()), outRight(in.size());
+        float* inputs[4] = {left.data(), right.data(), side.data(), side.data()};
+        float* outputs[2] = {outLeft.data(), outRight.data()};
+        for (int32_t i = 0; i < 4; ++i)
+            rig.host.adapter.ProcessAudio(inputs, outputs, 512);
+        rig.host.adapter.calls.reserve(rig.host.adapter.calls.size() + 256);
+        for (int32_t thread = 0; thread < kThreads; ++thread)
+        {
+            const int32_t run = plugin * kThreads + thread;
+            std::atomic<bool> stop{false};
+            std::atomic<int32_t> blocks{0};
+            int64_t heapCalls = 0;
+            int32_t wild = 0;
+            std::thread audio([&] {
+                uint32_t seed = 1u + static_cast<uint32_t>(run);
+                YAllocationCounter counter;
+                while (!stop.load(std::memory_order_acquire))
+                {
+                    seed = seed * 1664525u + 1013904223u;
+                    const int32_t frames = 1 + static_cast<int32_t>((seed >> 8) % 512u);
+                    std::copy(in.begin(), in.begin() + frames, left.begin());
+                    std::copy(in.begin(), in.begin() + frames, right.begin());
+                    rig.host.adapter.ProcessAudio(inputs, outputs, frames);
+                    for (int32_t i = 0; i < frames; ++i)
+                        if (!(std::fabs(outLeft[static_cast<size_t>(i)]) < 1e5f) ||
+                            !(std::fabs(outRight[static_cast<size_t>(i)]) < 1e5f))
+                            ++wild;
+                    blocks.fetch_add(1, std::memory_order_release);
+                }
+                heapCalls = counter.HeapCalls();
+            });
+            for (const Change& change : changes)
+            {
+                // Each change meets running blocks: the next one waits until another block has ended.
+                const int32_t seen = blocks.load(std::memory_order_acquire);
+                rig.Crossover(change.type, change.mode);
+                while (blocks.load(std::memory_order_acquire) < seen + 1)
+                    std::this_thread::yield();
+            }
+            stop.store(true, std::memory_order_release);
+            audio.join();
+
+            // The last change reaches the next block, or the worker's design the one after it.
+            rig.host.adapter.ProcessAudio(inputs, outputs, 512);
+            rig.mb->GetLinearPhaseDesigner()->WaitUntilDesigned();
+            rig.mb->GetSpectralDesigner().WaitUntilDesigned();
+            rig.host.adapter.ProcessAudio(inputs, outputs, 512);
+            const Change& last = changes[std::size(changes) - 1];
+            EXPECT_EQ(wild, 0) << "run " << run;
+            EXPECT_EQ(heapCalls, 0) << "run " << run;
+            EXPECT_EQ(rig.mb->GetCrossoverType(), last.effective) << "run " << run;
+            if (wild == 0 && heapCalls == 0 && rig.mb->GetCrossoverType() == last.effective)
+                ++clean;
+        }
+    }
+    EXPECT_EQ(clean, kPlugins * kThreads);
 }
