@@ -7,6 +7,7 @@
 #include "plugins/modular/YSendChannel.h"
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -75,7 +76,7 @@ public:
     void ProcessUpdate() override;
     /// The latency of the grid in processing samples: the sum over the rows of each row's
     /// largest processor latency.
-    int32_t GetLatency() override { return m_totalLatency; }
+    int32_t GetLatency() override { return m_totalLatency.load(std::memory_order_relaxed); }
     /// Before the latency is read again (the audio thread's re-check): with both locks only tried
     /// (false when either is busy), the routing is rebuilt in place, which only moves the row
     /// alignment lengths, and a changed total latency fires the latency event.
@@ -345,7 +346,11 @@ private:
                          bool* written, bool perColumn);
 
     int32_t m_columnCount = kColumns;
-    int32_t m_totalLatency = 0; ///< the plan in force's
+    /// The plan in force's; put in force on the audio thread, asked on any.
+    std::atomic<int32_t> m_totalLatency{0};
+    /// A rebuild aside is routing (with the rebuild flag held): the processors' modules run on
+    /// meanwhile, so their bus counts come with the plan when it comes into force.
+    bool m_routingAside = false;
     int32_t m_rowCount = kRows;
     /// The two plans; the blocks follow m_plan. The other is posted (waiting for a block to take
     /// it over) or spare (given back, to be reused by the next rebuild).

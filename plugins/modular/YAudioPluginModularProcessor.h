@@ -36,6 +36,9 @@ public:
     /// Derives the input and output masks and the output columns from the settings and the
     /// processor's own column. Counts and columns from the settings are held to the grid.
     void ResolveChannels(int32_t column);
+    /// The module's bus counts for a route of inputs and outputs columns. Under the locks, or at
+    /// a block's start as a plan comes into force; never allocates.
+    void ApplyBusCounts(int32_t inputs, int32_t outputs) noexcept;
     /// The column input i reads for a processor in the column: its own when the setting names
     /// none (or a column outside the grid); a two-input type's second input follows the first.
     int32_t InputColumn(int32_t input, int32_t column) const noexcept;

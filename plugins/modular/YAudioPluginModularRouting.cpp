@@ -86,12 +86,17 @@ void YAudioPluginModular::Processor::ResolveChannels(int32_t column)
         m_outputIndex[static_cast<std::size_t>(k)] = c;
         m_maskOut |= Bit(c);
     }
-    if (m_plugin)
-    {
-        m_plugin->m_inputBusCount = m_inputCount;
-        m_plugin->m_inputBusesInUse = m_inputCount;
-        m_plugin->m_outputBusCount = m_outputCount;
-    }
+    // Under the locks the module takes its bus counts now (its set-up in the rebuild reads them);
+    // a plan built aside hands them over when it comes into force.
+    if (m_plugin && !m_modular->m_routingAside)
+        ApplyBusCounts(m_inputCount, m_outputCount);
+}
+
+void YAudioPluginModular::Processor::ApplyBusCounts(int32_t inputs, int32_t outputs) noexcept
+{
+    m_plugin->m_inputBusCount = inputs;
+    m_plugin->m_inputBusesInUse = inputs;
+    m_plugin->m_outputBusCount = outputs;
 }
 
 int32_t YAudioPluginModular::Processor::InputColumn(int32_t input, int32_t column) const noexcept
@@ -180,12 +185,13 @@ void YAudioPluginModular::InstallPlan(RoutingPlan& next) noexcept
         p.m_routedOutputCount = entry.routedOutputs;
         if (!p.m_plugin)
             continue;
+        p.ApplyBusCounts(entry.routedInputs, entry.routedOutputs);
         p.m_plugin->SetChannelMask(entry.midiMask);
         p.m_plugin->SetNoteRange(entry.noteMin, entry.noteMax);
         p.m_plugin->SetEnabled(entry.midiOn);
     }
     m_plan = &next;
-    m_totalLatency = next.totalLatency;
+    m_totalLatency.store(next.totalLatency, std::memory_order_relaxed);
     m_routingGeneration.fetch_add(1);
     // Other modules in other places: the next walk of their updates runs in full.
     YParameterOwner::RaiseChangeMark();
@@ -266,10 +272,13 @@ int64_t YAudioPluginModular::PostRouting(const std::function<void(RoutingPlan&)>
         }
         // Nothing is set up here: the modules the plan runs are set up already (a new one before
         // it joins the grid), and the column buffers stay as the last set-up sized them.
+        m_routingAside = true;
         RoutePlan(plan, false, false);
+        m_routingAside = false;
     }
     catch (...)
     {
+        m_routingAside = false;
         ClearPlan(plan);
         // A change it carries still comes into force with the next plan.
         m_sparePlan.store(&plan, std::memory_order_release);

@@ -4,6 +4,7 @@
 // the modular plug-in's block roads only.
 
 #include "plugins/modular/YAudioPluginModular.h"
+#include "plugins/modular/YAudioPluginModularRoute.h"
 
 #include "plugin/engine/YChannelTable.h"
 
@@ -12,9 +13,10 @@
 template <typename Part>
 inline void YAudioPluginModular::RunInParts(float** inputs, float** outputs, int32_t frames, Part&& part)
 {
-    // A block longer than the column buffers runs in parts that fit them; without children there
-    // is nothing to fit.
-    const int32_t length = m_children.empty() ? 0 : m_columnLength;
+    // A block longer than the column buffers runs in parts that fit them; a plan in force that
+    // runs no processor has nothing to fit. The plan, not the child list, is asked: the list
+    // changes while blocks run (a chain edit aside), the plan only at a block's start.
+    const int32_t length = m_plan && m_plan->anyProcessor ? m_columnLength : 0;
     YChannelTable::RunInParts(inputs, outputs, frames, length, m_inputBusCount * m_busStride,
                               m_outputBusCount * m_busStride, std::forward<Part>(part));
 }

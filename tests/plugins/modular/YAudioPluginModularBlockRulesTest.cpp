@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <future>
 #include <memory>
 #include <thread>
@@ -472,4 +473,64 @@ TEST(YAudioPluginModularBlockRulesTest, AModuleWhoseModulatorIsSwitchedOnCutsIts
     EXPECT_EQ(run(3), std::vector<int32_t>(3 * kFrames / kModulation, kModulation));
     modulate(false);
     EXPECT_EQ(run(3), std::vector<int32_t>(3, kFrames));
+}
+
+// Modules put into a running chain from the editor thread (each addition built aside: the child
+// list grows, the plan is routed and handed to the blocks) while the audio thread calls blocks and
+// the interface's timer ticks: the blocks read only the plan in force and what it hands over as it
+// comes into force (the modules' bus counts, the chain's latency), never the child list or a
+// routing being built, so a thread checker finds nothing between them; every block stays finite,
+// and once the edits end the chain reports the latency of its last form.
+TEST(YAudioPluginModularBlockRulesTest, ChainEditsAsideHandTheRoutingToTheBlocksInOneStep)
+{
+    constexpr int32_t kFrames = 64;
+    constexpr int32_t kEdits = 60;
+    YModularTestHost host(
+        [](YTestModular& m) {
+            YTestModular::ModuleOf<Gain>(m.Put(0, 0, "Gain")).m_factor.SetBoth(2.0);
+            m.Put(0, 1, "Delay 64");
+        },
+        kFrames);
+    const YModuleTypeEntry& delay16 = *host.plugin->FindModuleType(YString("Delay 16"));
+    const YModuleTypeEntry& gain = *host.plugin->FindModuleType(YString("Gain"));
+    for (int32_t i = 0; i < kFrames; ++i)
+        host.in[0][static_cast<std::size_t>(i)] = host.in[1][static_cast<std::size_t>(i)] =
+            0.25f * static_cast<float>(i % 7) - 0.75f;
+    for (int32_t warm = 0; warm < 8; ++warm)
+        host.Run();
+    host.adapter.OnTimer();
+
+    std::atomic<bool> done{false};
+    std::atomic<int64_t> blocks{0};
+    int64_t wild = 0;
+    std::thread audio([&] {
+        while (!done.load())
+        {
+            host.Run();
+            for (int32_t i = 0; i < kFrames; ++i)
+                if (!(std::fabs(host.out[0][static_cast<std::size_t>(i)]) < 1e5f))
+                    ++wild;
+            ++blocks;
+            std::this_thread::yield();
+        }
+    });
+    {
+        // The undo snapshots of the edits are not what this test looks at.
+        const YAudioPluginBase::UndoSuppression quiet(*host.plugin);
+        for (int32_t e = 0; e < kEdits; ++e)
+        {
+            host.plugin->AddProcessor(0, 2, e % 2 == 0 ? delay16 : gain, true);
+            host.adapter.OnTimer();
+            EXPECT_GE(host.plugin->GetLatency(), 64);
+            const int64_t seen = blocks.load();
+            while (blocks.load() < seen + 2)
+                std::this_thread::yield();
+        }
+    }
+    done = true;
+    audio.join();
+    EXPECT_EQ(wild, 0);
+    // The last edit put a gain in row 2: the delay of 64 alone delays the chain.
+    host.Run();
+    EXPECT_EQ(host.plugin->GetLatency(), 64);
 }
