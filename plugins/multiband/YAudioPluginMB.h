@@ -305,7 +305,8 @@ private:
     }
     /// A changed crossover that no worker takes over: rebuilt in the block for the type and mode
     /// read once, in real time only where that build allocates nothing (the IIR, level and
-    /// panorama types, the spectral type in force); otherwise it waits for the next block.
+    /// panorama types, the spectral type in force, one band); otherwise it waits for the next
+    /// block, or for the set-up when the family has no worker.
     /// Audio thread; never allocates in real time, never waits (the block holds the event lock).
     void RebuildCrossoverInBlock() noexcept;
     /// A type or analog mode moved while audio runs in real time into the linear-phase or

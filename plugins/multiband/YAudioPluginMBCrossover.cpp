@@ -126,12 +126,19 @@ void YAudioPluginMB::RebuildCrossoverInBlock() noexcept
     const int32_t mode = RequestedCrossoverMode();
     const int32_t effective = EffectiveCrossoverType(type, mode);
     // In real time the linear-phase kernels, and splitters of a spectral type not in force, come
-    // from the workers only: without one posted the change waits for the next block.
-    const bool fromWorker =
-        IsLinearPhaseType(effective) || (IsSpectralType(effective) && effective != m_crossoverType);
+    // from the workers only (one band needs neither). Without one posted the settings moved while
+    // this block decided, and the next block decides again; without a worker at all (the system
+    // refused the thread) the set-up builds them, on the timer under the locks.
+    const bool fromWorker = m_bandCount >= 2 && (IsLinearPhaseType(effective) ||
+                                                 (IsSpectralType(effective) && effective != m_crossoverType));
     if (fromWorker && !IsOffline())
     {
-        m_crossoverChanged.store(true, std::memory_order_relaxed);
+        const bool worker = IsLinearPhaseType(effective) ? m_linearPhase && m_linearPhase->IsWorkerRunning()
+                                                         : m_spectral.IsWorkerRunning();
+        if (worker)
+            m_crossoverChanged.store(true, std::memory_order_relaxed);
+        else
+            RequestDeferredSetup();
         return;
     }
     const int32_t latency = m_crossoverLatency;

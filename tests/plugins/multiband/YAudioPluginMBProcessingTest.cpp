@@ -1008,3 +1008,23 @@ TEST(YAudioPluginMBProcessingTest, EditorCrossoverChangesWhileAudioRunsNeverMeet
     }
     EXPECT_EQ(clean, kPlugins * kThreads);
 }
+
+// One band while audio flows: a type the editor selects needs no kernels or splitters, so the next
+// block takes it over at once, for every type.
+TEST(YAudioPluginMBProcessingTest, OneBandTakesAnEditorsCrossoverTypeInTheNextBlock)
+{
+    Rig rig(3, {{0, 0, 0}, {}});
+    rig.mb->SetBandCount(1, false);
+    const std::vector<float> in = Noise(512, 31);
+    std::vector<float> left(in), right(in), side(in.size(), 0.0f), outLeft(in.size()), outRight(in.size());
+    float* inputs[4] = {left.data(), right.data(), side.data(), side.data()};
+    float* outputs[2] = {outLeft.data(), outRight.data()};
+    for (int32_t i = 0; i < 4; ++i)
+        rig.host.adapter.ProcessAudio(inputs, outputs, 512);
+    for (int32_t type = YAudioPluginMB::kAnalog; type <= YAudioPluginMB::kSerial; ++type)
+    {
+        rig.Crossover(type, 6);
+        rig.host.adapter.ProcessAudio(inputs, outputs, 512);
+        EXPECT_EQ(rig.mb->GetCrossoverType(), type) << TypeName(type);
+    }
+}
