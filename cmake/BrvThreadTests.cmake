@@ -28,6 +28,10 @@ brv_target_defaults(brv_threads_tests)
 target_link_options(brv_threads_tests PRIVATE ${BRV_TEST_HEAP_WRAP})
 target_compile_definitions(brv_threads_tests PRIVATE BRV_TEST_MODULE_DIR="${CMAKE_BINARY_DIR}")
 target_link_libraries(brv_threads_tests PRIVATE brv_hosts brv_tool_host dl GTest::gtest GTest::gmock GTest::gtest_main)
+# The kernels' tests compare every form with the emulated AVX-512 column (cmake/BrvKernelEmulation.cmake).
+if(TARGET brv_kernels_avx512_emulated)
+  target_link_libraries(brv_threads_tests PRIVATE brv_kernels_avx512_emulated)
+endif()
 # The libraries the layers' tests load at run time (tests/<layer>/modules/).
 file(GLOB brv_thread_modules ${PROJECT_SOURCE_DIR}/tests/*/modules/*.cpp)
 foreach(module IN LISTS brv_thread_modules)
@@ -39,7 +43,9 @@ foreach(module IN LISTS brv_thread_modules)
     add_dependencies(brv_threads_tests brv_${layer}_${stem})
   endif()
 endforeach()
+# Named apart from the same tests of the layers' programs, which the tree may hold too.
 gtest_discover_tests(brv_threads_tests
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   DISCOVERY_MODE PRE_TEST
+  TEST_PREFIX "threads."
   PROPERTIES LABELS threads)

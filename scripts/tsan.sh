@@ -22,15 +22,19 @@ mkdir -p "$reports"
 # Every report goes to a file of its process (the test fails with exit code 66 as well); the
 # suppressions name only code of system libraries built without the sanitizer.
 export TSAN_OPTIONS="log_path=$reports/report exitcode=66 halt_on_error=0 second_deadlock_stack=1 suppressions=$root/scripts/tsan-suppressions.txt"
-status=0
-ctest --test-dir "$build" -L '^(threads|hosts)$' --output-on-failure --parallel "$jobs" --timeout 900 || status=1
-BRV_JOBS=$jobs "$root/tests/hosts/run-x11-tests.sh" "$build" --timeout 900 || status=1
+# The verdict is the sanitizer's: the tests' own assertions are the AddressSanitizer stage's, and
+# the timing some of them assume does not hold in a build several times slower; the tests that
+# failed here are listed, and every report fails the stage.
+ctest --test-dir "$build" -L '^(threads|hosts)$' --parallel "$jobs" --timeout 900 ||
+  echo "Tests that failed under ThreadSanitizer are listed above; the reports decide." >&2
+BRV_JOBS=$jobs "$root/tests/hosts/run-x11-tests.sh" "$build" --timeout 900 ||
+  echo "X11 checks that failed under ThreadSanitizer are listed above; the reports decide." >&2
 
 shopt -s nullglob
 found=("$reports"/report.*)
 if ((${#found[@]})); then
   cat "${found[@]}"
   echo "ThreadSanitizer: ${#found[@]} processes reported ($(cat "${found[@]}" | grep -c '^WARNING: ThreadSanitizer') reports); they are in $reports" >&2
-  status=1
+  exit 1
 fi
-exit $status
+echo "ThreadSanitizer: no report

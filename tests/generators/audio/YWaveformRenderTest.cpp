@@ -1,5 +1,6 @@
 #include "generators/audio/YWaveformRender.h"
 
+#include "foundation/core/YGlobalLock.h"
 #include "generators/audio/YAudioBuffer.h"
 #include "graphics/raster/YBitmap.h"
 #include "runtime/events/YEventQueue.h"
@@ -40,6 +41,14 @@ void Fill(YAudioBuffer& buffer, int32_t frames)
         seed = seed * 1664525u + 1013904223u;
         buffer.Channel(1)[i] = static_cast<float>((double(seed >> 8) / 8388608.0 - 1.0) * (1.0 - t));
     }
+}
+
+/// The render jobs post to the GUI queue from the pool's threads, which the library lock guards
+/// once the shared framework state is set up, as it is in every process that draws: the tests
+/// turn it on as that set-up does, and the resources' release turns it off once the pools stopped.
+void SetUpLibraryLock()
+{
+    SetGlobalLockActive(true);
 }
 
 /// Pumps the GUI queue until the render ended and its finished event arrived.
@@ -100,6 +109,7 @@ struct Blocker : YThreadTask
 
 TEST(YWaveformRender, EveryPictureIsTheOneDrawWaveformDraws)
 {
+    SetUpLibraryLock();
     YAudioBuffer buffer;
     Fill(buffer, 96000);
     struct Case
@@ -164,6 +174,7 @@ TEST(YWaveformRender, EveryPictureIsTheOneDrawWaveformDraws)
 
 TEST(YWaveformRender, ThePictureShownStaysWhileTheNextIsDrawnAndACancelledOneIsNeverShown)
 {
+    SetUpLibraryLock();
     YAudioBuffer buffer;
     Fill(buffer, 48000);
     YWaveformRender render;
@@ -212,6 +223,7 @@ TEST(YWaveformRender, ThePictureShownStaysWhileTheNextIsDrawnAndACancelledOneIsN
 
 TEST(YWaveformRender, ARenderStoppedInFlightLetsGoOfItsBufferAtOnce)
 {
+    SetUpLibraryLock();
     // A long buffer, freed as soon as the render let go of it: the sanitizer sees any later read.
     // A loaded machine may let a render finish before the stop comes: such a try shows its
     // picture, and the stop is tried again until one lands in flight.

@@ -58,9 +58,18 @@ TEST(YAllocationCounterTest, CountsEveryHeapRoad)
     EXPECT_EQ(cAllocations, 2);
     EXPECT_EQ(cReleases, 2);
     EXPECT_EQ(cBytes, 16 + 64);
+#if defined(__SANITIZE_THREAD__)
+    // ThreadSanitizer's allocator serves aligned blocks without running the allocation hooks the
+    // counter counts through there; every other build counts them (the audio-thread tests run
+    // under the address sanitizer and in the optimised build too).
+    (void)aAllocations;
+    (void)aReleases;
+    (void)aBytes;
+#else
     EXPECT_EQ(aAllocations, 1);
     EXPECT_EQ(aReleases, 1);
     EXPECT_GE(aBytes, 100);
+#endif
     EXPECT_EQ(oAllocations, 2);
     EXPECT_EQ(oReleases, 1);
     EXPECT_EQ(oBytes, static_cast<int64_t>(sizeof(int) + 10 * sizeof(double)));

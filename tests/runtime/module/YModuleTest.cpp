@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <barrier>
+#include <cerrno>
 #include <set>
 #include <string>
 #include <thread>
@@ -136,8 +137,10 @@ TEST_F(YModuleTest, InitializeTakesTheLibraryPathAndKeepsAGivenBaseName)
     YModule* const named = YModuleGet(YString("named"));
     const std::u16string path = plain->GetFilePath().ToStdU16();
     EXPECT_EQ(path.rfind(u"C:/", 0), 0u);
-    EXPECT_NE(path.find(u"brv_runtime_tests"), std::u16string::npos);
-    EXPECT_EQ(plain->GetBaseName(), YString("brv_runtime_tests"));
+    // The test program's own name (the layer's program, or the threaded tests' one).
+    const std::string program = program_invocation_short_name;
+    EXPECT_NE(path.find(std::u16string(program.begin(), program.end())), std::u16string::npos);
+    EXPECT_EQ(plain->GetBaseName(), YString(program.c_str()));
     EXPECT_EQ(named->GetBaseName(), YString("MyPlugin"));
     YModuleDecRef(plain);
     YModuleDecRef(named);
