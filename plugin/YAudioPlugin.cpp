@@ -47,7 +47,8 @@ YAudioPlugin::YAudioPlugin(const YPluginCreationRecord& record) : YAudioPluginBa
 void YAudioPlugin::OnLatencyChanged(const YPluginEventArgs& args)
 {
     // A delayed check waits a quarter of a second of audio; otherwise it runs after the next block.
-    m_latencyCountdown = args.value != 0 ? static_cast<int32_t>(std::lround(m_sampleRate * 0.25)) : 0;
+    m_latencyCountdown.store(args.value != 0 ? static_cast<int32_t>(std::lround(m_sampleRate * 0.25)) : 0,
+                             std::memory_order_relaxed);
 }
 
 void YAudioPlugin::Release()
@@ -158,15 +159,17 @@ void YAudioPlugin::UpdateOversamplingFactor()
 
 void YAudioPlugin::ResetSilenceDetection()
 {
-    const bool enabled = (m_config.processingSwitches & YPluginConfiguration::kSleepOnSilenceEnabled) != 0;
+    // The blocks read the switches before they hold the processing lock.
+    std::atomic_ref<uint8_t> switches(m_config.processingSwitches);
+    const bool enabled = (switches.load(std::memory_order_relaxed) & YPluginConfiguration::kSleepOnSilenceEnabled) != 0;
     if (enabled)
     {
-        m_config.processingSwitches |= YPluginConfiguration::kSilenceDetectorActive;
+        switches.fetch_or(YPluginConfiguration::kSilenceDetectorActive, std::memory_order_relaxed);
         return;
     }
-    m_config.processingSwitches &= static_cast<uint8_t>(~YPluginConfiguration::kSilenceDetectorActive);
-    m_asleep = false;
-    m_modeFlags |= kModeSilenceRestarted;
+    switches.fetch_and(static_cast<uint8_t>(~YPluginConfiguration::kSilenceDetectorActive), std::memory_order_relaxed);
+    m_asleep.store(false, std::memory_order_relaxed);
+    m_modeFlags.fetch_or(kModeSilenceRestarted, std::memory_order_relaxed);
     m_silenceHold = WakeHold();
 }
 
@@ -196,6 +199,9 @@ void YAudioPlugin::Setup()
         YScopedLock processing(m_processingLock);
         YScopedLock events(m_eventLock);
         Setup_Locked();
+        // Measured once the whole set-up (the plug-in class's part included) is in place: what
+        // the hosts are told from here on.
+        ComputeHostLatency();
     });
 }
 
@@ -237,6 +243,8 @@ void YAudioPlugin::Setup_Locked()
         PrepareAuxBuffers(longest);
     SetupModulation(longest, m_processingRate);
     UpdatePlainSetup();
+    // The blocks to come read their tables in the new layout.
+    PublishBlockLayout();
 }
 
 void YAudioPlugin::ForwardToParent()
@@ -261,21 +269,19 @@ void YAudioPlugin::UpdateIfChanged()
 
 int32_t YAudioPlugin::ComputeHostLatency()
 {
-    const int32_t latency = GetLatency();
     const int32_t factor = m_config.oversamplingFactor > 0 ? m_config.oversamplingFactor : 1;
     int32_t own = 0;
     if (factor >= 2 && m_oversampler)
         own = m_oversampler->GetLatency();
-    m_reportedLatency = own + latency / factor;
-    return m_reportedLatency;
+    const int32_t latency = own + GetLatency() / factor;
+    m_reportedLatency.store(latency, std::memory_order_relaxed);
+    return latency;
 }
 
 bool YAudioPlugin::SetOffline(bool offline) noexcept
 {
-    const bool was = IsOffline();
-    if (offline)
-        m_modeFlags |= kModeOffline;
-    else
-        m_modeFlags &= static_cast<uint8_t>(~kModeOffline);
-    return was != offline;
+    // The audio thread (a VST2 block) and the host's other threads both switch it.
+    const uint8_t was = offline ? m_modeFlags.fetch_or(kModeOffline, std::memory_order_relaxed)
+                                : m_modeFlags.fetch_and(static_cast<uint8_t>(~kModeOffline), std::memory_order_relaxed);
+    return ((was & kModeOffline) != 0) != offline;
 }

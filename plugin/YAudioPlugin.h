@@ -16,6 +16,7 @@
 #include "plugin/YPluginConfiguration.h"
 #include "plugin/YPluginInterfaceExtras.h"
 
+#include "plugin/engine/YBlockLayout.h"
 #include "plugin/engine/YBypassRing.h"
 #include "plugin/engine/YChannelPeak.h"
 #include "plugin/engine/YSharedPluginSettings.h"
@@ -87,7 +88,7 @@ public:
     /// Nothing by default; runs after the sections exist.
     virtual void AfterSectionsCreated() {}
     /// Stops a pending latency re-check (countdown -1).
-    virtual void CancelLatencyCheck() { m_latencyCountdown = -1; }
+    virtual void CancelLatencyCheck() { m_latencyCountdown.store(-1, std::memory_order_relaxed); }
     /// Copies the sleep-on-silence permission into the detector switch; when sleeping is no
     /// longer allowed, wakes the plug-in with a fresh two-second hold.
     virtual void ResetSilenceDetection();
@@ -143,10 +144,13 @@ public:
     /// transport and notes, the core's part, the channels, the parameters and the block size.
     void Setup_Locked() override;
 
-    /// Latency in host samples: the oversampler's own latency plus GetLatency / factor.
+    /// Latency in host samples: the oversampler's own latency plus GetLatency / factor; kept as
+    /// the current latency, which GetReportedLatency answers. The set-ups call it under the
+    /// processing lock, the audio thread's re-check under the lock it tried: no other thread
+    /// measures what the blocks change.
     int32_t ComputeHostLatency();
     /// Whether the plug-in renders offline.
-    bool IsOffline() const noexcept { return (m_modeFlags & kModeOffline) != 0; }
+    bool IsOffline() const noexcept { return (m_modeFlags.load(std::memory_order_relaxed) & kModeOffline) != 0; }
     /// Sets or clears the offline-rendering bit; returns whether it changed.
     bool SetOffline(bool offline) noexcept;
     /// Whether initialisation completed.
@@ -433,8 +437,8 @@ public:
 
     // ---- latency, oversampling choice, host parameter publication and the parameter menu ------
 
-    /// The latency the adapters report: 0 while "EnableLatencyReporting" is off, else
-    /// ComputeHostLatency.
+    /// The latency the adapters report: 0 while "EnableLatencyReporting" is off, else the current
+    /// latency that the last set-up or the blocks' re-check measured. Any thread.
     int32_t GetReportedLatency();
     /// The tail in host samples: -1 (none reported) when GetTailLength is negative; the tail itself
     /// without oversampling; else the tail divided by the factor plus the oversampler's own tail.
@@ -623,6 +627,22 @@ public:
     /// clamp to +-100000, the silence state and the latency re-check. Never throws.
     /// Audio thread; never allocates once warm, never waits for the processing lock.
     void ProcessBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport) noexcept;
+    /// The same block with its tables laid out by layout (the adapters' copy of GetBlockLayout
+    /// for this block): one that differs from the plug-in's fields by the time the block holds
+    /// the processing lock takes the busy road.
+    void ProcessBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport,
+                      const YBlockLayout& layout) noexcept;
+    /// The layout the blocks read before they hold the processing lock: the one last published.
+    /// Any thread; never allocates, never waits.
+    YBlockLayout GetBlockLayout() const noexcept { return m_blockLayout.load(std::memory_order_relaxed); }
+    /// The layout of the plug-in's fields now. Under the processing lock, or off the blocks.
+    YBlockLayout LayoutOfFields() const noexcept
+    {
+        return YBlockLayout::Of(m_busStride, m_hostChannelCount, m_processedChannelCount, m_inputBusCount,
+                                m_outputBusCount);
+    }
+    /// Publishes the fields' layout for the blocks to come, in one step: the set-up's last step.
+    void PublishBlockLayout() noexcept { m_blockLayout.store(LayoutOfFields(), std::memory_order_relaxed); }
     /// After a processed block: wakes on any sample of 1e-8 or more, in or out; falls asleep after
     /// the two-second hold and the decay length once IsDecayed agrees. True when asleep.
     /// Audio thread; never allocates, never waits.
@@ -1085,14 +1105,19 @@ public:
     int32_t m_channelsPerBus = 2;
     int32_t m_hostMaxBlockSize = 1024;
     int32_t m_processingBlockSize = 1024;
-    uint8_t m_modeFlags = 0;
+    /// Switched by the host's threads and the audio thread (offline): changed bit by bit in one step.
+    std::atomic<uint8_t> m_modeFlags{0};
     YAudioPlugin* m_parent = nullptr;
     double m_outputCeiling = -1.0;
-    int32_t m_reportedLatency = 0;
+    /// The current latency (host samples): written by the set-ups and the re-check, read by
+    /// the host's threads.
+    std::atomic<int32_t> m_reportedLatency{0};
     int32_t m_oversamplingLatency = 0;
-    int32_t m_latencyCountdown = -1;
+    /// Armed by the latency event (any thread), counted down by the blocks.
+    std::atomic<int32_t> m_latencyCountdown{-1};
     int32_t m_silenceHold = 0;
-    bool m_asleep = true;
+    /// Written by the blocks, read by the editor.
+    std::atomic<bool> m_asleep{true};
     /// WakeHold's length and the sample rate it was worked out for: a rate that moved works it
     /// out again.
     int32_t m_wakeHold = 0;
@@ -1102,6 +1127,8 @@ public:
 
     // Block engine state.
     int32_t m_processedChannelCount = 2; ///< channels of each bus the engine handles
+    /// The layout last published (PublishBlockLayout); the fields' defaults.
+    std::atomic<YBlockLayout> m_blockLayout{YBlockLayout{}};
     int32_t m_activeChannelCount = 2;    ///< channels the effect itself works on
     int32_t m_modeChannelCount = 2;
     int32_t m_channelModeSetting = kLeftRight; ///< the "ChannelMode" setting
@@ -1225,8 +1252,8 @@ private:
     int32_t AmbisonicChannelCount() const noexcept;
     void PackSurroundChannels(float** inputs, float** outputs, int32_t frames);
     void ApplySurroundGains(float** outputs, int32_t frames);
-    void SleepingBlock(float** outputs, int32_t frames, const YTransportInfo& transport);
-    void PassThroughBusy(float** inputs, float** outputs, int32_t frames);
+    void SleepingBlock(float** outputs, int32_t frames, const YTransportInfo& transport, const YBlockLayout& layout);
+    void PassThroughBusy(float** inputs, float** outputs, int32_t frames, const YBlockLayout& layout);
     void RunLatencyCountdown(int32_t frames);
     void ApplySafetyLimiter(float** outputs, int32_t frames) noexcept;
     /// Keeps the bypass rings' input history (only while the bypass is aligned to a latency).

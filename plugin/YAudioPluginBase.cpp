@@ -140,7 +140,8 @@ void YAudioPluginBase::ScheduleMIDIEvent(int32_t offset, const uint8_t* message)
             return;
         if (const MIDIMonitor monitor = m_midiMonitor.load(std::memory_order_acquire))
             monitor(m_midiMonitorContext, offset, message);
-        const int32_t converted = offset * m_offsetScale + m_offsetBase;
+        const OffsetConversion conversion = GetOffsetConversion();
+        const int32_t converted = offset * conversion.scale + conversion.base;
         // The block's queue changes only under the event lock, which a set-up, a state load or an
         // undo snapshot may hold for long: the host's thread only tries it, and what cannot be
         // queued now waits in the spill for the next block. While the spill holds anything, later
@@ -183,8 +184,7 @@ void YAudioPluginBase::NoteAudioBlockNow() noexcept
 
 void YAudioPluginBase::SetOffsetConversion(int32_t scale, int32_t base) noexcept
 {
-    m_offsetScale = scale;
-    m_offsetBase = base;
+    m_offsetConversion.store(OffsetConversion{scale, base}, std::memory_order_relaxed);
 }
 
 void YAudioPluginBase::OnLatencyParameterChanged(const YParameterEventArgs&)

@@ -75,12 +75,16 @@ public:
             if (after)
                 m_flags |= kSetupAfterLoad;
         }
-        ~SetupAfterLoadScope() { m_flags = static_cast<uint8_t>((m_flags & ~kSetupAfterLoad) | m_old); }
+        ~SetupAfterLoadScope()
+        {
+            m_flags.fetch_and(static_cast<uint8_t>(~kSetupAfterLoad), std::memory_order_relaxed);
+            m_flags.fetch_or(m_old, std::memory_order_relaxed);
+        }
         SetupAfterLoadScope(const SetupAfterLoadScope&) = delete;
         SetupAfterLoadScope& operator=(const SetupAfterLoadScope&) = delete;
 
     private:
-        uint8_t& m_flags;
+        std::atomic<uint8_t>& m_flags;
         uint8_t m_old;
     };
 
@@ -653,7 +657,9 @@ public:
     int32_t m_inputBusesInUse = 1;
     int32_t m_outputBusCount = 1;
     int32_t m_channelCount = 1;
-    uint8_t m_setupFlags = 0;
+    /// Set and cleared bit by bit by the host's threads, the timer and the passes (each change one
+    /// atomic step, so that no thread's bit is lost to another's).
+    std::atomic<uint8_t> m_setupFlags{0};
     std::atomic<int32_t> m_inUseCounter{0};
     /// Counts the rebuilds of the tree's host list that met running blocks (the top plug-in's):
     /// every plug-in of the tree resets its arpeggiator at the start of its next block.
@@ -771,8 +777,15 @@ protected:
     bool m_transportGiven = false;
     YCriticalSection m_parameterListLock;
     int32_t m_hostVisibleCount = 0;
-    int32_t m_offsetScale = 1;
-    int32_t m_offsetBase = 0;
+    /// Host sample offsets to processing offsets: processing offset = offset x scale + base.
+    struct OffsetConversion
+    {
+        int32_t scale = 1;
+        int32_t base = 0;
+    };
+    /// Written by the set-up in one step, read by the host's threads as they schedule events.
+    std::atomic<OffsetConversion> m_offsetConversion{OffsetConversion{}};
+    OffsetConversion GetOffsetConversion() const noexcept { return m_offsetConversion.load(std::memory_order_relaxed); }
     std::atomic<uint32_t> m_lastAudioTime{0};
     /// Blocks the top plug-in ended, and the thread that called the latest.
     std::atomic<uint64_t> m_blocksEnded{0};

@@ -168,7 +168,8 @@ int32_t YAudioPluginBase::ConvertOffset(int32_t offset) const noexcept
 {
     if (offset == kNoOffset)
         return kNoOffset;
-    const int64_t converted = static_cast<int64_t>(offset) * m_offsetScale + m_offsetBase;
+    const OffsetConversion conversion = GetOffsetConversion();
+    const int64_t converted = static_cast<int64_t>(offset) * conversion.scale + conversion.base;
     return converted >= kNoOffset ? kNoOffset - 1 : static_cast<int32_t>(converted);
 }
 

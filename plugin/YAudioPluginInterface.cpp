@@ -156,7 +156,11 @@ void YAudioPluginInterface::SetupPlugin(bool onlyWhenChanged)
     n = m_plugin->AdjustChannelCount(n);
     if (onlyWhenChanged && n == m_plugin->m_hostChannelCount)
         return;
-    m_plugin->m_hostChannelCount = n;
+    {
+        // The blocks compare the fields with the layout they came in under this lock.
+        YScopedLock processing(m_plugin->GetProcessingLock());
+        m_plugin->m_hostChannelCount = n;
+    }
     m_plugin->Setup();
     // The blocks to come find their scratch blocks grown already: the audio thread never allocates.
     const int32_t most = m_plugin->m_hostMaxBlockSize > 1 ? m_plugin->m_hostMaxBlockSize : 1;
@@ -186,10 +190,10 @@ float* YAudioPluginInterface::ScratchFor(bool input, int32_t frames)
 }
 
 void YAudioPluginInterface::CompleteChannelPointers(float** pointers, int32_t supplied, int32_t buses, bool input,
-                                                    int32_t frames)
+                                                    int32_t frames, const YBlockLayout& layout)
 {
-    const int32_t n = m_plugin->m_hostChannelCount;
-    const int32_t stride = m_plugin->m_busStride;
+    const int32_t n = layout.hostChannels;
+    const int32_t stride = layout.busStride;
     if (supplied <= 0 && !input)
         return;
     // The scratch stands in for missing channels; a host that hands every channel needs none.

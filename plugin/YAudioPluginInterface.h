@@ -1,5 +1,6 @@
 #pragma once
 
+#include "plugin/engine/YBlockLayout.h"
 #include "foundation/containers/YArray.h"
 #include "foundation/core/YCriticalSection.h"
 #include "foundation/text/YString.h"
@@ -147,6 +148,9 @@ public:
     /// size is processed in pieces of that size, on a transport moved on by each piece.
     /// Never throws. Audio thread; never allocates once set up, never waits for the processing lock.
     void ProcessAudio(float** inputs, float** outputs, int32_t frames) noexcept;
+    /// The same block, its tables laid out by layout: the plug-in's GetBlockLayout as the adapter
+    /// read it once for this block.
+    void ProcessAudio(float** inputs, float** outputs, int32_t frames, const YBlockLayout& layout) noexcept;
 
     /// Opens a gesture (or refreshes the time of an open one) and tells the host on opening.
     void BeginTouch(int32_t index);
@@ -263,13 +267,17 @@ protected:
     float* ScratchFor(bool input, int32_t frames);
     /// PrepareChannelPointers' road for a block whose tables miss a channel.
     [[gnu::noinline]] void CompleteChannelPointers(float** pointers, int32_t supplied, int32_t buses, bool input,
-                                                   int32_t frames);
+                                                   int32_t frames, const YBlockLayout& layout);
+    void PrepareChannelPointers(float** pointers, int32_t supplied, int32_t buses, bool input, int32_t frames,
+                                const YBlockLayout& layout);
     /// The channel tables of a block that is not the usual one: both completed
     /// (PrepareChannelPointers), then every input channel that starts beyond the output limit
     /// pointed at silence. inputs is the plug-in's own copy, or null for a block without inputs.
-    [[gnu::noinline]] void CompleteAndCleanChannels(float** inputs, float** outputs, int32_t frames);
+    [[gnu::noinline]] void CompleteAndCleanChannels(float** inputs, float** outputs, int32_t frames,
+                                                    const YBlockLayout& layout);
     /// One block of at most the host maximum block size, with its own transport record.
-    void ProcessPiece(float** inputs, float** outputs, int32_t frames, YTransportInfo& transport);
+    void ProcessPiece(float** inputs, float** outputs, int32_t frames, YTransportInfo& transport,
+                      const YBlockLayout& layout);
 
     /// Held (compare-exchange 0 to 1 and back) while an adapter opens the editor or resizes it for
     /// the host: an editor resize request that finds it taken is refused, never nested. GUI thread.

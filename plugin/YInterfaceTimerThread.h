@@ -24,4 +24,7 @@ public:
     static void Remove(YAudioPluginInterface* interface) noexcept;
     /// Whether the thread runs (some interface is ticked).
     static bool IsRunning() noexcept;
+    /// Whether the calling thread is this thread: calls that a host takes only from its own
+    /// threads are deferred from here to the host's next call.
+    static bool IsCurrentThread() noexcept;
 };

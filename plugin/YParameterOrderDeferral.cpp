@@ -14,8 +14,8 @@ YParameterOrderDeferral::~YParameterOrderDeferral()
 {
     if (!m_plugin)
         return;
-    m_plugin->m_setupFlags =
-        static_cast<uint8_t>((m_plugin->m_setupFlags & ~YAudioPluginBase::kSetupOrderDeferred) | m_saved);
+    m_plugin->m_setupFlags.fetch_and(static_cast<uint8_t>(~YAudioPluginBase::kSetupOrderDeferred), std::memory_order_relaxed);
+    m_plugin->m_setupFlags.fetch_or(m_saved, std::memory_order_relaxed);
     if (m_saved == 0)
         YCatchAll::Run("YParameterOrderDeferral::~YParameterOrderDeferral", [&] { m_plugin->UpdateParameterOrder(true); });
 }

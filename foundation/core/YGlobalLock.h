@@ -17,7 +17,7 @@ bool TryEnterGlobalLock(bool& entered) noexcept;
 void LeaveGlobalLock() noexcept;
 
 /// Switches the library-wide lock on (set-up of the shared framework state, as its last step) or off
-/// (its release, as the first step). Off at load.
+/// (its release, once the threads that take it have stopped). Off at load.
 void SetGlobalLockActive(bool active) noexcept;
 
 /// True while the library-wide lock is on.

@@ -121,8 +121,10 @@ void YAudioPluginAAXAdapter::Process(RenderContext context)
                     }
 
         // The plug-in's input table: c pointers per set, the main set and then the side chain.
-        const int32_t c = std::clamp(plugin.m_hostChannelCount, 1, static_cast<int32_t>(kMaxPointers / 2));
-        const int32_t sets = std::min(plugin.m_inputBusCount, 2);
+        // One read of the layout for the whole block: a set-up beside it never changes it midway.
+        const YBlockLayout layout = plugin.GetBlockLayout();
+        const int32_t c = std::clamp<int32_t>(layout.hostChannels, 1, static_cast<int32_t>(kMaxPointers / 2));
+        const int32_t sets = std::min<int32_t>(layout.inputBuses, 2);
         std::array<float*, kMaxPointers> inputs{};
         const auto* hostInputs = static_cast<float* const*>(context[kFieldAudioIn]);
         const int32_t n = std::min(m_inputChannels, c);
@@ -141,7 +143,7 @@ void YAudioPluginAAXAdapter::Process(RenderContext context)
         if (const auto* hostOutputs = static_cast<float* const*>(context[kFieldAudioOut]))
             for (int32_t k = 0; k < std::min(m_outputChannels, c); ++k)
                 outputs[static_cast<std::size_t>(k)] = hostOutputs[k];
-        ProcessAudio(sets >= 1 ? inputs.data() : nullptr, outputs.data(), frames);
+        ProcessAudio(sets >= 1 ? inputs.data() : nullptr, outputs.data(), frames, layout);
 
         if (features & YPluginConfiguration::kHasArpeggiator)
             PostMIDIOutput(static_cast<IMIDIOutputNode*>(context[kFieldMIDIOut]));

@@ -203,6 +203,7 @@ intptr_t YAudioPluginVSTAdapter::Dispatch(int32_t opcode, int32_t index, intptr_
         SetMaximumBlockSize(m_hostBlockSize);
         return 0;
     case effMainsChanged:
+        TellDeferredLatency();
         if (value != 0)
             Resume();
         return 0;
@@ -280,6 +281,11 @@ intptr_t YAudioPluginVSTAdapter::Dispatch(int32_t opcode, int32_t index, intptr_
             DispatchEditorEvents(plugin.m_mainWindow);
         plugin.ProcessUpdate();
         RunHostTimerTick();
+        TellDeferredLatency();
+        return 0;
+    case effIdle:
+        // The host's idle call comes from its GUI thread, with or without an editor.
+        TellDeferredLatency();
         return 0;
     default:
         return 0;

@@ -6,6 +6,7 @@
 #include "plugin/YAudioPluginInterface.h"
 #include "runtime/streams/YMemoryStream.h"
 
+#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -35,7 +36,8 @@ public:
     /// Queues a MIDI event for the host; it is sent after the block. Any thread.
     void GenerateMIDIEvent(int32_t offset, const uint8_t* message) override;
     /// Stores the latency, makes it the initial delay and tells the host the inputs and outputs
-    /// changed.
+    /// changed. A host hears of it only on its own threads: from the library's timer thread the
+    /// initial delay and the call wait for the host's next idle or resume call.
     void ReportLatency(int32_t latency) override;
     void UpdateParameterNames() override;
     void NotifyPresetChanged() override;
@@ -80,6 +82,10 @@ private:
     /// The host's window the editor was last opened in (its X11 window id), kept after a close.
     void* m_hostWindow = nullptr;
 
+    /// The initial delay and the inputs-and-outputs call of a latency reported on the library's
+    /// timer thread. Host's threads only.
+    void TellDeferredLatency();
+
     void SetSampleRateFromHost(float rate);
     void Resume();
     void UpdateOfflineFromHost();
@@ -101,6 +107,9 @@ private:
 
     YVst2::AEffect m_effect;
     YVst2::HostCallback m_host;
+    /// A latency the timer thread reported, for the host's next idle or resume call to tell.
+    std::atomic<bool> m_latencyDeferred{false};
+    std::atomic<int32_t> m_deferredLatency{0};
     float m_hostSampleRate = 44100.0f;
     int32_t m_hostBlockSize = 1024;
     int32_t m_hostVersion = 0;

@@ -120,14 +120,15 @@ void YAudioPluginVSTAdapter::ProcessReplacing(float** inputs, float** outputs, i
     ReadTransport();
     DeliverMIDIInput();
 
-    YAudioPlugin& plugin = *GetPlugin();
-    const int32_t h = std::max(1, plugin.m_hostChannelCount);
-    const int32_t l = std::max(h, plugin.m_busStride);
-    const int32_t inBuses = plugin.m_inputBusCount;
-    const int32_t outBuses = plugin.m_outputBusCount;
+    // One read of the layout for the whole block: a set-up beside it never changes it midway.
+    const YBlockLayout layout = GetPlugin()->GetBlockLayout();
+    const int32_t h = std::max<int32_t>(1, layout.hostChannels);
+    const int32_t l = std::max<int32_t>(h, layout.busStride);
+    const int32_t inBuses = layout.inputBuses;
+    const int32_t outBuses = layout.outputBuses;
     if ((h == l || (inBuses == 1 && outBuses == 1)) && m_fullLayout)
     {
-        ProcessAudio(inputs, outputs, frames);
+        ProcessAudio(inputs, outputs, frames, layout);
     }
     else
     {
@@ -148,7 +149,7 @@ void YAudioPluginVSTAdapter::ProcessReplacing(float** inputs, float** outputs, i
         };
         fill(in, inputs, m_hostInputChannels, inBuses);
         fill(out, outputs, m_hostOutputChannels, outBuses);
-        ProcessAudio(inBuses > 0 ? in.data() : nullptr, out.data(), frames);
+        ProcessAudio(inBuses > 0 ? in.data() : nullptr, out.data(), frames, layout);
     }
     SendMIDIOutput();
 }

@@ -7,6 +7,7 @@
 #include "hosts/names/YNameShortening.h"
 #include "parameters/base/YParameter.h"
 #include "plugin/YAudioPlugin.h"
+#include "plugin/YInterfaceTimerThread.h"
 
 #include <cmath>
 
@@ -130,7 +131,24 @@ void YAudioPluginVSTAdapter::EndParameterEdit(int32_t index)
 void YAudioPluginVSTAdapter::ReportLatency(int32_t latency)
 {
     YAudioPluginInterface::ReportLatency(latency);
+    if (YInterfaceTimerThread::IsCurrentThread())
+    {
+        // Hosts read the effect record and take their callbacks on their own threads.
+        m_deferredLatency.store(latency, std::memory_order_relaxed);
+        m_latencyDeferred.store(true, std::memory_order_release);
+        return;
+    }
+    // A report from the host's thread supersedes a deferred one.
+    m_latencyDeferred.store(false, std::memory_order_relaxed);
     m_effect.initialDelay = latency;
+    YCatchAll::Run("YAudioPluginVSTAdapter::ReportLatency", [&] { CallHost(YVst2::audioMasterIOChanged); });
+}
+
+void YAudioPluginVSTAdapter::TellDeferredLatency()
+{
+    if (!m_latencyDeferred.exchange(false, std::memory_order_acq_rel))
+        return;
+    m_effect.initialDelay = m_deferredLatency.load(std::memory_order_relaxed);
     YCatchAll::Run("YAudioPluginVSTAdapter::ReportLatency", [&] { CallHost(YVst2::audioMasterIOChanged); });
 }
 

@@ -309,11 +309,12 @@ void YAudioPluginVST3Adapter::ScheduleEvents(IEventList* events)
 
 void YAudioPluginVST3Adapter::ProcessBuses(ProcessData& data)
 {
-    YAudioPlugin& plugin = *GetPlugin();
-    const int32_t c = std::max(1, plugin.m_hostChannelCount);
-    const int32_t stride = std::max(c, plugin.m_busStride);
-    const int32_t inBuses = plugin.m_inputBusCount;
-    const int32_t outBuses = plugin.m_outputBusCount;
+    // One read of the layout for the whole block: a set-up beside it never changes it midway.
+    const YBlockLayout layout = GetPlugin()->GetBlockLayout();
+    const int32_t c = std::max<int32_t>(1, layout.hostChannels);
+    const int32_t stride = std::max<int32_t>(c, layout.busStride);
+    const int32_t inBuses = layout.inputBuses;
+    const int32_t outBuses = layout.outputBuses;
     std::array<float*, kMaxPointers> in{};
     std::array<float*, kMaxPointers> out{};
     const auto fill = [&](std::array<float*, kMaxPointers>& target, AudioBusBuffers* buses, int32_t given, int32_t count) {
@@ -328,7 +329,7 @@ void YAudioPluginVST3Adapter::ProcessBuses(ProcessData& data)
     };
     fill(in, data.inputs, data.numInputs, inBuses);
     fill(out, data.outputs, data.numOutputs, outBuses);
-    ProcessAudio(inBuses > 0 ? in.data() : nullptr, out.data(), data.numSamples);
+    ProcessAudio(inBuses > 0 ? in.data() : nullptr, out.data(), data.numSamples, layout);
 }
 
 void YAudioPluginVST3Adapter::GenerateMIDIEvent(int32_t offset, const uint8_t* message)

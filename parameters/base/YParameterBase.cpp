@@ -146,8 +146,9 @@ void YParameterBase::PostGuiUpdate()
 
 void YParameterBase::NotifyChanged()
 {
-    if ((m_flags & kMarksOwner) != 0 && m_owner != nullptr)
-        m_owner->SetParametersChanged(true);
+    YParameterOwner* const owner = GetOwner();
+    if (HasFlag(kMarksOwner) && owner != nullptr)
+        owner->SetParametersChanged(true);
     if (YParameterEvent* const event = m_changedEvent.Find())
         event->ExecuteImmediately(MakeEventArgs());
 }

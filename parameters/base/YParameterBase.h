@@ -7,6 +7,7 @@
 #include "runtime/events/YEvent.h"
 #include "runtime/events/YEventListener.h"
 
+#include <atomic>
 #include <cstdint>
 
 class YParameterModulation;
@@ -136,22 +137,31 @@ public:
     /// Fires the edited event at once (the editor's edits, "send all automation").
     void NotifyEdited();
 
-    uint32_t GetFlags() const noexcept { return m_flags; }
-    void SetFlags(uint32_t flags) noexcept { m_flags = flags; }
+    // The flag word is changed by host-list rebuilds and read by saves and blocks on other threads:
+    // each change is one atomic step (relaxed: the bits carry no other data).
+    uint32_t GetFlags() const noexcept { return m_flags.load(std::memory_order_relaxed); }
+    void SetFlags(uint32_t flags) noexcept { m_flags.store(flags, std::memory_order_relaxed); }
     /// Sets (on) or clears the given flag bits.
-    void SetFlag(uint32_t bits, bool on) noexcept { m_flags = on ? (m_flags | bits) : (m_flags & ~bits); }
-    bool HasFlag(uint32_t bits) const noexcept { return (m_flags & bits) == bits; }
+    void SetFlag(uint32_t bits, bool on) noexcept
+    {
+        if (on)
+            m_flags.fetch_or(bits, std::memory_order_relaxed);
+        else
+            m_flags.fetch_and(~bits, std::memory_order_relaxed);
+    }
+    bool HasFlag(uint32_t bits) const noexcept { return (m_flags.load(std::memory_order_relaxed) & bits) == bits; }
 
     int32_t GetNumber() const noexcept { return m_number; }
     void SetNumber(int32_t number) noexcept { m_number = number; }
     int32_t GetHostIndex() const noexcept { return m_hostIndex; }
     void SetHostIndex(int32_t index) noexcept { m_hostIndex = index; }
-    YParameterOwner* GetOwner() const noexcept { return m_owner; }
+    /// The owner; moved by chain changes on other threads while blocks count their writes at it.
+    YParameterOwner* GetOwner() const noexcept { return m_owner.load(std::memory_order_relaxed); }
     /// Moves the parameter to owner; a write of its values at both owners (GetValueWrites).
     void SetOwner(YParameterOwner* owner) noexcept
     {
         CountValueWrite();
-        m_owner = owner;
+        m_owner.store(owner, std::memory_order_relaxed);
         CountValueWrite();
     }
     const YCompactString& GetId() const noexcept { return m_id; }
@@ -174,12 +184,12 @@ protected:
     /// (YParameterOwner::GetValueWrites). Any thread; never allocates, never waits.
     void CountValueWrite() const noexcept
     {
-        if (m_owner != nullptr)
-            m_owner->CountValueWrite();
+        if (YParameterOwner* const owner = GetOwner())
+            owner->CountValueWrite();
     }
 
     int32_t m_number = 0;
-    uint32_t m_flags = kConstructionFlags;
+    std::atomic<uint32_t> m_flags{kConstructionFlags};
     YLazyObject<YParameterEvent> m_guiUpdateEvent;
     YLazyObject<YParameterEvent> m_changedEvent;
     YLazyObject<YParameterEvent> m_automateEvent;
@@ -191,5 +201,5 @@ protected:
     YCompactString m_helpText;
 
 private:
-    YParameterOwner* m_owner = nullptr;
+    std::atomic<YParameterOwner*> m_owner{nullptr};
 };

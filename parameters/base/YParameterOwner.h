@@ -30,15 +30,15 @@ public:
     YParameter* GetParameter(int32_t i) const;
 
     /// The parameters-changed flag, set by parameter changes; the owner clears it when it has
-    /// taken the changes into account. Audio thread; never allocates, never waits.
-    /// Setting it raises the change mark.
+    /// taken the changes into account. Any thread (a load or an undo step sets it beside the
+    /// blocks that clear it); never allocates, never waits. Setting it raises the change mark.
     void SetParametersChanged(bool changed) noexcept
     {
-        m_parametersChanged = changed;
+        m_parametersChanged.store(changed, std::memory_order_relaxed);
         if (changed)
             RaiseChangeMark();
     }
-    bool AreParametersChanged() const noexcept { return m_parametersChanged; }
+    bool AreParametersChanged() const noexcept { return m_parametersChanged.load(std::memory_order_relaxed); }
 
     /// The process's change mark, raised after every setting of any owner's parameters-changed
     /// flag, when an owner is made or destroyed, and by the other writes that decide whether an
@@ -59,7 +59,7 @@ public:
 protected:
     YPointerArray<YParameter> m_parameters;
     std::atomic<uint32_t> m_valueWrites{0};
-    bool m_parametersChanged = false;
+    std::atomic<bool> m_parametersChanged{false};
 
 private:
     static std::atomic<uint32_t> s_changeMark;

@@ -35,8 +35,10 @@ template <typename T> struct YValueReference
         return *this;
     }
 
-    /// The number held by the target.
-    T Get() const noexcept { return *m_target; }
+    /// The number held by the target. The audio thread moves numbers that the host's and the
+    /// editor's threads read (a macro control's glide, MIDI, automation): the number is read and
+    /// written in one step each (relaxed: only tearing matters).
+    T Get() const noexcept { return std::atomic_ref<T>(*m_target).load(std::memory_order_relaxed); }
     /// The variable that holds the number, for reading.
     const T* Target() const noexcept { return m_target; }
     /// The variable that holds the number, for another value object to share it (integer kinds
@@ -50,13 +52,13 @@ template <typename T> struct YValueReference
     /// changed byte is left alone.
     void Set(T number) noexcept
     {
-        *m_target = number;
+        std::atomic_ref<T>(*m_target).store(number, std::memory_order_relaxed);
         if (m_counted != 0)
             m_writes->fetch_add(1, std::memory_order_release);
     }
     /// Writes the number into the target without looking for a count: for a reference that is
     /// never counted (a parameter's applied value, which keeps a count of its own).
-    void SetUncounted(T number) noexcept { *m_target = number; }
+    void SetUncounted(T number) noexcept { std::atomic_ref<T>(*m_target).store(number, std::memory_order_relaxed); }
     /// Raises writes after every later write through the reference (none with null). A reference
     /// bound to its own local field never counts.
     void CountWrites(std::atomic<uint32_t>* writes) noexcept

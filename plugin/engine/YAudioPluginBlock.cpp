@@ -8,13 +8,15 @@
 
 std::atomic<double> YAudioPlugin::s_lastTempo{120.0};
 
-void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTransportInfo& transport)
+void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTransportInfo& transport,
+                                 const YBlockLayout& layout)
 {
-    const int32_t slots = m_processedChannelCount > m_busStride ? m_processedChannelCount : m_busStride;
+    const int32_t stride = layout.busStride;
+    const int32_t slots = layout.processedChannels > stride ? layout.processedChannels : stride;
     if (outputs)
-        for (int32_t b = 0; b < m_outputBusCount; ++b)
+        for (int32_t b = 0; b < layout.outputBuses; ++b)
             for (int32_t c = 0; c < slots; ++c)
-                if (float* channel = outputs[static_cast<std::ptrdiff_t>(b) * m_busStride + c])
+                if (float* channel = outputs[static_cast<std::ptrdiff_t>(b) * stride + c])
                     YVec::Zero(channel, frames);
     m_blockQuiet = true;
     // Nothing processes audio now: values from the host and the editor apply at once.
@@ -26,13 +28,14 @@ void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTranspo
     // running, so that whatever follows the host's timeline is in place when sound returns. What
     // they reach treats this as a block: links only try their locks, set-ups wait for the timer.
     const YBlockUpdateMark::Scope mark(GetBlockUpdateMark());
-    if (m_arp)
-    {
-        const YTryLock events(m_eventLock);
-        if (events.Held())
-            TakeArpeggiatorReset();
-    }
     UpdateTransport(transport);
+    // A host thread that schedules a value holds the event lock while it moves the parameter:
+    // the preparation and the macro controls, which read the values, wait for the next block.
+    const YTryLock events(m_eventLock);
+    if (!events.Held())
+        return;
+    if (m_arp)
+        TakeArpeggiatorReset();
     PrepareBlock();
     // The arpeggiator's notes of a sleeping block are placed from the block's start.
     m_subBlockOffset = 0;
@@ -58,7 +61,12 @@ bool YAudioPlugin::CheckLatencyChange(bool rebuild, bool force)
 {
     if (rebuild && !CanChangeLatency())
         return false;
-    const int32_t previous = m_reportedLatency;
+    // The audio thread's re-check measures only what no set-up, load or scheduling thread is
+    // changing: while one holds the processing lock the re-check stays armed for the next block.
+    const YTryLock processing(rebuild ? &m_processingLock : nullptr);
+    if (!processing.Held())
+        return false;
+    const int32_t previous = m_reportedLatency.load(std::memory_order_relaxed);
     const int32_t latency = ComputeHostLatency();
     if ((force || latency != previous) && m_interface)
     {
@@ -76,11 +84,8 @@ bool YAudioPlugin::CheckLatencyChange(bool rebuild, bool force)
         if (latency != m_bufferLatency || processingLatency != m_bufferProcessingLatency)
         {
             // The audio thread's re-check: the buffers move their lengths in place, in the room
-            // the set-up left them. A set-up, a load or a scheduling thread holding a lock keeps
-            // the re-check armed for the next block instead of holding this one up.
-            const YTryLock processing(m_processingLock);
-            if (!processing.Held())
-                return false;
+            // the set-up left them. A scheduling thread holding the event lock keeps the re-check
+            // armed for the next block instead of holding this one up.
             const YTryLock events(m_eventLock);
             if (!events.Held())
                 return false;

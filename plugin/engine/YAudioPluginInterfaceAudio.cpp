@@ -44,6 +44,13 @@ bool NamesEveryCleanChannel(float* const* pointers, int32_t buses, int32_t n, in
 
 void YAudioPluginInterface::ProcessAudio(float** inputs, float** outputs, int32_t frames) noexcept
 {
+    if (m_plugin)
+        ProcessAudio(inputs, outputs, frames, m_plugin->GetBlockLayout());
+}
+
+void YAudioPluginInterface::ProcessAudio(float** inputs, float** outputs, int32_t frames,
+                                         const YBlockLayout& layout) noexcept
+{
     // Denormal arithmetic in filters that decay towards silence would cost a hundred times the
     // normal time; the host's own mode is given back on every way out of the block.
     const YFloatingPointControl::FlushScope flush;
@@ -54,15 +61,15 @@ void YAudioPluginInterface::ProcessAudio(float** inputs, float** outputs, int32_
         m_pieceStart = 0;
         if (frames <= most)
         {
-            ProcessPiece(inputs, outputs, frames, m_transport);
+            ProcessPiece(inputs, outputs, frames, m_transport, layout);
             return;
         }
         // A block longer than the host announced: every buffer of the road was sized for the
         // announced length at set-up, so the block goes through in pieces of that length. MIDI
         // events and automation points beyond a piece stay scheduled for the next one.
         const YAudioPlugin& plugin = *m_plugin;
-        const int32_t inSlots = inputs ? plugin.m_busStride * plugin.m_inputBusCount : 0;
-        const int32_t outSlots = plugin.m_busStride * plugin.m_outputBusCount;
+        const int32_t inSlots = inputs ? layout.busStride * layout.inputBuses : 0;
+        const int32_t outSlots = layout.busStride * layout.outputBuses;
         if (inSlots > kMaxSlots || outSlots > kMaxSlots)
             return;
         float* pieceIn[kMaxSlots];
@@ -90,7 +97,7 @@ void YAudioPluginInterface::ProcessAudio(float** inputs, float** outputs, int32_
             if (!pieceOut[0])
                 return;
             m_pieceStart = done;
-            ProcessPiece(inputs ? pieceIn : nullptr, pieceOut, n, transport);
+            ProcessPiece(inputs ? pieceIn : nullptr, pieceOut, n, transport, layout);
             done += n;
         }
         m_pieceStart = 0;
@@ -100,23 +107,30 @@ void YAudioPluginInterface::ProcessAudio(float** inputs, float** outputs, int32_
 void YAudioPluginInterface::PrepareChannelPointers(float** pointers, int32_t supplied, int32_t buses, bool input,
                                                    int32_t frames)
 {
+    if (m_plugin)
+        PrepareChannelPointers(pointers, supplied, buses, input, frames, m_plugin->GetBlockLayout());
+}
+
+void YAudioPluginInterface::PrepareChannelPointers(float** pointers, int32_t supplied, int32_t buses, bool input,
+                                                   int32_t frames, const YBlockLayout& layout)
+{
     if (!m_plugin || !pointers || frames < 0)
         return;
-    const int32_t n = m_plugin->m_hostChannelCount;
-    const int32_t stride = m_plugin->m_busStride;
+    const int32_t n = layout.hostChannels;
+    const int32_t stride = layout.busStride;
     // The usual block: the host names every channel of every bus, and nothing is to complete.
     if (supplied >= n && n >= 1 && NamesEveryChannel(pointers, buses, n, stride))
         return;
-    CompleteChannelPointers(pointers, supplied, buses, input, frames);
+    CompleteChannelPointers(pointers, supplied, buses, input, frames, layout);
 }
 
-void YAudioPluginInterface::CompleteAndCleanChannels(float** inputs, float** outputs, int32_t frames)
+void YAudioPluginInterface::CompleteAndCleanChannels(float** inputs, float** outputs, int32_t frames,
+                                                     const YBlockLayout& layout)
 {
-    YAudioPlugin& plugin = *m_plugin;
-    const int32_t inputBuses = plugin.m_inputBusCount;
+    const int32_t inputBuses = layout.inputBuses;
     if (inputs)
-        PrepareChannelPointers(inputs, m_inputChannelCount, inputBuses, true, frames);
-    PrepareChannelPointers(outputs, m_outputChannelCount, plugin.m_outputBusCount, false, frames);
+        PrepareChannelPointers(inputs, m_inputChannelCount, inputBuses, true, frames, layout);
+    PrepareChannelPointers(outputs, m_outputChannelCount, layout.outputBuses, false, frames, layout);
 
     // A host channel that starts beyond any sensible level carries garbage: the plug-in reads
     // silence in its place for the block rather than driving every filter of the chain into
@@ -124,12 +138,12 @@ void YAudioPluginInterface::CompleteAndCleanChannels(float** inputs, float** out
     if (inputs && frames > 0)
     {
         float* silence = nullptr;
-        const int32_t channels = std::min(plugin.m_hostChannelCount, plugin.m_busStride);
+        const int32_t channels = std::min(layout.hostChannels, layout.busStride);
         for (int32_t b = 0; b < inputBuses; ++b)
         {
             for (int32_t c = 0; c < channels; ++c)
             {
-                float*& channel = inputs[static_cast<std::ptrdiff_t>(b) * plugin.m_busStride + c];
+                float*& channel = inputs[static_cast<std::ptrdiff_t>(b) * layout.busStride + c];
                 if (!channel || std::fabs(channel[0]) <= YAudioPlugin::kOutputLimit)
                     continue;
                 if (!silence)
@@ -143,12 +157,13 @@ void YAudioPluginInterface::CompleteAndCleanChannels(float** inputs, float** out
     }
 }
 
-void YAudioPluginInterface::ProcessPiece(float** inputs, float** outputs, int32_t frames, YTransportInfo& transport)
+void YAudioPluginInterface::ProcessPiece(float** inputs, float** outputs, int32_t frames, YTransportInfo& transport,
+                                         const YBlockLayout& layout)
 {
     YAudioPlugin& plugin = *m_plugin;
-    const int32_t inputBuses = plugin.m_inputBusCount;
-    const int32_t stride = plugin.m_busStride;
-    const int32_t n = plugin.m_hostChannelCount;
+    const int32_t inputBuses = layout.inputBuses;
+    const int32_t stride = layout.busStride;
+    const int32_t n = layout.hostChannels;
     // The host's input pointers and samples stay the host's: the plug-in completes and
     // silences its own copy of the pointer array.
     float* ownInputs[kMaxSlots];
@@ -167,10 +182,10 @@ void YAudioPluginInterface::ProcessPiece(float** inputs, float** outputs, int32_
     // input channel starts within the limit. Any other block takes the whole road below, which
     // leaves the usual one as it is.
     const bool usual = frames > 0 && n >= 1 && n <= stride && m_outputChannelCount >= n &&
-                       NamesEveryChannel(outputs, plugin.m_outputBusCount, n, stride) &&
+                       NamesEveryChannel(outputs, layout.outputBuses, n, stride) &&
                        (!fed || (m_inputChannelCount >= n && NamesEveryCleanChannel(inputs, inputBuses, n, stride)));
     if (!usual)
-        CompleteAndCleanChannels(fed ? inputs : nullptr, outputs, frames);
+        CompleteAndCleanChannels(fed ? inputs : nullptr, outputs, frames, layout);
 
     // The plug-in's output is heard latency samples later, so it plays the music of then.
     const int32_t latency = m_reportedLatency.load(std::memory_order_relaxed);
@@ -181,5 +196,5 @@ void YAudioPluginInterface::ProcessPiece(float** inputs, float** outputs, int32_
             transport.numerator = 4;
         transport.barStart = YTransportInfo::BarStartOf(transport.position, transport.numerator);
     }
-    plugin.ProcessBlock(inputBuses >= 1 ? inputs : nullptr, outputs, frames, transport);
+    plugin.ProcessBlock(inputBuses >= 1 ? inputs : nullptr, outputs, frames, transport, layout);
 }

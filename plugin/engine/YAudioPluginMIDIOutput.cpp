@@ -16,7 +16,8 @@ void YAudioPlugin::SendMIDIEvent(int32_t offset, const uint8_t* message)
     // in later by the oversampler's share of the latency (the offset base); the notes go out as
     // they were played, never before the block that played them.
     const int32_t processing = offset + m_subBlockOffset;
-    const int32_t scale = m_offsetScale > 0 ? m_offsetScale : 1;
+    const int32_t given = GetOffsetConversion().scale;
+    const int32_t scale = given > 0 ? given : 1;
     const int32_t host = processing / scale;
     m_interface->SendMIDIToHost(host > 0 ? host : 0, message);
 }

@@ -147,7 +147,7 @@ void YAudioPlugin::ApplyLatencyBuffers()
     m_plainFlags &= static_cast<uint8_t>(~kPlainSetup);
     m_bypassAligned = false;
     const int32_t shared = std::min(m_inputBusCount, m_outputBusCount);
-    const int32_t latency = m_reportedLatency;
+    const int32_t latency = m_reportedLatency.load(std::memory_order_relaxed);
     // The channel modes and the audition work at the processing rate, where the plug-in's own
     // latency counts in processing samples.
     const int32_t processingLatency = GetLatency();
@@ -286,6 +286,7 @@ bool YAudioPlugin::ConfigureChild(YAudioPlugin& child, bool runSetup)
     child.m_processingRate = m_processingRate;
     child.SetOffline(IsOffline());
     child.UpdatePlainSetup();
+    child.PublishBlockLayout();
     if (runSetup)
     {
         child.Setup();

@@ -850,8 +850,13 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
 }
 
 // Every module of a chain runs this at every block: what it calls in this file is expanded in place.
+void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport) noexcept
+{
+    ProcessBlock(inputs, outputs, frames, transport, GetBlockLayout());
+}
+
 [[gnu::flatten]] void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
-                                                 const YTransportInfo& transport) noexcept
+                                                 const YTransportInfo& transport, const YBlockLayout& layout) noexcept
 {
     // The passes that take the processing lock wait for a block's end (AwaitBlockEnd).
     m_blockThread.store(YThisThread::Id(), std::memory_order_relaxed);
@@ -865,18 +870,19 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
         constexpr uint8_t kSleepInForce =
             YPluginConfiguration::kSleepOnSilenceEnabled | YPluginConfiguration::kSilenceDetectorActive;
         const bool maySleep = (m_maySleepAsModule || m_parent == nullptr) && YSleepOnSilence::IsAllowed() &&
-                              m_options.sleepOnSilence != 0 &&
-                              (m_config.processingSwitches & kSleepInForce) == kSleepInForce;
+                              std::atomic_ref<uint8_t>(m_options.sleepOnSilence).load(std::memory_order_relaxed) != 0 &&
+                              (std::atomic_ref<uint8_t>(m_config.processingSwitches).load(std::memory_order_relaxed) &
+                               kSleepInForce) == kSleepInForce;
         bool skipToRecheck = false;
-        if (maySleep && m_asleep && !HasPendingMIDI())
+        if (maySleep && m_asleep.load(std::memory_order_relaxed) && !HasPendingMIDI())
         {
             bool heard = false;
             if (inputs)
             {
-                for (int32_t b = 0; b < m_inputBusCount && !heard; ++b)
-                    for (int32_t c = 0; c < m_processedChannelCount && !heard; ++c)
+                for (int32_t b = 0; b < layout.inputBuses && !heard; ++b)
+                    for (int32_t c = 0; c < layout.processedChannels && !heard; ++c)
                     {
-                        const float* channel = inputs[static_cast<std::ptrdiff_t>(b) * m_busStride + c];
+                        const float* channel = inputs[static_cast<std::ptrdiff_t>(b) * layout.busStride + c];
                         heard = channel && YKernels::AnyAbsAtLeast(channel, frames, kSilenceThreshold);
                     }
             }
@@ -889,15 +895,15 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
             }
             if (!heard)
             {
-                SleepingBlock(outputs, frames, transport);
+                SleepingBlock(outputs, frames, transport, layout);
                 skipToRecheck = true;
             }
         }
         if (!skipToRecheck)
         {
-            if (m_asleep)
+            if (m_asleep.load(std::memory_order_relaxed))
             {
-                m_asleep = false;
+                m_asleep.store(false, std::memory_order_relaxed);
                 m_silenceHold = WakeHold();
                 m_holdExtended = false;
             }
@@ -906,11 +912,21 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
             // block from being processed.
             SetAudioIdle(false);
             const YTryLock processing(m_processingLock);
-            if (!processing.Held())
+            bool laidOut = processing.Held();
+            if (laidOut && LayoutOfFields() != layout)
+            {
+                // The fields changed after the layout was published or read (a set-up, or a
+                // change without one): the blocks to come read the fields' layout. A host's
+                // tables laid out in the old one are read in it, as a busy block; a module's
+                // are its parent's, laid out from the module's fields under the parent's locks.
+                PublishBlockLayout();
+                laidOut = m_parent != nullptr;
+            }
+            if (!laidOut)
             {
                 if (!outputs || !outputs[0])
                     return;
-                PassThroughBusy(inputs, outputs, frames);
+                PassThroughBusy(inputs, outputs, frames, layout);
             }
             else
             {
@@ -931,7 +947,7 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
                         TakeArpeggiatorReset();
                     }
                     else
-                        m_midiSpill.PushLateBlock(frames * m_offsetScale);
+                        m_midiSpill.PushLateBlock(frames * GetOffsetConversion().scale);
                     // Whether this block is silence, for the next one's bypass; the input is
                     // read before processing may overwrite it, and only after a silent block.
                     bool quiet = m_blockQuiet;
@@ -1014,21 +1030,21 @@ void YAudioPlugin::UpdatePlainSetup() noexcept
     m_plainFlags = static_cast<uint8_t>((m_plainFlags & ~kPlainSetup) | (plain ? kPlainSetup : 0));
 }
 
-void YAudioPlugin::PassThroughBusy(float** inputs, float** outputs, int32_t frames)
+void YAudioPlugin::PassThroughBusy(float** inputs, float** outputs, int32_t frames, const YBlockLayout& layout)
 {
     // The input goes out as it came, through the same clamp as a processed block, so a NaN or an
     // infinity anywhere in the host's input never reaches the host's output. The bypass fade is
     // left alone: it belongs to the processed blocks around this one.
-    const int32_t shared = inputs ? std::min(m_inputBusCount, m_outputBusCount) : 0;
-    for (int32_t b = 0; b < m_outputBusCount; ++b)
+    const int32_t shared = inputs ? std::min<int32_t>(layout.inputBuses, layout.outputBuses) : 0;
+    for (int32_t b = 0; b < layout.outputBuses; ++b)
     {
-        const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(b) * m_busStride;
+        const std::ptrdiff_t first = static_cast<std::ptrdiff_t>(b) * layout.busStride;
         if (b < shared)
         {
-            ClampOutputBus(outputs + first, inputs + first, m_processedChannelCount, frames, kOutputLimit);
+            ClampOutputBus(outputs + first, inputs + first, layout.processedChannels, frames, kOutputLimit);
             continue;
         }
-        for (int32_t c = 0; c < m_processedChannelCount; ++c)
+        for (int32_t c = 0; c < layout.processedChannels; ++c)
             if (float* const out = outputs[first + c])
                 YVec::Zero(out, frames);
     }
@@ -1050,7 +1066,7 @@ bool YAudioPlugin::UpdateSilenceState(float** inputs, float** outputs, int32_t f
     };
     if (anyHeard(outputs, m_outputBusCount) || anyHeard(inputs, m_inputBusCount))
     {
-        m_asleep = false;
+        m_asleep.store(false, std::memory_order_relaxed);
         m_silenceHold = WakeHold();
         m_holdExtended = false;
         return false;
@@ -1067,7 +1083,7 @@ bool YAudioPlugin::UpdateSilenceState(float** inputs, float** outputs, int32_t f
         if (!IsDecayed())
             return false;
         m_silenceHold = kAsleepHold;
-        m_asleep = true;
+        m_asleep.store(true, std::memory_order_relaxed);
         return true;
     }
     return m_silenceHold == kAsleepHold;
@@ -1086,10 +1102,10 @@ int32_t YAudioPlugin::WakeHold() noexcept
 
 void YAudioPlugin::RunLatencyCountdown(int32_t frames)
 {
-    if (m_latencyCountdown < 0)
+    if (m_latencyCountdown.load(std::memory_order_relaxed) < 0)
         return;
-    m_latencyCountdown -= frames;
-    if (m_latencyCountdown >= 0)
+    // Counted down in one step: an arming from another thread meanwhile is not lost.
+    if (m_latencyCountdown.fetch_sub(frames, std::memory_order_relaxed) - frames >= 0)
         return;
     if (CheckLatencyChange(true, false))
     {
@@ -1098,6 +1114,6 @@ void YAudioPlugin::RunLatencyCountdown(int32_t frames)
     }
     else
     {
-        m_latencyCountdown = 0;
+        m_latencyCountdown.store(0, std::memory_order_relaxed);
     }
 }

@@ -10,7 +10,7 @@
 
 int32_t YAudioPlugin::GetReportedLatency()
 {
-    const int32_t latency = ComputeHostLatency();
+    const int32_t latency = m_reportedLatency.load(std::memory_order_relaxed);
     return m_options.enableLatencyReporting ? latency : 0;
 }
 

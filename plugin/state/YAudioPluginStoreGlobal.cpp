@@ -4,6 +4,8 @@
 #include "foundation/core/YStringSwitch.h"
 #include "runtime/xml/YStoreContext.h"
 
+#include <atomic>
+
 namespace
 {
 
@@ -50,7 +52,10 @@ public:
                 m_node.SetAttribute(key, YVariant(static_cast<int8_t>(value != 0 ? 1 : 0)));
             return;
         }
-        value = (m_node.HasAttribute(key) ? m_node.GetAttribute().GetBool() : defaultValue) ? 1 : 0;
+        // Some options are read by the blocks before they hold the processing lock (sleep on
+        // silence): written in one step.
+        std::atomic_ref<uint8_t>(value).store(
+            (m_node.HasAttribute(key) ? m_node.GetAttribute().GetBool() : defaultValue) ? 1 : 0, std::memory_order_relaxed);
     }
     void Bool(const char* name, bool& value, bool defaultValue)
     {

@@ -62,9 +62,10 @@ void YGUIResources::SetUp()
 
 void YGUIResources::Release()
 {
-    SetGlobalLockActive(false);
+    // The pools' threads may still be inside the lock: they stop before it goes off.
     m_threadPool.Stop();
     m_priorityThreadPool.Stop();
+    SetGlobalLockActive(false);
     if (m_typeRegistry != nullptr)
     {
         void* const registry = m_typeRegistry;

@@ -353,8 +353,10 @@ TEST(YVst2LibraryTest, MIDIInAndOut)
 namespace
 {
 
-/// Runs blocks until the effect made at least count calls of the opcode (at most two seconds):
-/// what the blocks change reaches the host from the effect's timer.
+/// Runs blocks, and idles the effect between them as a host's GUI thread does, until the effect
+/// made at least count calls of the opcode (at most two seconds): what the blocks change reaches
+/// the host from the effect's timer, or at the host's idle call where only the host's own thread
+/// may tell it.
 std::vector<YVst2TestHost::Call> AwaitCalls(YVst2TestHost& host, int32_t opcode, std::size_t count)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
@@ -362,6 +364,7 @@ std::vector<YVst2TestHost::Call> AwaitCalls(YVst2TestHost& host, int32_t opcode,
     {
         host.Process(64);
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        host.Dispatch(YVst2::effIdle);
     }
     return host.CallsOf(opcode);
 }
