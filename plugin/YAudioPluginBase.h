@@ -473,14 +473,14 @@ public:
     void CancelAllScheduledAutomation();
 
     /// Starts the interpolation of a block; returns the first sub-block length. First applies the
-    /// host values waiting in their slots. Audio thread, event lock held (a block without it
+    /// undo steps' and host values waiting in their slots. Audio thread, event lock held (a block without it
     /// leaves the slots and the schedule for the next block).
     int32_t InterpolationPrepare(int32_t blockLength, int32_t& subBlockLength, int32_t fineLength)
     {
         if (!m_blockHoldsEvents)
             return blockLength < subBlockLength ? blockLength : subBlockLength;
-        // Most blocks of most plug-ins find no host value waiting.
-        if (m_hostSlots.IsPending())
+        // Most blocks of most plug-ins find no host or undo value waiting.
+        if (AreValuesWaiting())
             ApplyHostSlots();
         return m_automation.Prepare(*this, blockLength, subBlockLength, fineLength);
     }
@@ -511,8 +511,11 @@ public:
     /// unprocessed. Returns at once without audio, on the thread that calls the blocks, and on a
     /// thread holding a plug-in lock of the tree. Any thread but the audio thread.
     void AwaitBlockEnd() noexcept;
-    /// Applies or drops the values waiting in the host slots. Under the processing and event locks.
+    /// Applies or drops the values waiting in the undo and host slots, the undo steps' first.
+    /// Under the processing and event locks.
     void ApplyHostSlots();
+    /// Whether an undo step's or the host's value waits for a block. Any thread; never waits.
+    bool AreValuesWaiting() const noexcept { return m_hostSlots.IsPending() || m_undoSlots.IsPending(); }
     void DiscardHostSlots() noexcept;
 
     /// With a host interface (and not as a module): the MD5 digest of the host parameters' names
@@ -725,6 +728,9 @@ protected:
     /// The latest host value of each host record not yet applied; sized with the host list under
     /// the parameter-list lock.
     YLatestValueSlots m_hostSlots;
+    /// The values an undo or redo step set, not yet applied: the block jumps to them (no ramp)
+    /// before it takes the host's. Sized with the host slots.
+    YLatestValueSlots m_undoSlots;
     /// The latest value of every parameter posted by PostChangeToReport, until the interface's
     /// timer reports it.
     YLatestValueSlots m_postedChanges;
@@ -734,6 +740,12 @@ protected:
     bool TakeChangeToReport(int32_t index, double value);
     /// The normalised value of the record at index, 0 outside the list.
     double CurrentValue(int32_t index);
+    /// A parameter step's values, handed to the blocks through the undo slots (at once while no
+    /// audio runs). The host list's lock is taken for the posting only.
+    void PostUndoValues(const YUndoStep& step);
+    /// Sets the record at index to an undo step's value without a ramp, dropping its scheduled
+    /// points. Under the processing and event locks (the audio thread's block, or no audio).
+    void ApplyUndoValue(int32_t index, double value);
 
     std::atomic<int32_t> m_automationSending{0};
     /// Open LoadReportScopes of this (top) plug-in; read by the reports of any thread.

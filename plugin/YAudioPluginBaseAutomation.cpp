@@ -199,12 +199,17 @@ void YAudioPluginBase::ApplyHostValue(int32_t offset, int32_t index, double valu
 
 void YAudioPluginBase::ApplyHostSlots()
 {
-    if (!m_hostSlots.IsPending())
+    if (!AreValuesWaiting())
         return;
     // The audio thread never waits: while the list is rebuilt the values wait for a later block.
     const YTryLock list(m_parameterListLock);
     if (!list.Held())
         return;
+    // An undo step's values first: a host value posted after the step moves on from them.
+    m_undoSlots.TakeAll([&](int32_t i, double value) {
+        if (i < m_records.Count())
+            YCatchAll::Run("YAudioPluginBase::ApplyUndoStep", [&] { ApplyUndoValue(i, value); });
+    });
     m_hostSlots.TakeAll([&](int32_t i, double value) {
         // A value that waited for a block is reached at the end of the block it enters.
         if (i < m_records.Count())
@@ -215,6 +220,7 @@ void YAudioPluginBase::ApplyHostSlots()
 void YAudioPluginBase::DiscardHostSlots() noexcept
 {
     m_hostSlots.Clear();
+    m_undoSlots.Clear();
 }
 
 void YAudioPluginBase::SetParameterEdited(int32_t offset, int32_t index, double value)

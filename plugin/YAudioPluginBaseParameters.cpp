@@ -185,6 +185,7 @@ void YAudioPluginBase::BuildHostList(bool resolveLinks)
     // thread when scheduling uses them up (GrowAutomationRoom), so it never allocates there.
     m_automation.ReserveRoom(m_records.Count(), kAutomationRecordsAtStart);
     m_hostSlots.Resize(m_records.Count());
+    m_undoSlots.Resize(m_records.Count());
     m_postedChanges.Resize(m_records.Count());
     if (resolveLinks)
         ResolveParameterLinks();
@@ -206,6 +207,7 @@ void YAudioPluginBase::ClearParameters() noexcept
         m_similarityCache.shrink_to_fit();
         m_records.Clear();
         m_hostSlots.Resize(0);
+        m_undoSlots.Resize(0);
         m_postedChanges.Resize(0);
         m_nameStore.Clear();
     });

@@ -202,26 +202,34 @@ void YLevelBandDynamics::Reset(double width)
 
 void YLevelBandDynamics::LimitToRanges() noexcept
 {
-    m_attack = Limit(m_attack, 0.0, kMaxAttack, 0.0);
-    m_release = Limit(m_release, 0.0, kMaxRelease, 0.0);
-    m_rmsLength = Limit(m_rmsLength, 0.0, kMaxRmsLength, 0.002);
-    m_peakHold = Limit(m_peakHold, 0.0, kMaxPeakHold, 0.002);
-    m_detectorDelay = Limit(m_detectorDelay, 0.0, kMaxDetectorDelay, 0.0);
-    m_transient = Limit(m_transient, 0.0, 1.0, 0.0);
-    m_linkChannels = Limit(m_linkChannels, 0.0, 1.0, 1.0);
-    m_highPassWidth = Limit(m_highPassWidth, 0.0, 1.0, 0.8746168546108438);
-    m_lowPassWidth = Limit(m_lowPassWidth, 0.0, 1.0, 0.8746168546108438);
-    m_highPass = Limit(m_highPass, 1.3010299956639813, 4.301029995663981, 1.3010299956639813);
-    m_lowPass = Limit(m_lowPass, 1.3010299956639813, 4.301029995663981, 4.301029995663981);
-    m_threshold = Limit(m_threshold, 0.0, 1.0, 0.0);
-    m_levelGain = Limit(m_levelGain, -24.0, 24.0, 0.0);
+    // The audio thread's rebuild runs this while the editor reads the values (their parameters'
+    // values): a value in its range is left unwritten.
+    const auto hold = [](double& value, double low, double high, double fallback) noexcept {
+        const double limited = Limit(value, low, high, fallback);
+        if (!(limited == value))
+            value = limited;
+    };
+    hold(m_attack, 0.0, kMaxAttack, 0.0);
+    hold(m_release, 0.0, kMaxRelease, 0.0);
+    hold(m_rmsLength, 0.0, kMaxRmsLength, 0.002);
+    hold(m_peakHold, 0.0, kMaxPeakHold, 0.002);
+    hold(m_detectorDelay, 0.0, kMaxDetectorDelay, 0.0);
+    hold(m_transient, 0.0, 1.0, 0.0);
+    hold(m_linkChannels, 0.0, 1.0, 1.0);
+    hold(m_highPassWidth, 0.0, 1.0, 0.8746168546108438);
+    hold(m_lowPassWidth, 0.0, 1.0, 0.8746168546108438);
+    hold(m_highPass, 1.3010299956639813, 4.301029995663981, 1.3010299956639813);
+    hold(m_lowPass, 1.3010299956639813, 4.301029995663981, 4.301029995663981);
+    hold(m_threshold, 0.0, 1.0, 0.0);
+    hold(m_levelGain, -24.0, 24.0, 0.0);
     // The gain shape is defined over 0..1 both ways: a shift beyond a whole span or a scale beyond
     // ten times leaves no curve worth drawing, and a NaN would reach every evaluated point.
-    m_gainShapeShift = Limit(m_gainShapeShift, -1.0, 1.0, 0.0);
-    m_gainShapeScale = Limit(m_gainShapeScale, -10.0, 10.0, 1.0);
+    hold(m_gainShapeShift, -1.0, 1.0, 0.0);
+    hold(m_gainShapeScale, -10.0, 10.0, 1.0);
     for (int32_t r = 0; r < m_linkGrid.RowCount(); ++r)
         for (float& cell : m_linkGrid.Row(r))
-            cell = !(cell >= 0.0f) ? (cell != cell ? 1.0f : 0.0f) : std::min(cell, 1.0f);
+            if (!(cell >= 0.0f && cell <= 1.0f))
+                cell = !(cell >= 0.0f) ? (cell != cell ? 1.0f : 0.0f) : 1.0f;
     if (m_mode < kDetectorFilteredCompensated || m_mode > kDetectorEntireSpectrum)
         m_mode = kDetectorFilteredCompensated;
     if (m_shape < kLevelLinear || m_shape > kLevelLogarithmic)

@@ -58,7 +58,9 @@ void StoreOption(const YStoreContext& context, const YXMLAttributeKey& key, uint
 {
     bool on = option != 0;
     YSectionStore::Flag(context, key, on, defaultValue);
-    option = on ? 1 : 0;
+    // A save runs while blocks do: it only reads.
+    if (!context.IsSaving())
+        option = on ? 1 : 0;
 }
 
 int32_t ClampInt(int32_t v, int32_t lo, int32_t hi)
@@ -511,7 +513,9 @@ void YArp::Store(const YStoreContext& context, bool storeEnabled)
 {
     if (storeEnabled)
         YSectionStore::Switch(context, kEnabledKey, m_enabledParameter);
-    m_enabledSeen = m_enabledParameter.IsOn() ? 1 : 0;
+    // A save runs while blocks do, and so only reads; the blocks keep their own state.
+    if (!context.IsSaving())
+        m_enabledSeen = m_enabledParameter.IsOn() ? 1 : 0;
     YSectionStore::Integer(context, kStepsKey, m_steps);
     // Saved when not "1/16x", which is also what a state without it loads.
     YSectionStore::Index(context, kRateKey, m_rate, kStoredRateDefault);
@@ -528,10 +532,14 @@ void YArp::Store(const YStoreContext& context, bool storeEnabled)
     StoreOption(context, kIgnoreVelocityKey, m_ignoreVelocity, true);
     StoreOption(context, kAutoResetKey, m_autoReset, true);
 
-    EnsureBank(1).Store(context);
     YXMLNode& node = *context.m_node;
     if (context.IsSaving())
     {
+        // A first bank not made yet saves as a new one.
+        if (m_banks[0])
+            m_banks[0]->Store(context);
+        else
+            std::make_unique<YArpMatrices>()->Store(context);
         for (int32_t b = 2; b <= kBankCount; ++b)
         {
             if (!m_banks[b - 1])
@@ -541,6 +549,7 @@ void YArp::Store(const YStoreContext& context, bool storeEnabled)
         }
         return;
     }
+    EnsureBank(1).Store(context);
     for (int32_t b = 2; b <= kBankCount; ++b)
     {
         m_banks[b - 1].reset();

@@ -84,17 +84,24 @@ void YArpMatrices::Store(const YStoreContext& context)
     StoreMatrix(context, "Matrix", matrix, kNoteRows, kUpRow, true);
     if (context.IsSaving())
     {
-        // A column without any octave would play nothing; it plays octave 0 from now on.
+        // A column without any octave would play nothing; the saved one plays octave 0. The save
+        // runs while blocks read the matrices, so it changes a copy.
+        uint8_t saved[kOctaveRows * kColumns];
+        std::memcpy(saved, octaveMatrix, sizeof saved);
         for (int32_t c = 0; c < kColumns; ++c)
         {
             bool any = false;
             for (int32_t r = 0; r < kOctaveRows; ++r)
-                any = any || octaveMatrix[r * kColumns + c] != 0;
+                any = any || saved[r * kColumns + c] != 0;
             if (!any)
-                octaveMatrix[kOctaveZeroRow * kColumns + c] = 1;
+                saved[kOctaveZeroRow * kColumns + c] = 1;
         }
+        StoreMatrix(context, "OctaveMatrix", saved, kOctaveRows, kOctaveZeroRow, false);
     }
-    StoreMatrix(context, "OctaveMatrix", octaveMatrix, kOctaveRows, kOctaveZeroRow, false);
+    else
+    {
+        StoreMatrix(context, "OctaveMatrix", octaveMatrix, kOctaveRows, kOctaveZeroRow, false);
+    }
     StoreMatrix(context, "VelocityMatrix", velocityMatrix, kLevelRows, 0, false);
     StoreMatrix(context, "LengthMatrix", lengthMatrix, kLevelRows, 0, false);
     StoreMatrix(context, "ProbabilityMatrix", probabilityMatrix, kLevelRows, 0, false);

@@ -780,7 +780,7 @@ void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t 
         int32_t maximum = m_effectiveBlockSize;
         // A block without the event lock leaves the queue, the slots and the schedule for the next one.
         const bool eventFree = !m_blockHoldsEvents ||
-                               (m_midiEvents.Count() == 0 && !m_hostSlots.IsPending() && m_automation.IsIdle());
+                               (m_midiEvents.Count() == 0 && !AreValuesWaiting() && m_automation.IsIdle());
         if (frames <= maximum && eventFree)
         {
             // Nothing to apply, interpolate or dispatch: the one sub-block RunSubBlocks would run.
@@ -812,7 +812,7 @@ bool YAudioPlugin::IsUnchangedPass(float** inputs, int32_t frames) const noexcep
     return inputs && m_inputBusCount == m_outputBusCount && PassesAudioUnchanged() && frames <= m_effectiveBlockSize &&
            !m_modulatorProcessing && !m_multiParameterBlockFlag && !m_multiParameterMeterFlag && !m_arp &&
            !m_producesAuxOutputs && !AreParametersChanged() &&
-           (!m_blockHoldsEvents || (!m_hostSlots.IsPending() && m_automation.IsIdle()));
+           (!m_blockHoldsEvents || (!AreValuesWaiting() && m_automation.IsIdle()));
 }
 
 void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames) noexcept

@@ -61,7 +61,9 @@ public:
     {
         uint8_t byte = value ? 1 : 0;
         Bool(name, byte, defaultValue);
-        value = byte != 0;
+        // A save runs while blocks read the options: it only reads them.
+        if (!m_save)
+            value = byte != 0;
     }
     void Int(const YString& name, int32_t& value, int32_t defaultValue)
     {
@@ -154,17 +156,18 @@ void YAudioPlugin::StoreGlobal(const YStoreContext& context)
     const bool module = (m_kindFlags & kKindModule) != 0;
     const int32_t defaultMode = module ? kSurround : kLeftRight;
     // A top-level plug-in with no more than two channels has no surround modes.
-    const auto fallBack = [&] {
-        if (!module && m_channelModeSetting >= kSurround && m_config.maximumChannelCount <= 2)
-            m_channelModeSetting = kLeftRight;
+    const auto fallenBack = [&](int32_t mode) {
+        return !module && mode >= kSurround && m_config.maximumChannelCount <= 2 ? kLeftRight : mode;
     };
+    const auto fallBack = [&] { m_channelModeSetting = fallenBack(m_channelModeSetting); };
 
     const YHashedName modeKey = YHashedName::FromLiteral("ChannelMode");
+    // A save writes the mode as loading the document gives it, leaving the setting alone.
+    const int32_t savedMode = fallenBack(m_channelModeSetting);
     if (!load)
     {
-        fallBack();
-        if (m_channelModeSetting != defaultMode && m_channelModeSetting >= 0 && m_channelModeSetting <= kAmbisonics)
-            node.SetAttribute(modeKey, YVariant(YString::FromLiteral(kChannelModeNames[m_channelModeSetting])));
+        if (savedMode != defaultMode && savedMode >= 0 && savedMode <= kAmbisonics)
+            node.SetAttribute(modeKey, YVariant(YString::FromLiteral(kChannelModeNames[savedMode])));
     }
     else if (node.HasAttribute(modeKey))
     {
@@ -175,9 +178,11 @@ void YAudioPlugin::StoreGlobal(const YStoreContext& context)
     {
         m_channelModeSetting = defaultMode;
     }
-    if (m_channelModeSetting == kSurround || m_channelModeSetting == kAmbisonics)
+    const int32_t mode = load ? m_channelModeSetting : savedMode;
+    if (mode == kSurround || mode == kAmbisonics)
     {
-        m_surround.SetChannelCount(m_config.maximumChannelCount);
+        if (load)
+            m_surround.SetChannelCount(m_config.maximumChannelCount);
         m_surround.Store(context);
     }
     if (load)

@@ -133,7 +133,10 @@ void YAudioPlugin::StoreLock(const YStoreContext& context)
         std::optional<LoadReportScope> report;
         if (load)
             report.emplace(*this);
-        const StoringScope storing(m_config.featureFlags2);
+        // A save runs while the blocks do and only reads: the pass's own marks are a load's.
+        std::optional<StoringScope> storing;
+        if (load)
+            storing.emplace(m_config.featureFlags2);
         const LoadDepthScope depth(top, load);
         {
             // Lock order: host-call, processing, event. A save takes none: it reads the settings
@@ -170,7 +173,10 @@ void YAudioPlugin::StoreLock(const YStoreContext& context)
                 processing.emplace(owner->m_processingLock);
                 events.emplace(owner->m_eventLock);
             }
-            const ParameterLockScope locked(*this);
+            // The capture and write-back of locked parameters finds nothing changed by a save.
+            std::optional<ParameterLockScope> locked;
+            if (load)
+                locked.emplace(*this);
             RunStorePass(context, top, before ? &*before : nullptr);
         }
         if (load && m_parent == nullptr)
@@ -193,8 +199,13 @@ void YAudioPlugin::RunStorePass(const YStoreContext& context, YAudioPlugin* top,
     YString message;
     try
     {
-        const SetupAfterLoadScope setupAfter(*this, resend);
-        SetParametersChanged(true);
+        // The next block brings its processing up to the loaded values.
+        std::optional<SetupAfterLoadScope> setupAfter;
+        if (load)
+        {
+            setupAfter.emplace(*this, resend);
+            SetParametersChanged(true);
+        }
         StoreDispatch(context);
     }
     catch (const YException& e)

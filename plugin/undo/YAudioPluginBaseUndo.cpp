@@ -2,6 +2,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
 #include "parameters/values/YBoundControl.h"
 #include "parameters/base/YParameter.h"
 #include "platform/time/YMillisecondClock.h"
@@ -245,21 +246,11 @@ void YAudioPluginBase::ApplyUndoStep(YUndoStep& step)
     const SuppressScope suppress(m_undoSuppress, s_undoSuppress);
     if (step.GetKind() == YUndoStep::kParameters)
     {
-        for (const YUndoStep::Entry& entry : step.GetEntries())
-        {
-            if (entry.index < 0 || entry.index >= m_records.Count())
-                continue;
-            Parameter& record = m_records[entry.index];
-            // Known to the host already: the change the value causes is no new change to report.
-            record.lastSent = entry.value;
-            if (record.parameter->SetNormalized(entry.value))
-            {
-                record.parameter->SyncApplied();
-                record.parameter->ResetRamp();
-            }
-            if (m_interface != nullptr)
-                m_interface->SendAutomation(entry.index, entry.value);
-        }
+        PostUndoValues(step);
+        if (m_interface != nullptr)
+            for (const YUndoStep::Entry& entry : step.GetEntries())
+                if (entry.index >= 0 && entry.index < m_records.Count())
+                    m_interface->SendAutomation(entry.index, entry.value);
         return;
     }
     YXMLNode& document = step.GetDocument();
@@ -285,4 +276,48 @@ void YAudioPluginBase::ApplyUndoStep(YUndoStep& step)
         ResendAfterLoad();
     }
     FinishLoadAside();
+}
+
+void YAudioPluginBase::PostUndoValues(const YUndoStep& step)
+{
+    {
+        // The slots are sized with the list: it stays while the values are posted.
+        YScopedLock list(m_parameterListLock);
+        for (const YUndoStep::Entry& entry : step.GetEntries())
+        {
+            if (entry.index < 0 || entry.index >= m_records.Count() || entry.index >= m_undoSlots.Count())
+                continue;
+            // Known to the host already: the change the value causes is no new change to report.
+            m_records[entry.index].lastSent = entry.value;
+            // The step supersedes a host value that waited for a block before it.
+            double superseded = 0.0;
+            m_hostSlots.Take(entry.index, superseded);
+            m_undoSlots.Post(entry.index, entry.value);
+        }
+    }
+    // The parameters belong to the blocks: while audio runs the next block jumps to the values.
+    // Without audio they apply at once, as host values do, unless a set-up or a load holds the
+    // locks (the set-up applies them; a load replaces them).
+    if (!IsAudioIdle() && IsAudioFlowing())
+        return;
+    const YTryLock processing(m_processingLock);
+    if (!processing.Held())
+        return;
+    const YTryLock events(m_eventLock);
+    if (events.Held())
+        ApplyHostSlots();
+}
+
+void YAudioPluginBase::ApplyUndoValue(int32_t index, double value)
+{
+    YParameter* const parameter = m_records[index].parameter;
+    // Points scheduled before the step would carry the parameter back to older values.
+    if (parameter->GetOwner() == this || parameter->GetOwner() == nullptr)
+        m_automation.Cancel(index);
+    // The step's value is the automation target at once, without a ramp.
+    if (parameter->SetNormalized(value))
+    {
+        parameter->SyncApplied();
+        parameter->ResetRamp();
+    }
 }

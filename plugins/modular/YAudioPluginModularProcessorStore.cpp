@@ -26,12 +26,23 @@ YXMLAttributeKey IndexedKey(const char* name, int32_t index)
     return YXMLAttributeKey(YString((std::string(name) + std::to_string(index)).c_str()));
 }
 
-/// An 8-bit flag, written as 0 or 1 only when it differs from the default.
+/// An 8-bit flag, written as 0 or 1 only when it differs from the default. A save only reads it.
 void StoreFlag(const YStoreContext& context, const YXMLAttributeKey& key, uint8_t& field, bool defaultValue)
 {
     bool on = field != 0;
     StoreBool(context, key, on, defaultValue);
-    field = on ? 1 : 0;
+    if (!context.IsSaving())
+        field = on ? 1 : 0;
+}
+
+/// An int32 field that a save writes as normal form shows it, leaving the field as it is.
+void StoreIntAs(const YStoreContext& context, const YXMLAttributeKey& key, int32_t& field, int32_t shown,
+                int32_t defaultValue)
+{
+    if (context.IsSaving())
+        StoreInt(context, key, shown, defaultValue);
+    else
+        StoreInt(context, key, field, defaultValue);
 }
 
 /// A 64-bit column mask.
@@ -75,39 +86,42 @@ void YAudioPluginModular::Processor::Store(const YStoreContext& context)
 
     StoreRequiredText(context, "Name", m_name);
     StoreRequiredText(context, "FullName", m_fullName);
-    m_typeName = m_name;
+    // A save runs while blocks do, and only reads: everything below writes on loading alone.
+    if (!saving)
+        m_typeName = m_name;
 
     StoreSwitch(context, Key("Enabled"), m_enabled, m_enabled.GetDefault() != 0);
     StoreFlag(context, Key("Mute"), m_mute, false);
     StoreFlag(context, Key("DWB"), m_dwb, false);
 
-    // The bank normalisation runs before the bank keys are written too, so that a saved document
-    // holds what loading it gives (a new processor's bank 1 of one bank is bank 0).
-    if (saving)
-        UpdateBanks(true);
-    StoreInt(context, Key("BankCount"), m_bankCount, 1);
+    // A saved document holds the banks as the bank normalisation (UpdateBanks) leaves them, which
+    // is what loading it gives (a new processor's bank 1 of one bank is bank 0).
+    const int32_t bankCount = std::clamp(m_bankCount, 1, kMaxBanks);
+    StoreIntAs(context, Key("BankCount"), m_bankCount, bankCount, 1);
     if (!saving)
         m_bankCount = std::clamp(m_bankCount, 1, kMaxBanks);
-    StoreInt(context, Key("CurrentBank"), m_currentBank, 0);
+    StoreIntAs(context, Key("CurrentBank"), m_currentBank, std::clamp(m_currentBank, 0, bankCount - 1), 0);
     StoreOptionalText(context, "BankUpdateMP", m_bankUpdateMP);
     StoreInt(context, Key("BankUpdateLevel"), m_bankUpdateLevel, 0);
     if (!saving && node.HasAttribute(Key("BankUpdateRoot")))
         m_bankUpdateLevel = node.GetAttribute().GetBool() ? 2147483647 : 0;
-    UpdateBanks(true);
+    if (!saving)
+        UpdateBanks(true);
     StoreInteger(context, Key("Bank"), m_bank, 0);
-    for (int32_t i = 0; i < m_bankCount; ++i)
+    for (int32_t i = 0; i < (saving ? bankCount : m_bankCount); ++i)
     {
-        YXMLNode& bank = *m_banks[static_cast<std::size_t>(i)];
         const YString name((std::string("Bank") + std::to_string(i)).c_str());
         if (saving)
         {
+            // A bank the normalisation would add is empty.
             YXMLNode* copy = new YXMLNode(&node, name);
-            copy->CopyFrom(bank);
+            if (static_cast<std::size_t>(i) < m_banks.size())
+                copy->CopyFrom(*m_banks[static_cast<std::size_t>(i)]);
             copy->SetName(name);
         }
         else
         {
-            bank.CopyFrom(*node.GetOrAddSubItem(name));
+            m_banks[static_cast<std::size_t>(i)]->CopyFrom(*node.GetOrAddSubItem(name));
         }
     }
 
@@ -119,8 +133,10 @@ void YAudioPluginModular::Processor::Store(const YStoreContext& context)
     StoreMask(context, Key("MaskIn"), m_maskIn, 1);
     StoreMask(context, Key("MaskInSteal"), m_maskInSteal, 0);
     // The index lists have one entry per grid column: a larger stored count reaches no further.
-    m_inputCount = std::clamp(m_inputCount, 0, columns);
-    for (int32_t i = 0; i < m_inputCount; ++i)
+    const int32_t inputCount = std::clamp(m_inputCount, 0, columns);
+    if (!saving)
+        m_inputCount = inputCount;
+    for (int32_t i = 0; i < inputCount; ++i)
     {
         StoreInt(context, IndexedKey("InputIndex", i), m_inputIndex[static_cast<std::size_t>(i)], -1);
         StoreFlag(context, IndexedKey("InputSteal", i), m_inputSteal[static_cast<std::size_t>(i)], false);
@@ -128,8 +144,10 @@ void YAudioPluginModular::Processor::Store(const YStoreContext& context)
     if (declaredOutputs < 0)
         StoreInt(context, Key("OutputCount"), m_outputCount, 2);
     StoreMask(context, Key("MaskOut"), m_maskOut, 1);
-    m_outputCount = std::clamp(m_outputCount, 0, columns);
-    for (int32_t i = 0; i < m_outputCount; ++i)
+    const int32_t outputCount = std::clamp(m_outputCount, 0, columns);
+    if (!saving)
+        m_outputCount = outputCount;
+    for (int32_t i = 0; i < outputCount; ++i)
         StoreInt(context, IndexedKey("OutputIndex", i), m_outputIndex[static_cast<std::size_t>(i)], 0);
 
     StoreInt(context, Key("FeedbackChannel"), m_feedbackChannel, -1);

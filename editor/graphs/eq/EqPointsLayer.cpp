@@ -268,8 +268,7 @@ int32_t EqPointsLayer::OnMouseEvent(YGraphLayerOwner& owner, YControlEvent& even
                 }
             if (active && (m_behaviour & kImmediateReport) == 0 && m_model.m_editedBand >= 256)
                 Fire(pointChanged, m_model.m_editedBand);
-            m_model.m_editedBand = -1;
-            m_model.m_widthListen = 0;
+            SetEditedBand(-1);
             EndDrag(pointer);
             if (active || rubber)
                 Invalidate(owner);
@@ -305,6 +304,15 @@ int32_t EqPointsLayer::OnMouseEvent(YGraphLayerOwner& owner, YControlEvent& even
     }
 }
 
+void EqPointsLayer::SetEditedBand(int32_t band)
+{
+    // The audio thread's rebuild reads what a band listen solos under the model's lock.
+    const YScopedLock lock(m_model.m_lock);
+    m_model.m_editedBand = band;
+    if (band < 0)
+        m_model.m_widthListen = 0;
+}
+
 int32_t EqPointsLayer::MouseDown(YGraphLayerOwner& owner, Pointer& pointer, YPoint point, uint8_t keys)
 {
     // A press without the release of the last one ends that drag first.
@@ -322,7 +330,7 @@ int32_t EqPointsLayer::MouseDown(YGraphLayerOwner& owner, Pointer& pointer, YPoi
         EqBand& band = Band(k);
         const bool was = band.m_selected != 0;
         pointer.band = k;
-        m_model.m_editedBand = k;
+        SetEditedBand(k);
         if (shift)
             band.m_selected = was ? 0 : 1;
         else if (!was)
@@ -339,7 +347,7 @@ int32_t EqPointsLayer::MouseDown(YGraphLayerOwner& owner, Pointer& pointer, YPoi
     {
         pointer.width = k;
         pointer.leftSide = point.x < HandleCentre(Band(k)).x;
-        m_model.m_editedBand = k;
+        SetEditedBand(k);
         if (Band(k).m_selected == 0)
             selectOnly(k);
         Fire(widthDragStart, k);
@@ -350,7 +358,7 @@ int32_t EqPointsLayer::MouseDown(YGraphLayerOwner& owner, Pointer& pointer, YPoi
     {
         pointer.gain = k;
         pointer.leftSide = true;
-        m_model.m_editedBand = k;
+        SetEditedBand(k);
         if (Band(k).m_selected == 0)
             selectOnly(k);
         Fire(gainDragStart, k);
@@ -546,17 +554,21 @@ int32_t EqPointsLayer::DoubleClick(YGraphLayerOwner& owner, Pointer& pointer, YP
     }
     if (nearest < 0)
         return 0;
-    EqBand& band = Band(nearest);
-    if (auto* level = dynamic_cast<YLevelBand*>(&band))
-        level->Reset();
-    else
-        band.ResetToDefaults();
-    band.m_enabled = 1;
-    band.m_x = vx;
-    band.m_y = vy;
+    {
+        // The audio thread rebuilds its stages from the bands under the same lock.
+        const YScopedLock lock(m_model.m_lock);
+        EqBand& band = Band(nearest);
+        if (auto* level = dynamic_cast<YLevelBand*>(&band))
+            level->Reset();
+        else
+            band.ResetToDefaults();
+        band.m_enabled = 1;
+        band.m_x = vx;
+        band.m_y = vy;
+    }
     pointer.band = nearest;
     pointer.last = point;
-    m_model.m_editedBand = nearest;
+    SetEditedBand(nearest);
     Fire(pointEnabledChanged, nearest);
     Invalidate(owner);
     return 1;

@@ -135,6 +135,8 @@ private:
     void Invalidate(YGraphLayerOwner& owner);
     bool Inside(YGraphLayerOwner& owner, YPoint point) const;
     YPoint Pin(YGraphLayerOwner& owner, Pointer& pointer, YPoint point, bool touch);
+    /// Marks the band being edited (-1: none, which also ends a width listen), under the model's lock.
+    void SetEditedBand(int32_t band);
     int32_t MouseDown(YGraphLayerOwner& owner, Pointer& pointer, YPoint point, uint8_t keys);
     int32_t MouseMove(YGraphLayerOwner& owner, Pointer& pointer, YPoint point, uint8_t keys, bool touch);
     int32_t DoubleClick(YGraphLayerOwner& owner, Pointer& pointer, YPoint point);

@@ -2,6 +2,7 @@
 
 #include "dsp/eq/YEqGraph.h"
 #include "editor/graphs/eq/EqPointsLayer.h"
+#include "foundation/core/YScopedLock.h"
 #include "foundation/format/YValueTexts.h"
 #include "gui/controls/YControl.h"
 #include "gui/controls/YControlEvent.h"
@@ -61,9 +62,13 @@ int32_t EqListenReadoutLayer::OnMouseEvent(YGraphLayerOwner& owner, YControlEven
         const double vs = owner.GetYZoomStart(), ve = owner.GetYZoomEnd();
         const double width = std::max(plot.right - plot.left, 1), height = std::max(plot.bottom - plot.top, 1);
         const double p = std::clamp(s + (e - s) * (event.x - plot.left) / width, 0.0, 1.0);
-        m_model.m_listen = 1;
-        m_model.m_listenFrequency = std::exp(p * 6.907755278982137 + 2.995732273553991);
-        m_model.m_listenHeight = std::clamp(vs + (ve - vs) * (plot.bottom - event.y) / height, 0.0, 1.0);
+        {
+            // The audio thread designs the listen band-pass from these under the model's lock.
+            const YScopedLock lock(m_model.m_lock);
+            m_model.m_listen = 1;
+            m_model.m_listenFrequency = std::exp(p * 6.907755278982137 + 2.995732273553991);
+            m_model.m_listenHeight = std::clamp(vs + (ve - vs) * (plot.bottom - event.y) / height, 0.0, 1.0);
+        }
         m_model.m_recompute.store(1, std::memory_order_release);
         if (control != nullptr)
             control->Invalidate();
@@ -71,7 +76,10 @@ int32_t EqListenReadoutLayer::OnMouseEvent(YGraphLayerOwner& owner, YControlEven
     }
     if (event.kind == YControlEvent::kLeftUp && m_model.m_listen != 0)
     {
-        m_model.m_listen = 0;
+        {
+            const YScopedLock lock(m_model.m_lock);
+            m_model.m_listen = 0;
+        }
         m_model.m_recompute.store(1, std::memory_order_release);
         m_model.RebuildIfDue();
         if (control != nullptr)

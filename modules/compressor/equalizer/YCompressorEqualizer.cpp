@@ -63,8 +63,7 @@ void YCompressorEqualizer::ClearChannelStates()
 
 void YCompressorEqualizer::Rebuild()
 {
-    if (m_module != nullptr)
-        m_lock = static_cast<YCriticalSection*>(&m_module->GetEventLock());
+    // The lock was chosen at Attach: the editor locks through it while this runs.
     if (m_channelCount <= 0)
         return;
     const double factor = m_moduleDryWet != nullptr ? *m_moduleDryWet : 1.0;

@@ -247,8 +247,9 @@ TEST(YArpTest, MatricesAndBanksRoundTrip)
     arp.EnsureBank(17);
     arp.m_steps.Value().Reference().Set(99); // out of range; loads back within 1..32
     auto node = Saved(arp);
-    // The octave column was given octave 0 again when saved.
-    EXPECT_TRUE(YArpMatrices::IsDefaultOctaveMatrix(arp.GetBank(1)->octaveMatrix));
+    // The saved octave column has octave 0 again (the default matrix, not written); the save,
+    // which runs while blocks read the matrices, leaves the bank itself as it was.
+    EXPECT_FALSE(YArpMatrices::IsDefaultOctaveMatrix(arp.GetBank(1)->octaveMatrix));
     EXPECT_EQ(node->FindSubItem(YString::FromLiteral("OctaveMatrix").Ref()), nullptr);
     ASSERT_NE(node->FindSubItem(YString::FromLiteral("VelocityMatrix").Ref()), nullptr);
     YXMLNode* const bank17 = node->FindSubItem(YString::FromLiteral("Bank17").Ref());

@@ -210,7 +210,9 @@ TEST(YSteppedEditorChangeTest, SteppedEditorMovesReachTheHostAndTheUndoHistory)
     EXPECT_TRUE(host.adapter.Take().empty()) << "each change is reported once";
     EXPECT_EQ(plugin.GetUndoHistory().Count(), undoSteps + 1);
 
+    // The audio still flows: the step's values reach the parameters with the next block.
     plugin.Undo();
+    host.Run(1);
     EXPECT_EQ(plugin.mode.Value().Get(), 0);
     EXPECT_EQ(plugin.steps.Value().Get(), 2);
     EXPECT_FALSE(plugin.active.IsOn());

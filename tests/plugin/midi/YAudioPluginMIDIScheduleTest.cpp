@@ -254,7 +254,9 @@ TEST(YAudioPluginMIDIScheduleTest, MIDIDrivenChangesReachTheHostAndTheUndoHistor
         EXPECT_EQ(plugin.GetUndoHistory().Count(), steps + 1);
         host.adapter.OnTimer();
         EXPECT_TRUE(host.adapter.Take().empty()) << "each change is reported once";
+        // The audio still flows: the step's value reaches the parameter with the next block.
         plugin.Undo();
+        host.Run();
         EXPECT_NEAR(plugin.drive.GetNormalized(), before, 1e-12) << static_cast<int>(source);
     }
 }
