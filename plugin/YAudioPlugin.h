@@ -1122,6 +1122,8 @@ public:
     /// asleep): a bypass that changes now has no processed sound to fade from, so it applies from
     /// the block's first sample. Audio thread.
     bool m_blockQuiet = true;
+    /// The last processed block started with SettleValues: the modules it runs settle theirs too.
+    bool m_settlesBlock = false;
     double m_previousPosition = -1.0;
     int32_t m_lastBlockLength = 0;
     /// Sub-blocks whose processing ended in an exception, counted from construction, so that a
@@ -1226,6 +1228,14 @@ private:
     void PackSurroundChannels(float** inputs, float** outputs, int32_t frames);
     void ApplySurroundGains(float** outputs, int32_t frames);
     void SleepingBlock(float** outputs, int32_t frames, const YTransportInfo& transport);
+    /// At a processed block's start, after the values waiting for it were taken: when no audio
+    /// ran since the values last moved without it (a set-up, a load, sleep on silence; for a
+    /// module also its parent's such block), every value holds from the block's first sample
+    /// (SettleValues). Clears the jump-to-values switch. Audio thread; never allocates, never waits.
+    void StartBlockValues() noexcept;
+    /// Ends the macro controls' glides at their goals and starts every own parameter's ramp at its
+    /// value. Audio thread; never allocates, never waits.
+    void SettleValues() noexcept;
     void PassThroughBusy(float** inputs, float** outputs, int32_t frames);
     void RunLatencyCountdown(int32_t frames);
     void ApplySafetyLimiter(float** outputs, int32_t frames) noexcept;
