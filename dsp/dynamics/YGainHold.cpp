@@ -13,8 +13,6 @@ constexpr float kNoGain = std::numeric_limits<float>::max();
 void YGainHold::Reserve(int32_t maxLength)
 {
     maxLength = std::max(maxLength, 1);
-    if (m_segment.Count() < maxLength)
-        m_segment.SetCount(maxLength);
     if (m_tails.Count() < maxLength + 1)
         m_tails.SetCount(maxLength + 1);
 }
@@ -39,12 +37,12 @@ void YGainHold::Restart() noexcept
 
 void YGainHold::CloseSegment() noexcept
 {
-    const float* segment = m_segment.Data();
+    // The slots hold the segment's gains; each becomes the minimum from it to the segment's end.
     float* tails = m_tails.Data();
     float tail = kNoGain;
     for (int32_t i = m_length - 1; i >= 0; --i)
     {
-        tail = std::min(tail, segment[i]);
+        tail = std::min(tail, tails[i]);
         tails[i] = tail;
     }
     m_position = 0;
@@ -55,24 +53,24 @@ void YGainHold::Process(float* gains, int32_t n) noexcept
 {
     if (m_length <= 1)
         return;
-    float* segment = m_segment.Data();
-    const float* tails = m_tails.Data();
+    float* tails = m_tails.Data();
     for (int32_t start = 0; start < n;)
     {
         // A run to the end of the block or of the segment, whichever comes first.
         const int32_t run = std::min(n - start, m_length - m_position);
         float* g = gains + start;
-        float* kept = segment + m_position;
         // The window of the gain at position p: p + 1 gains of this segment and the previous
-        // segment's from p + 1 on.
-        const float* earlier = tails + m_position + 1;
+        // segment's from p + 1 on. Slot p was last read for the gain before, so it keeps this
+        // segment's gain from then on.
+        float* slots = tails + m_position;
         float running = m_running;
         for (int32_t i = 0; i < run; ++i)
         {
             const float x = g[i];
-            kept[i] = x;
+            const float earlier = slots[i + 1];
+            slots[i] = x;
             running = std::min(running, x);
-            g[i] = std::min(running, earlier[i]);
+            g[i] = std::min(running, earlier);
         }
         m_running = running;
         m_position += run;

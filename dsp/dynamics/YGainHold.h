@@ -41,9 +41,7 @@ private:
     int32_t m_position = 0;
     // Minimum of the current segment so far.
     float m_running = 0.0f;
-    // The current segment's gains.
-    YFloatArray m_segment;
     // Minima of the previous segment from each position to its end, and one slot past it that no
-    // gain lowers.
+    // gain lowers; the slots the current segment has passed hold its own gains.
     YFloatArray m_tails;
 };
