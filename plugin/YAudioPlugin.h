@@ -783,6 +783,12 @@ public:
     /// Whether the parent reads and writes the same engine settings.
     bool SharesParentSettings() const noexcept { return m_parent && m_parent->m_sharedSettings == m_sharedSettings; }
 
+    /// At a processed block's start (on the block road or the state road), after the values waiting for it were taken: when no audio
+    /// ran since the values last moved without it (a set-up, a load, sleep on silence; for a
+    /// module also its parent's such block), every value holds from the block's first sample
+    /// (SettleValues). Clears the jump-to-values switch. Audio thread; never allocates, never waits.
+    void StartBlockValues() noexcept;
+
     /// StateProcess under the plug-in's locks: the processing lock is only tried (unless the tree
     /// runs without it), and a busy lock silences the outputs and gives 0; with lockEvents the
     /// caller is counted on the event lock and holds it when it is free (a busy one, held while
@@ -1228,11 +1234,6 @@ private:
     void PackSurroundChannels(float** inputs, float** outputs, int32_t frames);
     void ApplySurroundGains(float** outputs, int32_t frames);
     void SleepingBlock(float** outputs, int32_t frames, const YTransportInfo& transport);
-    /// At a processed block's start, after the values waiting for it were taken: when no audio
-    /// ran since the values last moved without it (a set-up, a load, sleep on silence; for a
-    /// module also its parent's such block), every value holds from the block's first sample
-    /// (SettleValues). Clears the jump-to-values switch. Audio thread; never allocates, never waits.
-    void StartBlockValues() noexcept;
     /// Ends the macro controls' glides at their goals and starts every own parameter's ramp at its
     /// value. Audio thread; never allocates, never waits.
     void SettleValues() noexcept;
