@@ -803,6 +803,12 @@ public:
     /// Whether the parent reads and writes the same engine settings.
     bool SharesParentSettings() const noexcept { return m_parent && m_parent->m_sharedSettings == m_sharedSettings; }
 
+    /// At a processed block's start (on the block road or the state road), after the values waiting for it were taken: when no audio
+    /// ran since the values last moved without it (a set-up, a load, sleep on silence; for a
+    /// module also its parent's such block), every value holds from the block's first sample
+    /// (SettleValues). Clears the jump-to-values switch. Audio thread; never allocates, never waits.
+    void StartBlockValues() noexcept;
+
     /// StateProcess under the plug-in's locks: the processing lock is only tried (unless the tree
     /// runs without it), and a busy lock silences the outputs and gives 0; with lockEvents the
     /// caller is counted on the event lock and holds it when it is free (a busy one, held while
@@ -1149,6 +1155,8 @@ public:
     /// asleep): a bypass that changes now has no processed sound to fade from, so it applies from
     /// the block's first sample. Audio thread.
     bool m_blockQuiet = true;
+    /// The last processed block started with SettleValues: the modules it runs settle theirs too.
+    bool m_settlesBlock = false;
     double m_previousPosition = -1.0;
     int32_t m_lastBlockLength = 0;
     /// Sub-blocks whose processing ended in an exception, counted from construction, so that a
@@ -1253,6 +1261,9 @@ private:
     void PackSurroundChannels(float** inputs, float** outputs, int32_t frames);
     void ApplySurroundGains(float** outputs, int32_t frames);
     void SleepingBlock(float** outputs, int32_t frames, const YTransportInfo& transport, const YBlockLayout& layout);
+    /// Ends the macro controls' glides at their goals and starts every own parameter's ramp at its
+    /// value. Audio thread; never allocates, never waits.
+    void SettleValues() noexcept;
     void PassThroughBusy(float** inputs, float** outputs, int32_t frames, const YBlockLayout& layout);
     void RunLatencyCountdown(int32_t frames);
     void ApplySafetyLimiter(float** outputs, int32_t frames) noexcept;

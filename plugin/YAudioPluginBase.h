@@ -706,8 +706,10 @@ protected:
     /// Sets the idle switch: set while sleep on silence stops processing.
     void SetAudioIdle(bool idle) noexcept { m_audioIdle.store(idle, std::memory_order_relaxed); }
     /// Sets or clears the jump-to-values switch: host changes then apply without a ramp. Set by
-    /// the set-up, cleared by the next block's sub-block scheduling.
+    /// the set-up and while the plug-in sleeps, cleared by the next processed block's start.
     void SetJumpToValues(bool on) noexcept { m_jumpToValues.store(on, std::memory_order_relaxed); }
+    /// Whether host changes apply without a ramp now (see SetJumpToValues).
+    bool JumpsToValues() const noexcept { return m_jumpToValues.load(std::memory_order_relaxed); }
 
     /// UpdateParameterOrder's work, under the parameter-list and event locks.
     void BuildHostList(bool resolveLinks);

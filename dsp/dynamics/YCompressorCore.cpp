@@ -226,7 +226,10 @@ void YCompressorCore::ReserveChannels(const YCompressorLimits& limits, int32_t c
         ReserveBuffer(channel.gainBuffer, block);
         ReserveBuffer(channel.detectorBuffer, block);
         if (limits.maxLookAhead > 0)
+        {
             channel.lookAhead.Reserve(limits.maxLookAhead);
+            channel.gainHold.Reserve(limits.maxLookAhead + 1);
+        }
         if (rms > 0)
             channel.follower.rmsWindow.Reserve(rms);
         if (hold > 0)
@@ -309,6 +312,7 @@ void YCompressorCore::ResetChannel(YCompressorChannel& channel) noexcept
     // The line keeps its length, so a channel restarted between updates stays delayed like the
     // others (and the reported latency stays true); ApplyToChannel sets the length anew.
     channel.lookAhead.Clear();
+    channel.gainHold.Restart();
 }
 
 void YCompressorCore::ApplyToChannel(YCompressorChannel& channel)
@@ -318,7 +322,11 @@ void YCompressorCore::ApplyToChannel(YCompressorChannel& channel)
     if (m_inactive)
         return;
     if (m_lookAheadDelay > 0)
+    {
         channel.lookAhead.SetLength(m_lookAheadDelay);
+        // A sample is in the line from the block that feeds it to the one it leaves in.
+        channel.gainHold.SetLength(m_lookAheadDelay + 1);
+    }
     else
         channel.lookAhead.Stop();
 }
@@ -468,9 +476,21 @@ void YCompressorCore::ComputeGains(const float* const* det, const float* const* 
     bool followed = false;
     auto gain = [&](YCompressorChannel& channel, int32_t c, int32_t count, const float* source = nullptr,
                     float scale = 1.0f) {
-        if (gainOnly)
+        if (gainOnly || m_lookAheadActive)
         {
             ChannelGain(channel, r, n, nullptr, nullptr, 0, source, scale, followed);
+            if (m_lookAheadActive)
+            {
+                if (channel.gainHoldLapsed)
+                {
+                    channel.gainHold.Restart();
+                    channel.gainHoldLapsed = false;
+                }
+                channel.gainHold.Process(r, n);
+            }
+        }
+        if (gainOnly)
+        {
             for (int32_t q = c; q < c + count; ++q)
                 YVec::Copy(r, outputs[q], n);
         }
@@ -478,13 +498,18 @@ void YCompressorCore::ComputeGains(const float* const* det, const float* const* 
         {
             // Each output, still holding its audio, leaves its line delayed and times the gain:
             // the product the gain pass forms of the delayed audio.
-            ChannelGain(channel, r, n, nullptr, nullptr, 0, source, scale, followed);
             int32_t q = c;
             for (; q + 2 <= c + count; q += 2)
                 YDelayLine::ProcessPairInPlaceTimes(channels[q].lookAhead, channels[q + 1].lookAhead, outputs[q],
                                                     outputs[q + 1], r, n);
             if (q < c + count)
                 channels[q].lookAhead.ProcessInPlaceTimes(outputs[q], r, n);
+        }
+        else if (m_lookAheadActive)
+        {
+            // The outputs already hold the delayed audio.
+            for (int32_t q = c; q < c + count; ++q)
+                YVec::Multiply(r, audio[q], outputs[q], n);
         }
         else
             ChannelGain(channel, r, n, audio + c, outputs + c, count, source, scale, followed);
@@ -502,16 +527,17 @@ void YCompressorCore::ComputeGains(const float* const* det, const float* const* 
         }
         else if (m_useFollower)
             YKernels::SumOfSquaresScaled(r, det, channelCount, n, static_cast<float>(k2 / channelCount));
+        if (m_useFollower)
+            gain(channels[0], 0, channelCount);
         else
         {
             YVec::Copy(det[0], r, n);
             for (int32_t c = 1; c < channelCount; ++c)
                 YVec::Add(det[c], r, n);
             gain(channels[0], 0, channelCount, r, static_cast<float>(k / channelCount));
-            m_activeChannelCount = 1;
-            return;
         }
-        gain(channels[0], 0, channelCount);
+        for (int32_t c = 1; c < channelCount; ++c)
+            channels[c].gainHoldLapsed = true;
         m_activeChannelCount = 1;
         return;
     }
@@ -572,6 +598,7 @@ void YCompressorCore::ShareChannelGain(const YCompressorChannel& from, YCompress
 {
     to.follower.nonFinite = from.follower.nonFinite;
     to.follower.envelope = from.follower.envelope;
+    to.gainHoldLapsed = true;
     if (!buffers)
         return;
     if (m_keepLevel)
@@ -708,6 +735,8 @@ void YCompressorCore::ProcessIdle(int32_t n, int32_t channelCount, YCompressorCh
 void YCompressorCore::IdleChannel(YCompressorChannel& channel, int32_t n, float* s)
 {
     YVec::Zero(s, n);
+    // The gains held before the silence belong to audio that has long left the line.
+    channel.gainHold.Restart();
     if (m_useFollower)
         m_follower.Process(channel.follower, s, n);
     else

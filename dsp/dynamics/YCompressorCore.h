@@ -3,6 +3,7 @@
 #include "dsp/delay/YDelayLine.h"
 #include "dsp/dynamics/YEnvelopeFollower.h"
 #include "dsp/dynamics/YEnvelopeFollowerSettings.h"
+#include "dsp/dynamics/YGainHold.h"
 #include "dsp/dynamics/YSideChainFilter.h"
 #include "foundation/containers/YFloatArray.h"
 #include "foundation/containers/YSmallArray.h"
@@ -104,13 +105,20 @@ public:
     YFloatArray detectorBuffer;
     /// Look-ahead delay of the audio.
     YDelayLine lookAhead;
+    /// With a look-ahead, the smallest gain of the look-ahead window: a sample leaves with the
+    /// lowest gain computed while it was in the line, so the gain comes up only once the material
+    /// that held it down has left.
+    YGainHold gainHold;
+    /// The last block took another channel's gain, and its hold with it: this channel's own hold
+    /// missed those gains and starts over when the channel next computes its own.
+    bool gainHoldLapsed = false;
 };
 
 /// The dynamics engine shared by the effect modules. For every block it measures a detector signal
 /// (the audio or a side-chain input), filters it with its YSideChainFilter, links the channels'
 /// detectors, follows their level, maps the level through a static transfer curve, turns that into a
 /// gain, scales it by depth and output gains and applies it to the audio, which it may first delay by
-/// a look-ahead.
+/// a look-ahead; with one, each sample takes the smallest gain computed while it was in the line.
 ///
 /// Calling order: Init; Serialize when state is stored or loaded; SetSampleRate on rate changes; at
 /// channel set-up ResetChannel for every record; at every parameter update Update then ApplyToChannel

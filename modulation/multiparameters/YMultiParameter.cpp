@@ -344,6 +344,25 @@ void YMultiParameter::UpdateBlock(int32_t frames)
         NotifyValueGUI();
 }
 
+void YMultiParameter::Settle()
+{
+    if (m_mode == kMeter || !IsGlidingKind() || !IsGliding())
+        return;
+    std::optional<YTryLock> pluginLock;
+    if (m_plugin != nullptr)
+    {
+        pluginLock.emplace(m_plugin->GetLinkLock());
+        if (!pluginLock->Held())
+            return;
+    }
+    const YTryLock sectionLock(m_sectionLock);
+    if (!sectionLock.Held())
+        return;
+    const YBlockUpdateMark::Scope scope(BlockUpdateMark());
+    if (!UpdateLinks(false, true))
+        NotifyValueGUI();
+}
+
 // ---- propagation --------------------------------------------------------------------------------
 
 bool YMultiParameter::UpdateLinks(bool notify, bool force)

@@ -208,6 +208,11 @@ public:
     /// section lock are only tried: while either is busy the block changes nothing and the next
     /// block moves on. Audio thread; never allocates, never waits.
     void UpdateBlock(int32_t frames);
+    /// Ends a glide at its goal: SmoothedValue := Value, pushed to the links, as a block that
+    /// starts after no audio ran takes it (a value set before playback or while the plug-in slept
+    /// holds from the first sample). Nothing while not gliding, and nothing while a lock UpdateBlock
+    /// tries is busy. Audio thread; never allocates, never waits.
+    void Settle();
     /// When a per-block update found a lock busy and left links behind: applies the value in force
     /// to the links (waiting for the locks) and true; else nothing and false. The interface's timer.
     bool ApplyPendingLinks();

@@ -19,8 +19,10 @@ void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTranspo
                 if (float* channel = outputs[static_cast<std::ptrdiff_t>(b) * stride + c])
                     YVec::Zero(channel, frames);
     m_blockQuiet = true;
-    // Nothing processes audio now: values from the host and the editor apply at once.
+    // Nothing processes audio now: values from the host and the editor apply at once, and when
+    // sound returns they hold from its first sample, without a ramp from where they were.
     SetAudioIdle(true);
+    SetJumpToValues(true);
     const YTryLock processing(m_processingLock);
     if (!processing.Held())
         return;
@@ -54,6 +56,31 @@ void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTranspo
             UpdateMIDINodeTransport(m_transport, m_midiTransport);
             m_arp->Process(n);
         }
+    });
+}
+
+void YAudioPlugin::StartBlockValues() noexcept
+{
+    const bool settle = JumpsToValues() || (m_parent != nullptr && m_parent->m_settlesBlock);
+    m_settlesBlock = settle;
+    if (settle)
+        SettleValues();
+    SetJumpToValues(false);
+}
+
+void YAudioPlugin::SettleValues() noexcept
+{
+    YCatchAll::Run("YAudioPlugin::SettleValues", [&] {
+        for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
+            multi->Settle();
+        // The list is rebuilt under its lock: while it is, the ramps start where they are.
+        const YTryLock list(m_parameterListLock);
+        if (!list.Held())
+            return;
+        // A module's parameters are the module's to settle, in its own block.
+        for (int32_t i = 0; i < m_records.Count(); ++i)
+            if (YParameter* parameter = m_records[i].parameter; parameter != nullptr && parameter->GetOwner() == this)
+                parameter->ResetRamp();
     });
 }
 

@@ -628,8 +628,7 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t fra
 
     int32_t maximum = m_effectiveBlockSize;
     const int32_t step = std::max(1, InterpolationPrepare(frames, maximum, m_modulationBlockSize));
-    // Values that reached the plug-in between its set-up and this block applied without a ramp.
-    SetJumpToValues(false);
+    StartBlockValues();
     RunSubBlocks(in, out, slots, inBuses, frames, step, maximum);
     InterpolationFinish();
 
@@ -784,7 +783,7 @@ void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t 
         if (frames <= maximum && eventFree)
         {
             // Nothing to apply, interpolate or dispatch: the one sub-block RunSubBlocks would run.
-            SetJumpToValues(false);
+            StartBlockValues();
             m_subBlockOffset = 0;
             if (m_blockHoldsEvents)
                 m_midiEvents.SetDispatched(0);
@@ -797,7 +796,7 @@ void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t 
         else
         {
             const int32_t step = std::max(1, InterpolationPrepare(frames, maximum, m_modulationBlockSize));
-            SetJumpToValues(false);
+            StartBlockValues();
             RunSubBlocks(in, out, slots, inBuses, frames, step, maximum);
             InterpolationFinish();
         }
@@ -818,7 +817,7 @@ bool YAudioPlugin::IsUnchangedPass(float** inputs, int32_t frames) const noexcep
 void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames) noexcept
 {
     // What ProcessPlainModuleBlock's one sub-block does besides the body.
-    SetJumpToValues(false);
+    StartBlockValues();
     m_subBlockOffset = 0;
     if (!SharesParentSettings())
         GetSharedSettings().ResetAccumulators();
@@ -945,6 +944,10 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
                     {
                         DrainMIDISpill();
                         TakeArpeggiatorReset();
+                        // Points scheduled while no audio ran end where they were heading
+                        // before the first sample: nothing was heard on the way.
+                        if (JumpsToValues())
+                            m_automation.SetSkipInterpolation();
                     }
                     else
                         m_midiSpill.PushLateBlock(frames * GetOffsetConversion().scale);

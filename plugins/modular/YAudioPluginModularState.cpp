@@ -141,6 +141,7 @@ int32_t YAudioPluginModular::StateProcess(double value, void* record, float** in
         return 3;
     if (!outputs || frames <= 0)
         return 0;
+    StartBlockValues();
     if (ownBuffers)
     {
         auto* buffers = static_cast<StateBuffers*>(state->stateBuffers);
@@ -454,6 +455,7 @@ int32_t YAudioPluginModular::Processor::ProcessState(RouteBuffers& entry, double
             else
             {
                 const uint32_t failures = module.m_failedSubBlocks;
+                module.StartBlockValues();
                 done = module.ProcessStateLocked(value, &sub, m_routedInputCount > 0 ? in : nullptr, out, frames,
                                                  ownBuffers);
                 // A failed module leaves silence, not what its buffers held from an earlier block.

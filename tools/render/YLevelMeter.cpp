@@ -18,6 +18,8 @@ void YLevelMeter::Add(const float* samples, int64_t count) noexcept
             m_peak = magnitude;
         if (magnitude > 1.0)
             ++m_over;
+        else if (magnitude >= kCeiling)
+            ++m_atCeiling;
         m_sumOfSquares += x * x;
         ++m_count;
     }

@@ -17,11 +17,17 @@ YProgressBar::YProgressBar(int64_t total, bool shown)
 
 YProgressBar::~YProgressBar()
 {
+    Finish();
+}
+
+void YProgressBar::Finish()
+{
     if (m_shown && m_bar && m_percent >= 0)
     {
         std::fprintf(stderr, "\r%*s\r", kWidth + 12, "");
         std::fflush(stderr);
     }
+    m_shown = false;
 }
 
 void YProgressBar::Update(int64_t done)

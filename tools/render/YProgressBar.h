@@ -10,13 +10,16 @@ class YProgressBar
 public:
     /// Progress of total units, shown when shown is true.
     YProgressBar(int64_t total, bool shown);
-    /// Wipes the bar.
+    /// Wipes the bar (Finish).
     ~YProgressBar();
     YProgressBar(const YProgressBar&) = delete;
     YProgressBar& operator=(const YProgressBar&) = delete;
 
     /// Moves the bar to done units.
     void Update(int64_t done);
+    /// Wipes the bar, so that what is written next starts at the beginning of an empty line; the
+    /// bar shows no more after it.
+    void Finish();
 
 private:
     int64_t m_total;

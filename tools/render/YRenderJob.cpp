@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <utility>
 #include <vector>
@@ -27,6 +28,21 @@ void PrintLevels(std::FILE* out, const char* label, const YLevelMeter& meter)
     YLevelMeter::FormatDb(meter.Peak(), peak, sizeof peak);
     YLevelMeter::FormatDb(meter.Rms(), rms, sizeof rms);
     std::fprintf(out, "%-14s peak %s, RMS %s\n", label, peak, rms);
+}
+
+/// The samples a safety limiter held at the product's ceiling, beside the clipping line: peaks
+/// flattened there are no clipping, but they are heard.
+void PrintCeiling(std::FILE* out, const YLevelMeter& meter)
+{
+    const double ceiling = 20.0 * std::log10(static_cast<double>(YLevelMeter::kCeiling));
+    if (meter.AtCeiling() == 0)
+    {
+        std::fprintf(out, "ceiling        none held at %.2f dBFS\n", ceiling);
+        return;
+    }
+    const double share = 100.0 * static_cast<double>(meter.AtCeiling()) / static_cast<double>(meter.Count());
+    std::fprintf(out, "ceiling        %lld output samples (%.3f %%) held at %.2f dBFS by the safety limiter\n",
+                 static_cast<long long>(meter.AtCeiling()), share, ceiling);
 }
 
 } // namespace
@@ -168,6 +184,8 @@ void YRenderJob::Run()
             }
             progress.Update(fed);
         }
+        // The bar leaves its line before the summary takes it.
+        progress.Finish();
         host.Stop();
         writer.Commit();
 
@@ -184,6 +202,7 @@ void YRenderJob::Run()
                          static_cast<long long>(outputLevel.OverFullScale()),
                          writer.HoldsOverFullScale() ? " (kept: the file holds floating point)"
                                                      : " (clipped in the file)");
+        PrintCeiling(m_report, outputLevel);
         if (outputLevel.NotFinite() > 0)
             std::fprintf(m_report, "warning        %lld output samples are not finite\n",
                          static_cast<long long>(outputLevel.NotFinite()));

@@ -643,14 +643,14 @@ TEST(YInputStageModuleTest, GeneratingAndDelayingStagesRunThroughSilence)
              h.Set("Math - Add", h.module->m_add, 0.5);
          },
          false,
-         // The offset ramps in across the first block, from 0 to 0.5.
-         [](int32_t n) { return n < 256 ? 0.5 * n / 256.0 : 0.5; }},
+         // Set before any audio ran, the offset holds from the first sample.
+         [](int32_t) { return 0.5; }},
         {"exp 30 %, base 2",
          [](Host& h) {
              h.Switch("Math - Math", true);
              h.Set("Math - Exp", h.module->m_exp, 0.3);
          },
-         false, [](int32_t n) { return n < 256 ? 0.3 * n / 256.0 : 0.3; }},
+         false, [](int32_t) { return 0.3; }},
         {"a 1000 Hz sine whatever the input",
          [](Host& h) {
              h.Switch("Expression - Expression", true);

@@ -165,9 +165,10 @@ TEST(CustomPluginControlsTest, EachPublicControlMovesItsTargetsAndTheOutput)
              const Take s = Measure({{kSquash, 1.0}, {kTime, 1.0}}, bursts);
              const YParameter* attack = s.host->HostParameter("Ferrolune 1 - Follower 1 - Attack");
              ASSERT_NE(attack, nullptr);
-             EXPECT_NEAR(attack->GetNormalized(), 0.00001 + 0.94 * (0.0005 - 0.00001), 1e-9);
+             // The attack follows the sixth power of "Time": quick at its default, up to 5 ms at its top.
+             EXPECT_NEAR(attack->GetNormalized(), 0.00001 + std::pow(0.94, 6.0) * (0.0005 - 0.00001), 1e-9);
              EXPECT_NEAR(f.host->HostParameter("Ferrolune 1 - Follower 1 - Attack")->GetNormalized(),
-                         0.00001 + 0.104 * (0.0005 - 0.00001), 1e-9);
+                         0.00001 + std::pow(0.104, 6.0) * (0.0005 - 0.00001), 1e-9);
              // The compressor's reaction differs: the two outputs part by more than 1% of their level.
              std::vector<float> difference(f.out.size());
              for (std::size_t i = 0; i < difference.size(); ++i)

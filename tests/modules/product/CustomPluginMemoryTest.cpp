@@ -42,7 +42,8 @@ TEST(CustomPluginMemoryTest, AFurtherInstanceAtDefaultsRequestsAtMostItsBudget)
     // two) and its spill's cells are 16 bytes instead of 24. 8.5 MB: delay lines, moving averages
     // and sliding maxima reserve exactly their longest length, not the next power of two (9.0 MB
     // before; 8.7 MB in the sanitizer build, whose containers ask for a little more).
-    constexpr int64_t kBudget = 70ll * 128 * 1024; // 8.75 MB
+    // 8.9 MB: the compressor's look-ahead holds its gains over the look-ahead's room.
+    constexpr int64_t kBudget = 71ll * 128 * 1024; // 8.875 MB
     EXPECT_LE(bytes, kBudget);
 }
 

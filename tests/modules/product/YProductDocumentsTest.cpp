@@ -156,7 +156,7 @@ TEST(YProductDocumentsTest, TheChainHoldsEightModulesInRowOrder)
         {"3", "#depth", "0.5"},       {"3", "#threshold1", "0.33472"}, {"3", "#ratio1", "1.2"},
         {"3", "TrueHold", "1"},       {"3", "ReleaseMode", "Fast"},    {"4", "#depth", "0.5"},
         {"4", "#evenharmonics", "0.3"}, {"4", "#mode", "Soft 2"},      {"5", "#LookAhead", "0.5"},
-        {"6", "#SubGain", "-4"},      {"6", "#Depth", "0.5"},          {"6", "#ShapeMode", "Logarithmic"},
+        {"6", "#SubGain", "-4"},      {"6", "#Depth", "1"},            {"6", "#ShapeMode", "Logarithmic"},
         {"6", "#Maximize", "1"},      {"6", "#Saturator0", "1"},       {"6", "#SDryWet0", "0.1"},
         {"6", "#SGainIn0", "9"},      {"6", "#SGainOut0", "-0.9"},
     };

@@ -162,6 +162,11 @@ TEST(YAudioPluginControlRateTest, MacroControlGlideAdvancesPerSubBlockAndWhileAs
     multi.SetValue(0.0);
     multi.Speed().Value().Reference().Set(10.0); // the full range in ten seconds
     host.plugin->Setup();
+    // Moved while audio runs (a value set before the first block would hold from its first
+    // sample), the macro control glides.
+    host.Run(0.25f);
+    host.plugin->subBlocks.clear();
+    host.plugin->drives.clear();
     multi.SetValue(1.0);
     host.Run(0.25f);
     EXPECT_EQ(host.plugin->subBlocks, std::vector<int32_t>(4, 128));

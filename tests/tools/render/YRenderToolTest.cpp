@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <pty.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -478,6 +479,44 @@ TEST(RenderTool, ALongRenderLogsItsProgressWhenStderrIsNoTerminal)
     EXPECT_EQ(run.err, expected);
 }
 
+TEST(RenderTool, ALongRenderOnATerminalWipesItsBarBeforeTheSummary)
+{
+    // On a terminal the bar is redrawn on one line; the summary that follows starts a line of its
+    // own, at its first column, not after the bar's "100%".
+    YScratchFolder folder;
+    WriteSound(folder / "in.wav", KnownLevelSignal(48000 * 12, 1));
+    const std::string program = BRV_RENDER_TOOL, input = folder / "in.wav", output = folder / "out.wav";
+    std::vector<std::string> all{program, "--block", "4096", input, output};
+    std::vector<char*> argv;
+    for (std::string& argument : all)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    int terminal = -1;
+    const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    std::string screen;
+    char buffer[4096];
+    for (ssize_t got; (got = read(terminal, buffer, sizeof buffer)) > 0;)
+        screen.append(buffer, static_cast<std::size_t>(got));
+    close(terminal);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << screen;
+    EXPECT_NE(screen.find("] 100%"), std::string::npos) << "the bar was drawn: " << screen;
+    for (const char* line : {"render         ", "input level    ", "output level   ", "clipping       ", "ceiling        "})
+    {
+        const std::size_t at = screen.find(line);
+        ASSERT_NE(at, std::string::npos) << line << "in: " << screen;
+        ASSERT_GT(at, 0u);
+        EXPECT_TRUE(screen[at - 1] == '\n' || screen[at - 1] == '\r') << "\"" << line << "\" starts its line: " << screen;
+    }
+}
+
 TEST(RenderTool, ARenderStoppedByASignalLeavesNoFile)
 {
     YScratchFolder folder;
@@ -578,10 +617,118 @@ TEST(RenderTool, DemoSignalHasItsSteppedLevels)
     }
 }
 
+/// Stereo noise of the given RMS level (a sum of two uniform values per sample) from its first
+/// frame on.
+YSoundData NoiseSignal(int64_t frames, double rmsDb)
+{
+    YSoundData data;
+    data.channels = 2;
+    data.rate = static_cast<int32_t>(kRate);
+    data.samples.resize(static_cast<std::size_t>(2 * frames));
+    uint32_t state = 2463534242u;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<double>(state >> 8) / 16777216.0;
+    };
+    // The triangular sum's RMS is 1/sqrt(6) of its peak.
+    const double peak = std::pow(10.0, rmsDb / 20.0) * std::sqrt(6.0);
+    for (float& x : data.samples)
+        x = static_cast<float>(peak * (next() + next() - 1.0));
+    return data;
+}
+
+/// RMS in dB of both channels of interleaved frames [from, to).
+double FramesRmsDb(const YSoundData& data, int64_t from, int64_t to)
+{
+    return RmsDb(data.samples, static_cast<std::size_t>(2 * from), static_cast<std::size_t>(2 * to));
+}
+
+TEST(RenderTool, ValuesSetBeforeTheRenderHoldFromItsFirstSample)
+{
+    // A value given with --set reaches the plug-in after its set-up and before its first block:
+    // nothing was heard yet, so it holds from the first sample, as the same value loaded from a
+    // state does. Noise that starts at once: its first 20 ms come out as the state's render has
+    // them, within 0.1 dB, and so do the following 20 ms stretches.
+    YScratchFolder folder;
+    WriteSound(folder / "in.wav", NoiseSignal(48000, -20.0));
+    const std::vector<std::pair<std::string, std::string>> settings = {{"Output", "0.2"}, {"Preamp -> Gain", "0.8"}};
+    for (const auto& [name, value] : settings)
+    {
+        SCOPED_TRACE(name);
+        const std::string title = ParameterTitle(name);
+        ASSERT_FALSE(title.empty());
+        const std::string set = title + "=" + value;
+        ASSERT_EQ(RunTool(BRV_RENDER_TOOL, {"--set", set, "--save-state", folder / "state.bin"}, folder).status, 0);
+        const YToolRun stated = RunTool(BRV_RENDER_TOOL, {"--state", folder / "state.bin", folder / "in.wav", folder / "stated.wav"}, folder);
+        ASSERT_EQ(stated.status, 0) << stated.err;
+        const YToolRun given = RunTool(BRV_RENDER_TOOL, {"--set", set, folder / "in.wav", folder / "set.wav"}, folder);
+        ASSERT_EQ(given.status, 0) << given.err;
+        const YSoundData a = ReadSound(folder / "set.wav"), b = ReadSound(folder / "stated.wav");
+        ASSERT_EQ(a.Frames(), b.Frames());
+        const YToolRun fresh = RunTool(BRV_RENDER_TOOL, {folder / "in.wav", folder / "fresh.wav"}, folder);
+        ASSERT_EQ(fresh.status, 0) << fresh.err;
+        const YSoundData defaults = ReadSound(folder / "fresh.wav");
+        EXPECT_GT(std::fabs(FramesRmsDb(b, 24000, 48000) - FramesRmsDb(defaults, 24000, 48000)), 1.0)
+            << "the value moves the level";
+        for (int64_t from = 0; from < 4800; from += 960)
+            EXPECT_NEAR(FramesRmsDb(a, from, from + 960), FramesRmsDb(b, from, from + 960), 0.1) << "from frame " << from;
+    }
+}
+
+/// The count the report's ceiling line gives ("ceiling        N output samples ..."), 0 for
+/// "none", -1 without the line.
+int64_t ReportedAtCeiling(const std::string& report)
+{
+    const std::size_t at = report.find("\nceiling        ");
+    if (at == std::string::npos)
+        return -1;
+    const std::string rest = report.substr(at + 16, report.find('\n', at + 1) - at - 16);
+    if (rest == "none held at -0.05 dBFS")
+        return 0;
+    return std::atoll(rest.c_str());
+}
+
+TEST(RenderTool, TheReportCountsTheSamplesHeldAtTheCeiling)
+{
+    // Beside the clipping (samples beyond full scale, none with the product's safety limiter) the
+    // report gives the samples the limiter held at its ceiling, -0.05 dBFS, with their share of
+    // all output samples: the number the output file holds at that magnitude.
+    YScratchFolder folder;
+    WriteSound(folder / "in.wav", KnownLevelSignal(48000));
+    const std::string output = ParameterTitle("Output");
+    ASSERT_FALSE(output.empty());
+    const float ceiling = static_cast<float>(std::pow(10.0, -0.05 / 20.0));
+    for (const char* level : {"0.0 dB", "+12 dB"})
+    {
+        SCOPED_TRACE(level);
+        const YToolRun run = RunTool(BRV_RENDER_TOOL, {"--set", output + "=" + level, folder / "in.wav", folder / "out.wav"}, folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        const YSoundData data = ReadSound(folder / "out.wav");
+        int64_t held = 0;
+        for (const float x : data.samples)
+            held += std::fabs(x) >= ceiling && std::fabs(x) <= 1.0f ? 1 : 0;
+        EXPECT_EQ(ReportedAtCeiling(run.out), held) << run.out;
+        EXPECT_NE(run.out.find("clipping       none\n"), std::string::npos) << run.out;
+        if (held > 0)
+        {
+            char line[128];
+            std::snprintf(line, sizeof line, "ceiling        %lld output samples (%.3f %%) held at -0.05 dBFS by the safety limiter\n",
+                          static_cast<long long>(held), 100.0 * static_cast<double>(held) / static_cast<double>(data.samples.size()));
+            EXPECT_NE(run.out.find(line), std::string::npos) << run.out;
+        }
+        else
+            EXPECT_NE(run.out.find("ceiling        none held at -0.05 dBFS\n"), std::string::npos) << run.out;
+        if (std::string(level) == "+12 dB")
+        {
+            EXPECT_GT(held, 1000) << "12 dB more drives the loud half into the ceiling";
+        }
+    }
+}
+
 TEST(RenderTool, TheDemoAtTheDefaultsStaysWithinFullScale)
 {
-    // The main job as the README gives it: the demo signal rendered at the defaults. Its loudest
-    // bursts come out limited at the float nearest -0.05 dBFS, and the report says nothing clipped.
+    // The main job as the README gives it: the demo signal rendered at the defaults. Nothing
+    // clipped, and the safety limiter held fewer than one sample in a thousand at its ceiling.
     YScratchFolder folder;
     ASSERT_EQ(RunTool(BRV_RENDER_TOOL, {"--demo-signal", folder / "demo.wav"}, folder).status, 0);
     const YToolRun run = RunTool(BRV_RENDER_TOOL, {folder / "demo.wav", folder / "out.wav"}, folder);
@@ -593,7 +740,10 @@ TEST(RenderTool, TheDemoAtTheDefaultsStaysWithinFullScale)
     for (const float x : output.samples)
         peak = std::max(peak, std::fabs(x));
     EXPECT_LE(peak, static_cast<float>(std::pow(10.0, -0.05 / 20.0)));
-    EXPECT_GT(peak, 0.9f) << "the loudest bursts reach the ceiling";
+    EXPECT_GT(peak, 0.5f) << "the loudest bursts come out loud";
+    const int64_t held = ReportedAtCeiling(run.out);
+    ASSERT_GE(held, 0) << run.out;
+    EXPECT_LT(static_cast<double>(held), 0.001 * static_cast<double>(output.samples.size())) << run.out;
 }
 
 } // namespace

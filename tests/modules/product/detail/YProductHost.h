@@ -3,6 +3,8 @@
 #include "modules/product/CustomPlugin.h"
 #include "modulation/links/YParameterLink.h"
 #include "plugins/modular/YAudioPluginModularProcessor.h"
+#include "runtime/xml/YStoreContext.h"
+#include "runtime/xml/YXMLNode.h"
 #include "tests/modules/detail/YModuleHost.h"
 #include "tests/modules/detail/YStageHost.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
@@ -115,4 +117,42 @@ inline double CrestDb(const std::vector<float>& x, std::size_t from)
     for (std::size_t i = from; i < x.size(); ++i)
         peak = std::max(peak, static_cast<double>(std::fabs(x[i])));
     return 20.0 * std::log10(peak / Rms(x, from, x.size() - from));
+}
+
+/// The README's demo material: stereo bursts of uniform noise from -36 to -6 dBFS RMS in 6 dB
+/// steps, each 0.8 s with 10 ms linear fades and 0.4 s of silence after it; different noise on
+/// each channel.
+inline void DemoMaterial(std::vector<float>& left, std::vector<float>& right)
+{
+    const std::size_t burst = 38400, pause = 19200, fade = 480;
+    uint32_t state = 0x9E3779B9u;
+    const auto next = [&state] {
+        state ^= state << 13;
+        state ^= state >> 17;
+        state ^= state << 5;
+        return static_cast<double>(state) / 4294967296.0 * 2.0 - 1.0;
+    };
+    left.clear();
+    right.clear();
+    for (int32_t step = 0; step < 6; ++step)
+    {
+        const double amplitude = std::pow(10.0, (-36.0 + 6.0 * step) / 20.0) * std::sqrt(3.0);
+        for (std::size_t i = 0; i < burst + pause; ++i)
+        {
+            const double ramp = std::min({1.0, static_cast<double>(i) / fade, static_cast<double>(burst - std::min(i, burst)) / fade});
+            const double gain = i < burst ? amplitude * ramp : 0.0;
+            left.push_back(static_cast<float>(gain * next()));
+            right.push_back(static_cast<float>(gain * next()));
+        }
+    }
+}
+
+/// The product's safety limiter switched on or off through the settings road (the one the
+/// settings menu and undo take): off, the chain without its ceiling.
+inline void SetCeiling(YProductHost& host, bool on)
+{
+    YXMLNode document(nullptr, YString("Brenvaticasettings"));
+    host.product->StoreSettings(YStoreContext{YStoreContext::kSave, &document});
+    document.SetAttribute(YXMLAttributeKey::FromLiteral("Limiter"), YVariant(static_cast<int8_t>(on ? 1 : 0)));
+    host.product->StoreSettings(YStoreContext{0, &document});
 }
