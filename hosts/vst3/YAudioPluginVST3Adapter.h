@@ -197,6 +197,8 @@ private:
     std::vector<uint8_t> m_midiOutputBytes;
     /// Output events made while another thread held the output lock, queued by the next holder.
     YSpilledMIDI m_midiOutputSpill;
+    std::vector<std::pair<YVst3::ParamID, double>> m_pendingValues;
+    YCriticalSection m_pendingLock;
     bool m_processing = false;
     bool m_active = false;
     std::atomic<int32_t> m_busy{0};

@@ -163,6 +163,13 @@ tresult YAudioPluginVST3Adapter::process(ProcessData& data)
                 }
             }
         }
+        {
+            // The values the controller was given are now the processor's; while the host's UI
+            // thread holds the list they are forgotten at the next block instead.
+            const YTryLock lock(m_pendingLock);
+            if (lock.Held())
+                m_pendingValues.clear();
+        }
         if (n == 0)
             return;
         ReadTransport(data.processContext);

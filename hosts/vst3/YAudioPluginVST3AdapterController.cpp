@@ -63,19 +63,22 @@ ParamValue YAudioPluginVST3Adapter::getParamNormalized(ParamID id)
             return plugin.m_bypass.GetNormalized() > 0.5 ? 1.0 : 0.0;
         if (id >= kMIDIControllerBase)
             return 0.0;
-        const int32_t index = static_cast<int32_t>(id);
+        {
+            YScopedLock lock(m_pendingLock);
+            for (const auto& pending : m_pendingValues)
+                if (pending.first == id)
+                    return pending.second;
+        }
         YTryLock lock(plugin.GetHostCallLock());
         // While a load or a rebuild holds the plug-in, the value answered last stands: a host
         // never reads a value the plug-in did not have.
         if (!lock.Held())
             return m_parameters.GetValue(id);
+        const int32_t index = static_cast<int32_t>(id);
         if (index >= plugin.GetHostParameterCount() || index >= plugin.GetRecordCount() ||
             !plugin.GetParameterRecord(index).parameter)
             return 0.0;
-        // A value the host set that still waits for the next block is the plug-in's already.
-        double value = 0.0;
-        if (!plugin.GetWaitingHostValue(index, value))
-            value = plugin.GetParameterRecord(index).parameter->GetNormalized();
+        const double value = plugin.GetParameterRecord(index).parameter->GetNormalized();
         m_parameters.SetValue(id, value);
         return value;
     });
@@ -84,16 +87,33 @@ ParamValue YAudioPluginVST3Adapter::getParamNormalized(ParamID id)
 tresult YAudioPluginVST3Adapter::setParamNormalized(ParamID id, ParamValue value)
 {
     const tresult result = m_parameters.SetValue(id, value) ? kResultOk : kResultFalse;
-    // The controller and the processor are one object: what the host sets on the controller is
-    // the plug-in's at once, in the state it saves next and heard from the next block on, whether
-    // or not that block carries the same change (a newer value in its queue still wins).
-    YCatchAll::Run("YAudioPluginVST3Adapter::setParamNormalized", [&] {
-        YAudioPlugin& plugin = *GetPlugin();
-        if (id == kBypassId)
-            plugin.SetBypass(value > 0.5);
-        else if (id < kMIDIControllerBase && !plugin.IsSendingAutomation())
-            plugin.SetParameterFromHost(kNoOffset, static_cast<int32_t>(id), std::clamp(value, 0.0, 1.0));
-    });
+    if (id == kBypassId)
+    {
+        // The controller and the processor are one object: the bypass the host sets on the
+        // controller is the plug-in's, read back and heard from the next block on (the process
+        // call that carries the same change sets it again).
+        YCatchAll::Run("YAudioPluginVST3Adapter::setParamNormalized", [&] { GetPlugin()->SetBypass(value > 0.5); });
+        return result;
+    }
+    if (!m_active && !m_processing && id < kMIDIControllerBase)
+    {
+        // No block runs while the host keeps the component inactive (it saves its state so): the
+        // value is the plug-in's at once, in the state saved next and heard after it loads.
+        YCatchAll::Run("YAudioPluginVST3Adapter::setParamNormalized", [&] {
+            YAudioPlugin& plugin = *GetPlugin();
+            if (!plugin.IsSendingAutomation() && !std::isnan(value))
+                plugin.SetParameterFromHost(kNoOffset, static_cast<int32_t>(id), std::clamp(value, 0.0, 1.0));
+        });
+        return result;
+    }
+    YScopedLock lock(m_pendingLock);
+    for (auto& pending : m_pendingValues)
+        if (pending.first == id)
+        {
+            pending.second = value;
+            return result;
+        }
+    m_pendingValues.emplace_back(id, value);
     return result;
 }
 
