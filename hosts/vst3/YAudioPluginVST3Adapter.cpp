@@ -302,6 +302,12 @@ tresult YAudioPluginVST3Adapter::setState(IBStream* state)
     YMemoryBlock block;
     if (chunk.GetSize() > 0)
         block.Attach(const_cast<uint8_t*>(chunk.GetData()), chunk.GetSize());
+    {
+        // A state the host loads supersedes the values it set on the controller before: from
+        // here on the plug-in's own values are answered.
+        YScopedLock lock(m_pendingLock);
+        m_pendingValues.clear();
+    }
     return LoadState(block) ? kResultOk : kInternalError;
 }
 

@@ -7,6 +7,7 @@
 #include "parameters/base/YParameter.h"
 #include "plugin/YAudioPlugin.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -17,6 +18,8 @@ namespace
 {
 
 constexpr int32_t kProgramCount = 128;
+/// A host value without a sample offset: it applies at once.
+constexpr int32_t kNoOffset = 0x7fffffff;
 
 void WriteAscii(const char* text, String128 out)
 {
@@ -67,11 +70,17 @@ ParamValue YAudioPluginVST3Adapter::getParamNormalized(ParamID id)
                     return pending.second;
         }
         YTryLock lock(plugin.GetHostCallLock());
+        // While a load or a rebuild holds the plug-in, the value answered last stands: a host
+        // never reads a value the plug-in did not have.
+        if (!lock.Held())
+            return m_parameters.GetValue(id);
         const int32_t index = static_cast<int32_t>(id);
-        if (!lock.Held() || index >= plugin.GetHostParameterCount() || index >= plugin.GetRecordCount() ||
+        if (index >= plugin.GetHostParameterCount() || index >= plugin.GetRecordCount() ||
             !plugin.GetParameterRecord(index).parameter)
             return 0.0;
-        return plugin.GetParameterRecord(index).parameter->GetNormalized();
+        const double value = plugin.GetParameterRecord(index).parameter->GetNormalized();
+        m_parameters.SetValue(id, value);
+        return value;
     });
 }
 
@@ -84,6 +93,17 @@ tresult YAudioPluginVST3Adapter::setParamNormalized(ParamID id, ParamValue value
         // controller is the plug-in's, read back and heard from the next block on (the process
         // call that carries the same change sets it again).
         YCatchAll::Run("YAudioPluginVST3Adapter::setParamNormalized", [&] { GetPlugin()->SetBypass(value > 0.5); });
+        return result;
+    }
+    if (!m_active && !m_processing && id < kMIDIControllerBase)
+    {
+        // No block runs while the host keeps the component inactive (it saves its state so): the
+        // value is the plug-in's at once, in the state saved next and heard after it loads.
+        YCatchAll::Run("YAudioPluginVST3Adapter::setParamNormalized", [&] {
+            YAudioPlugin& plugin = *GetPlugin();
+            if (!plugin.IsSendingAutomation() && !std::isnan(value))
+                plugin.SetParameterFromHost(kNoOffset, static_cast<int32_t>(id), std::clamp(value, 0.0, 1.0));
+        });
         return result;
     }
     YScopedLock lock(m_pendingLock);

@@ -12,6 +12,7 @@
 #include "plugin/editor/YPluginEditor.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 using namespace YVst3;
@@ -83,6 +84,13 @@ tresult YVST3EditorView::attached(void* parent, const char*)
         const YBusyWord busy(m_adapter->m_editorResizeBusy);
         plugin->CreateEditorWindow(0);
         plugin->m_mainWindow->SetNativeParent(static_cast<YGdi::HWND>(parent));
+        if (YX11Windows::ConnectionLost())
+        {
+            // The X server went away: the host hears that the editor cannot open.
+            std::fprintf(stderr, "Brenvatica: the editor cannot open: the X server is not reachable.\n");
+            plugin->SetEditorOpen(false);
+            return kResultFalse;
+        }
         plugin->SetEditorOpen(true);
         plugin->ApplyEditorSize(true);
         plugin->m_mainWindow->ShowNativeWindow();
@@ -257,6 +265,9 @@ void YVST3EditorView::StopWatchingEvents() noexcept
 void YVST3EditorView::onFDIsSet(int)
 {
     onTimer();
+    // A connection whose server went away stays readable: the host's loop stops watching it.
+    if (m_runLoop != nullptr && YX11Windows::ConnectionDescriptor() < 0)
+        m_runLoop->unregisterEventHandler(static_cast<IEventHandler*>(this));
 }
 
 void YVST3EditorView::onTimer()

@@ -1,5 +1,7 @@
 #include "hosts/vst3/YVST3ParameterList.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 
 void YVST3ParameterList::Add(YVst3::ParamID id, const char16_t* title, int32_t stepCount, double defaultValue, int32_t flags)
@@ -14,7 +16,7 @@ void YVST3ParameterList::Add(YVst3::ParamID id, const char16_t* title, int32_t s
     info.flags = flags;
     m_index[id] = static_cast<int32_t>(m_infos.size());
     m_infos.push_back(info);
-    m_values.push_back(defaultValue);
+    m_values.emplace_back(defaultValue);
 }
 
 void YVST3ParameterList::Clear() noexcept
@@ -35,11 +37,17 @@ int32_t YVST3ParameterList::IndexOf(YVst3::ParamID id) const noexcept
     return found == m_index.end() ? -1 : found->second;
 }
 
-bool YVST3ParameterList::SetValue(YVst3::ParamID id, double value)
+bool YVST3ParameterList::SetValue(YVst3::ParamID id, double value) noexcept
 {
     const int32_t index = IndexOf(id);
-    if (index < 0)
+    if (index < 0 || std::isnan(value))
         return false;
-    m_values[static_cast<std::size_t>(index)] = value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
+    m_values[static_cast<std::size_t>(index)].store(std::clamp(value, 0.0, 1.0), std::memory_order_relaxed);
     return true;
+}
+
+double YVST3ParameterList::GetValue(YVst3::ParamID id) const noexcept
+{
+    const int32_t index = IndexOf(id);
+    return index < 0 ? 0.0 : m_values[static_cast<std::size_t>(index)].load(std::memory_order_relaxed);
 }

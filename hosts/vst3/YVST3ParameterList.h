@@ -2,12 +2,16 @@
 
 #include "platform/vst3/YVst3Abi.h"
 
+#include <atomic>
 #include <cstdint>
+#include <deque>
 #include <unordered_map>
 #include <vector>
 
 /// The published parameters of a VST3 controller: each parameter's description and the
-/// normalised value the host last set on the controller side, found by position or by id.
+/// normalised value last set or answered on the controller side, found by position or by id.
+/// Descriptions change on the host's main thread only; the values may be read and written from
+/// any thread.
 class YVST3ParameterList
 {
 public:
@@ -20,11 +24,14 @@ public:
     YVst3::ParameterInfo* At(int32_t index) noexcept;
     /// The position of an id, or -1.
     int32_t IndexOf(YVst3::ParamID id) const noexcept;
-    /// Stores the value of the parameter with the id (limited to 0..1); false when there is none.
-    bool SetValue(YVst3::ParamID id, double value);
+    /// Stores the value of the parameter with the id (limited to 0..1); false when there is none
+    /// or the value is no number.
+    bool SetValue(YVst3::ParamID id, double value) noexcept;
+    /// The value stored last for the id (its default until then); 0.0 for an unknown id.
+    double GetValue(YVst3::ParamID id) const noexcept;
 
 private:
     std::vector<YVst3::ParameterInfo> m_infos;
-    std::vector<double> m_values;
+    std::deque<std::atomic<double>> m_values;
     std::unordered_map<YVst3::ParamID, int32_t> m_index;
 };

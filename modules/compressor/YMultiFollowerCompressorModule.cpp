@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 using YCompressorParameterSetup::Own;
 
@@ -309,7 +310,16 @@ int32_t YMultiFollowerCompressorModule::GetLatency()
 
 int32_t YMultiFollowerCompressorModule::GetTailLength()
 {
-    return 1024 + 1024 * m_equalizer.m_items.m_builtCount;
+    int64_t tail = 1024 + 1024 * static_cast<int64_t>(m_equalizer.m_items.m_builtCount);
+    // The DC blocker of a saturator stage that is on (a 10 Hz second-order high-pass) rings on
+    // after the input falls silent, its envelope falling by exp(-2 pi f / (2 Q)) a sample: counted
+    // until it has fallen by 100 dB.
+    const double perSample = 2.0 * std::numbers::pi * kDCBlockerFrequency / (2.0 * kButterworthQ) / m_processingRate;
+    const int64_t ring = m_processingRate > 0.0 ? static_cast<int64_t>(std::ceil(std::log(1e5) / perSample)) : 0;
+    for (const YCompressorSaturatorStage& stage : m_saturators)
+        if (stage.m_enabled.IsOn() && stage.m_dcBlocker.IsOn())
+            tail += ring;
+    return static_cast<int32_t>(std::min<int64_t>(tail, 2147483647));
 }
 
 void YMultiFollowerCompressorModule::ProcessIdle()

@@ -74,7 +74,8 @@ public:
     void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override;
     /// The engine's look-ahead in samples.
     int32_t GetLatency() override;
-    /// 1024 samples plus 1024 per processing item of the embedded equalizer.
+    /// 1024 samples plus 1024 per processing item of the embedded equalizer, plus the ring of the
+    /// DC blocker of each saturator stage that is on with it.
     int32_t GetTailLength() override;
     /// Advances the engine alone over a block without audio. Audio thread; never allocates.
     void ProcessIdle() override;

@@ -67,9 +67,13 @@ bool Load(YX11Library& x)
     take(x.GetWindowProperty, "XGetWindowProperty");
     take(x.SelectInput, "XSelectInput");
     take(x.CreatePixmap, "XCreatePixmap");
+    take(x.SetIOErrorHandler, "XSetIOErrorHandler");
+    const bool complete = take.Complete();
+    // Optional: without it a lost server still ends the process, as Xlib always did.
+    take(x.SetIOErrorExitHandler, "XSetIOErrorExitHandler");
     // The library stays mapped for the process's life: Xlib keeps state (error handlers,
     // extensions) that must not vanish under an open display.
-    return take.Complete();
+    return complete;
 }
 
 bool LoadRender(YX11RenderLibrary& x)

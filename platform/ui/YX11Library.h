@@ -50,6 +50,10 @@ struct YX11Library
     decltype(&::XGetWindowProperty) GetWindowProperty;
     decltype(&::XSelectInput) SelectInput;
     decltype(&::XCreatePixmap) CreatePixmap;
+    decltype(&::XSetIOErrorHandler) SetIOErrorHandler;
+    /// libX11 1.7 and later: a connection's own exit handler, which may return instead of ending
+    /// the process; null on older libraries.
+    decltype(&::XSetIOErrorExitHandler) SetIOErrorExitHandler;
 };
 
 /// The calls of libXrender that make pointer shapes from images, loaded with the first such shape;

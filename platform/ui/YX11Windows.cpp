@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <atomic>
@@ -80,6 +81,9 @@ struct ServerConnection
     uint64_t showings = 0;
     uint32_t dpi = 96;
     bool monitors = false; // the server lists its monitors with their sizes (RandR 1.5)
+    /// The server went away (stopped, or the network to it dropped): nothing is sent on the
+    /// connection any more, and it is let go once its last window is.
+    bool broken = false;
 };
 
 ServerConnection& C()
@@ -160,20 +164,65 @@ int TakeError(Display* display, XErrorEvent* error)
     return s_previousHandler != nullptr ? s_previousHandler(display, error) : 0;
 }
 
+// A connection whose server goes away ends in Xlib's I/O error handler (the process's) and then
+// in the connection's exit handler, which by default ends the process. For our connection both
+// only mark it broken and return (libX11 1.7 and later return into the call that met the loss):
+// the editor stops drawing, and the host and its audio go on. Other connections' losses go on to
+// the handler set before. Without the exit handler (older libX11) the process still ends.
+XIOErrorHandler s_previousIOHandler = nullptr;
+bool s_lost = false; // the last connection broke, and none has been opened since
+
+void MarkBroken(Display* display)
+{
+    ServerConnection& c = C();
+    if (display != c.display || c.broken)
+        return;
+    c.broken = true;
+    s_lost = true;
+    std::fprintf(stderr, "Brenvatica: the connection to the X server was lost; the editor stops drawing.\n");
+}
+
+int TakeIOError(Display* display)
+{
+    if (display == C().display)
+    {
+        MarkBroken(display);
+        return 0;
+    }
+    return s_previousIOHandler != nullptr ? s_previousIOHandler(display) : 0;
+}
+
+void TakeIOExit(Display* display, void*)
+{
+    MarkBroken(display);
+}
+
+// Whether the connection can be used: open and its server still there.
+bool Live()
+{
+    return C().display != nullptr && !C().broken;
+}
+
 /// Whether the calls in its scope met an X error.
 class ErrorTrap
 {
 public:
     explicit ErrorTrap(Display* display) : m_display(display)
     {
-        X11().Sync(m_display, False);
+        if (Live())
+            X11().Sync(m_display, False);
         s_errors = 0;
     }
-    ~ErrorTrap() { X11().Sync(m_display, False); }
+    ~ErrorTrap()
+    {
+        if (Live())
+            X11().Sync(m_display, False);
+    }
     bool Failed()
     {
-        X11().Sync(m_display, False);
-        return s_errors != 0;
+        if (Live())
+            X11().Sync(m_display, False);
+        return s_errors != 0 || !Live();
     }
 
 private:
@@ -283,12 +332,17 @@ bool Open()
 {
     ServerConnection& c = C();
     if (c.display != nullptr)
-        return true;
+        return !c.broken;
     if (YX11Library::Get() == nullptr)
         return false;
     c.display = X11().OpenDisplay(nullptr);
     if (c.display == nullptr)
         return false;
+    c.broken = false;
+    s_lost = false;
+    s_previousIOHandler = X11().SetIOErrorHandler(&TakeIOError);
+    if (X11().SetIOErrorExitHandler != nullptr)
+        X11().SetIOErrorExitHandler(c.display, &TakeIOExit, nullptr);
     c.root = DefaultRootWindow(c.display);
     c.xembedInfo = X11().InternAtom(c.display, "_XEMBED_INFO", False);
     c.xembed = X11().InternAtom(c.display, "_XEMBED", False);
@@ -320,22 +374,31 @@ void CloseWhenUnused()
     if (c.display != nullptr && c.windows.empty())
     {
         YWgl::SetFramePresenter(nullptr);
-        for (const auto& [id, cursor] : c.cursors)
-            X11().FreeCursor(c.display, cursor);
+        if (!c.broken)
+        {
+            for (const auto& [id, cursor] : c.cursors)
+                X11().FreeCursor(c.display, cursor);
+            if (c.imageCursor != None)
+                X11().FreeCursor(c.display, c.imageCursor);
+        }
         c.cursors.clear();
-        if (c.imageCursor != None)
-            X11().FreeCursor(c.display, c.imageCursor);
         c.imageCursor = None;
         c.imagePixels.clear();
         c.shownCursor = None;
         c.grabbed = None;
+        // A broken connection is closed as well: Xlib sends nothing on it any more and frees it.
         X11().CloseDisplay(c.display);
         c.display = nullptr;
+        c.broken = false;
         // The handler before ours comes back, unless someone set another since.
         const XErrorHandler current = X11().SetErrorHandler(s_previousHandler);
         if (current != &TakeError)
             X11().SetErrorHandler(current);
         s_previousHandler = nullptr;
+        const XIOErrorHandler currentIO = X11().SetIOErrorHandler(s_previousIOHandler);
+        if (currentIO != &TakeIOError)
+            X11().SetIOErrorHandler(currentIO);
+        s_previousIOHandler = nullptr;
     }
 }
 
@@ -645,6 +708,11 @@ void DescribeTopLevel(Display* d, const Embedded& e, const std::u16string& title
 void FollowGrab()
 {
     ServerConnection& c = C();
+    if (!Live())
+    {
+        c.grabbed = None;
+        return;
+    }
     const Embedded* holder = nullptr;
     for (const auto& e : c.windows)
         if (e->popup && e->visible && !e->gone && (holder == nullptr || e->shownAt > holder->shownAt))
@@ -841,7 +909,7 @@ bool YX11Windows::ShowTopLevel(HWND window, int32_t x, int32_t y, int32_t width,
                                const std::u16string& title)
 {
     ServerConnection& c = C();
-    if (window == nullptr || c.display == nullptr || c.windows.empty() || Find(window) != nullptr)
+    if (window == nullptr || !Live() || c.windows.empty() || Find(window) != nullptr)
         return false;
     Display* d = c.display;
     ErrorTrap trap(d);
@@ -873,12 +941,15 @@ void YX11Windows::Unembed(HWND window)
     auto it = std::find_if(c.windows.begin(), c.windows.end(), [&](const auto& e) { return e->window == window; });
     if (it == c.windows.end())
         return;
+    if (Live())
     {
         ErrorTrap trap(c.display);
         X11().FreeGC(c.display, (*it)->gc);
         if (!(*it)->gone)
             X11().DestroyWindow(c.display, (*it)->child);
     }
+    else
+        X11().FreeGC(c.display, (*it)->gc); // on a broken connection only its memory is freed
     const bool holder = (*it)->child == c.grabbed;
     c.windows.erase(it);
     if (holder)
@@ -904,6 +975,8 @@ void YX11Windows::Place(HWND window, int32_t x, int32_t y, int32_t width, int32_
     e->y = y;
     e->width = width;
     e->height = height;
+    if (!Live())
+        return;
     X11().MoveResizeWindow(C().display, e->child, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height));
     X11().Flush(C().display);
 }
@@ -915,6 +988,8 @@ void YX11Windows::Show(HWND window, bool visible)
         return;
     Display* d = C().display;
     e->visible = visible;
+    if (!Live())
+        return;
     if (e->topLevel)
     {
         if (visible)
@@ -939,7 +1014,7 @@ void YX11Windows::Show(HWND window, bool visible)
 void YX11Windows::Present(HWND window, int32_t left, int32_t top, int32_t right, int32_t bottom)
 {
     Embedded* e = Find(window);
-    if (e == nullptr || e->gone || !e->visible)
+    if (e == nullptr || e->gone || !e->visible || !Live())
         return;
     const int32_t width = e->surfaceWidth, height = e->surfaceHeight;
     left = std::max(left, 0);
@@ -999,16 +1074,17 @@ void YX11Windows::Present(HWND window, int32_t left, int32_t top, int32_t right,
 int32_t YX11Windows::Pump()
 {
     Display* d = C().display;
-    if (d == nullptr)
+    if (!Live())
         return 0;
     int32_t taken = 0;
-    while (X11().Pending(d) > 0)
+    // A lost server ends the loop: Xlib's reading meets the loss and returns to it.
+    while (X11().Pending(d) > 0 && Live())
     {
         XEvent event;
         X11().NextEvent(d, &event);
         ++taken;
         Take(event);
-        if (C().display == nullptr) // the last window closed from inside its own message
+        if (!Live()) // the last window closed from inside its own message
             break;
     }
     return taken;
@@ -1017,7 +1093,7 @@ int32_t YX11Windows::Pump()
 bool YX11Windows::Wait(uint32_t milliseconds)
 {
     Display* d = C().display;
-    if (d == nullptr || C().windows.empty())
+    if (!Live() || C().windows.empty())
         return false;
     if (X11().Pending(d) > 0)
         return true;
@@ -1037,7 +1113,7 @@ void YX11Windows::Wake() noexcept
 bool YX11Windows::WarpPointer(int32_t x, int32_t y)
 {
     ServerConnection& c = C();
-    if (c.display == nullptr || c.windows.empty())
+    if (!Live() || c.windows.empty())
         return false;
     X11().WarpPointer(c.display, None, c.windows.front()->root, 0, 0, 0, 0, x, y);
     X11().Flush(c.display);
@@ -1046,14 +1122,14 @@ bool YX11Windows::WarpPointer(int32_t x, int32_t y)
 
 void YX11Windows::ShowCursor(int32_t systemCursor)
 {
-    if (C().display != nullptr)
+    if (Live())
         Define(CursorOf(systemCursor));
 }
 
 void YX11Windows::ShowImageCursor(const uint32_t* pixels, int32_t width, int32_t height, int32_t hotX, int32_t hotY)
 {
     ServerConnection& c = C();
-    if (c.display == nullptr)
+    if (!Live())
         return;
     const YX11RenderLibrary* render = YX11RenderLibrary::Get();
     if (render == nullptr || pixels == nullptr || width <= 0 || height <= 0 || width > 256 || height > 256)
@@ -1099,7 +1175,7 @@ uint32_t YX11Windows::WindowDpi(HWND window) const
     const Embedded* e = Find(window);
     int rootX = 0, rootY = 0;
     Window unused = 0;
-    if (e == nullptr || e->gone || !X11().TranslateCoordinates(c.display, e->child, e->root, 0, 0, &rootX, &rootY, &unused))
+    if (e == nullptr || e->gone || c.broken || !X11().TranslateCoordinates(c.display, e->child, e->root, 0, 0, &rootX, &rootY, &unused))
         return c.dpi;
     // Its top left corner decides: a window grows and shrinks from there as its DPI changes, so the
     // monitor it is on stays the same (its middle could cross over to the other monitor and back).
@@ -1109,22 +1185,27 @@ uint32_t YX11Windows::WindowDpi(HWND window) const
 int YX11Windows::ConnectionDescriptor() noexcept
 {
     const ServerConnection& c = C();
-    return c.display != nullptr && !c.windows.empty() ? ConnectionNumber(c.display) : -1;
+    return Live() && !c.windows.empty() ? ConnectionNumber(c.display) : -1;
 }
 
 uint64_t YX11Windows::NativeWindow(HWND window) noexcept
 {
     const Embedded* e = Find(window);
-    return e != nullptr && !e->gone ? e->child : 0;
+    return e != nullptr && !e->gone && Live() ? e->child : 0;
 }
 
 bool YX11Windows::GetDrawingTarget(HWND window, void*& display, uint64_t& xWindow) noexcept
 {
     const Embedded* e = Find(window);
-    if (e == nullptr || e->gone)
+    if (e == nullptr || e->gone || !Live())
         return false;
     display = C().display;
     xWindow = e->child;
     return true;
 }
 
+
+bool YX11Windows::ConnectionLost() noexcept
+{
+    return s_lost;
+}

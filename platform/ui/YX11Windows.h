@@ -20,7 +20,9 @@
 /// GL binding reads back into the surface and hands to this layer as their presenter.
 ///
 /// X errors of its connection (a window that went with the host's before we heard of it) are
-/// counted, never fatal; other connections' errors go on to the handler set before.
+/// counted, never fatal; other connections' errors go on to the handler set before. A server that
+/// goes away (libX11 1.7 or later) marks the connection broken instead of ending the process: the
+/// windows stay without drawing until they are let go, and embedding fails until a server answers.
 ///
 /// Events are taken whenever the headless queue is looked at, so a host's run loop only has to
 /// dispatch the window system's messages: on the connection's descriptor becoming readable and on
@@ -62,8 +64,12 @@ public:
     /// `ScreenDpi` without monitor sizes, and for a window that is none of the layer's.
     uint32_t WindowDpi(HWND window) const override;
 
-    /// The display connection's file descriptor while a window is embedded, else -1: a host's run
-    /// loop watches it and pumps when it is readable.
+    /// Whether the X server of the last connection went away and no connection has been opened
+    /// since: the windows stay, but nothing is drawn, and no new window can be embedded until a
+    /// server answers again.
+    static bool ConnectionLost() noexcept;
+    /// The display connection's file descriptor while a window is embedded and its server is
+    /// there, else -1: a host's run loop watches it and pumps when it is readable.
     static int ConnectionDescriptor() noexcept;
     /// The X child window of an embedded window, 0 for any other window.
     static uint64_t NativeWindow(HWND window) noexcept;

@@ -199,6 +199,27 @@ int32_t YAudioPluginWithFX::GetDecayLength(int32_t argument)
     return longest;
 }
 
+int32_t YAudioPluginWithFX::GetTailLength()
+{
+    const YTryLock list(m_childListLock);
+    if (!list.Held())
+        return m_tailLength;
+    int64_t sum = 0;
+    for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+        if (holder->IsActive() && holder->m_plugin)
+        {
+            const int32_t tail = holder->m_plugin->GetTailLength();
+            if (tail < 0)
+            {
+                sum = -1;
+                break;
+            }
+            sum = std::min<int64_t>(sum + tail, 0x7fffffff);
+        }
+    m_tailLength = static_cast<int32_t>(sum);
+    return m_tailLength;
+}
+
 bool YAudioPluginWithFX::IsDecayed()
 {
     // While the list changes, a new module may be sounding.

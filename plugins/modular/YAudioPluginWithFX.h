@@ -51,6 +51,10 @@ public:
     void UpdateMaxBlockSize() override;
     /// The longest decay of the active children's plug-ins.
     int32_t GetDecayLength(int32_t argument) override;
+    /// The longest the chain can ring after its input falls silent: the active children's tails
+    /// added up, as if each fed the next (no routing rings longer); -1 (endless) when one of
+    /// them is endless.
+    int32_t GetTailLength() override;
     /// False while an active, enabled holder's unbypassed child has not decayed.
     bool IsDecayed() override;
     /// The own pending latency check stopped, then every child's.
@@ -113,6 +117,8 @@ protected:
     YCriticalSection m_childListLock;
     /// The decay length found last (what the audio thread gets while the list changes).
     int32_t m_decayLength = 0;
+    /// The tail found last, for a question that meets a changing list.
+    int32_t m_tailLength = -1;
     /// The holder whose module the grid runs on the audio thread right now, or null: the plan in
     /// force keeps it through the block, so the module's reports reach it without the list.
     YChildPlugin* m_runningHolder = nullptr;

@@ -127,7 +127,6 @@ TEST(YVst3LibraryTest, BusesAndArrangements)
     ProcessSetup doubles{kRealtime, 1, 512, 48000.0};
     EXPECT_EQ(host.processor->setupProcessing(doubles), kResultFalse);
     EXPECT_EQ(host.processor->getLatencySamples(), 0u);
-    EXPECT_EQ(host.processor->getTailSamples(), 0xFFFFFFFFu) << "no tail reported: an infinite one";
 }
 
 TEST(YVst3LibraryTest, PublishedParametersAndTheirIds)
@@ -599,4 +598,39 @@ TEST(YVst3LibraryTest, ABypassInForceBeforePlaybackPassesTheInputFromTheFirstSam
                 EXPECT_EQ(differing, 0) << "channel " << c << ", first at " << first << ", latency " << latency;
             }
         }
+}
+
+TEST(YVst3LibraryTest, TheTailCoversHowLongTheOutputRingsAfterSilence)
+{
+    // A host may stop calling a silent track once the tail (and the latency) have passed: the
+    // product's chain reports a finite tail, and its output is silent after it.
+    YVst3TestHost host(BRV_VST3_LIBRARY);
+    ASSERT_NE(host.component, nullptr);
+    host.Start(48000.0, 256);
+    const uint32_t tail = host.processor->getTailSamples();
+    ASSERT_NE(tail, 0xFFFFFFFFu) << "a finite tail";
+    const int64_t quiet = static_cast<int64_t>(tail) + host.processor->getLatencySamples();
+    uint32_t noise = 1;
+    for (int32_t b = 0; b < 200; ++b)
+    {
+        host.Process(256);
+        for (int32_t c = 0; c < 2; ++c)
+            for (float& x : host.in[c])
+            {
+                noise = noise * 1664525u + 1013904223u;
+                x = static_cast<float>(static_cast<int32_t>(noise)) / 2147483648.0f * 0.5f;
+            }
+        ASSERT_EQ(host.instance->Process(256, 2, host.inPointers, host.outPointers), kResultOk);
+    }
+    int64_t last = -1;
+    for (int64_t t = 0; t < quiet + 48000; t += 256)
+    {
+        host.Process(256);
+        for (int32_t i = 0; i < 256; ++i)
+            if (std::fabs(host.out[0][static_cast<std::size_t>(i)]) > 1e-5f ||
+                std::fabs(host.out[1][static_cast<std::size_t>(i)]) > 1e-5f)
+                last = t + i;
+    }
+    EXPECT_LT(last, quiet) << "the output rings no longer than the tail and latency (" << tail << " + "
+                           << host.processor->getLatencySamples() << " samples)";
 }
