@@ -15,6 +15,8 @@
 
 #include <immintrin.h>
 
+#include <cmath>
+
 namespace
 {
 
@@ -165,23 +167,24 @@ void AddScaleClamp(float* dst, const float* src, int32_t n, float c, float k, fl
 
 void ScaleOffset(float* dst, const float* src, int32_t n, float k, float c)
 {
+    // fma(src, k, c): the product is not rounded before the offset is added, in the rest too.
     const __m256 vk = _mm256_set1_ps(k);
     const __m256 vc = _mm256_set1_ps(c);
     int32_t i = 0;
     for (; i + 16 <= n; i += 16)
     {
-        const __m256 x0 = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(src + i), vk), vc);
-        const __m256 x1 = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(src + i + 8), vk), vc);
+        const __m256 x0 = _mm256_fmadd_ps(_mm256_loadu_ps(src + i), vk, vc);
+        const __m256 x1 = _mm256_fmadd_ps(_mm256_loadu_ps(src + i + 8), vk, vc);
         _mm256_storeu_ps(dst + i, x0);
         _mm256_storeu_ps(dst + i + 8, x1);
     }
     if (i + 8 <= n)
     {
-        _mm256_storeu_ps(dst + i, _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(src + i), vk), vc));
+        _mm256_storeu_ps(dst + i, _mm256_fmadd_ps(_mm256_loadu_ps(src + i), vk, vc));
         i += 8;
     }
-    if (i < n)
-        YKernelsSse2::ScaleOffset(dst + i, src + i, n - i, k, c);
+    for (; i < n; ++i)
+        dst[i] = std::fma(src[i], k, c);
 }
 
 void SumOfSquaresScaled(float* dst, const float* const* channels, int32_t channelCount, int32_t n, float k)
