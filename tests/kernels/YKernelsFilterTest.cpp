@@ -870,6 +870,24 @@ TEST(BiquadCascade, TheAvx512ColumnsSamplePathIsTheFusedDirectForm)
                         ASSERT_EQ(std::bit_cast<uint32_t>(actual[static_cast<size_t>(j)]), std::bit_cast<uint32_t>(expected))
                             << what << " at " << j;
                     }
+                    // The histories in double: a pair's in its two sections' states, x1, x2 and y1, y2 in the
+                    // first, x3, x4 and y3, y4 in the second.
+                    for (int32_t i = 0; i < count;)
+                    {
+                        if (i % 2 == 0 && held[i / 2] != nullptr)
+                        {
+                            const double* const px = x[i / 2];
+                            const double* const py = y[i / 2];
+                            ExpectSameState({py[0], px[0], py[1], px[1]}, chain.m_states[i], what + " pair");
+                            ExpectSameState({py[2], px[2], py[3], px[3]}, chain.m_states[i + 1], what + " pair");
+                            i += 2;
+                        }
+                        else
+                        {
+                            ExpectSameState(model.m_states[i], chain.m_states[i], what + " section");
+                            i += 1;
+                        }
+                    }
                     if (cap == kEmulatedAvx512Level)
                     {
                         Chain again(count, pairs);
