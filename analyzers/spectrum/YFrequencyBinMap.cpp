@@ -41,9 +41,16 @@ int32_t YFrequencyBinMap::Configure(int32_t fftSize, int32_t count, double sampl
     if (k == 0)
     {
         m_denseCount = 0;
+        m_shownCount = 0;
         m_binsNeeded = 0;
         return 0;
     }
+    // Above half the rate nothing is there: from the second display bin held at the last position
+    // on, every one shows 0, interpolated part or not.
+    int32_t shown = 1;
+    while (shown < k && m_frequencies[shown - 1] < sampleRate / 2.0 - 1.0)
+        ++shown;
+    m_shownCount = shown;
     int32_t dense = 1;
     while (dense < k && m_positions[dense] - 1.0f <= m_positions[dense - 1])
         ++dense;
@@ -72,7 +79,8 @@ void YFrequencyBinMap::Map(const float* magnitudes, float* out, bool useMaximum,
             s[i] = std::log(s[i] + 1e-15f);
     }
     const float* const position = m_positions.Data();
-    for (int32_t v = 0; v < m_denseCount; ++v)
+    const int32_t dense = std::min(m_denseCount, m_shownCount);
+    for (int32_t v = 0; v < dense; ++v)
     {
         const float p = position[v];
         const auto d = static_cast<int32_t>(p);
@@ -101,10 +109,15 @@ void YFrequencyBinMap::Map(const float* magnitudes, float* out, bool useMaximum,
     }
     if (!linear)
     {
-        for (int32_t v = 0; v < m_denseCount; ++v)
+        for (int32_t v = 0; v < dense; ++v)
             out[v] = std::exp(out[v]);
     }
-    for (int32_t v = m_denseCount; v < k; ++v)
+    if (dense == m_shownCount)
+    {
+        std::fill(out + dense, out + k, 0.0f);
+        return;
+    }
+    for (int32_t v = dense; v < k; ++v)
     {
         const auto lo = static_cast<int32_t>(position[v - 1]);
         const auto hi = static_cast<int32_t>(position[v]);

@@ -25,7 +25,8 @@ public:
     int32_t Configure(int32_t fftSize, int32_t count, double sampleRate, double lowFrequency, double highFrequency);
     /// Writes the display values of the FFT magnitudes to out (DisplayBinCount() values); reads
     /// the first BinsNeeded() magnitudes and, for the summarised part, up to the last position.
-    /// The analyzers pass useMaximum true and linear false.
+    /// Above half the rate every display bin after the first one there is 0. The analyzers pass
+    /// useMaximum true and linear false.
     void Map(const float* magnitudes, float* out, bool useMaximum, bool linear);
 
     int32_t DisplayBinCount() const noexcept { return m_displayBinCount; }
@@ -50,6 +51,8 @@ private:
     double m_binsPerDecade = 0.0;
     YFloatArray m_positions;
     int32_t m_denseCount = 0;
+    // Display bins up to the first one above half the rate held at its predecessor's position.
+    int32_t m_shownCount = 0;
     int32_t m_binsNeeded = 0;
     YFloatArray m_scratch;
     int32_t m_fftSize = 0;

@@ -34,7 +34,7 @@ public:
     static constexpr YVst3::ParamID kBypassId = 32767;
     static constexpr YVst3::ParamID kProgramListId = 32766;
     static constexpr YVst3::ParamID kMIDIControllerBase = 10000;
-    static constexpr int32_t kMIDIControllers = 130;
+    static constexpr int32_t kMIDIControllers = YVst3::kCountCtrlNumber;
 
     /// Attaches the plug-in (owned from here); one reference, the creator's. Main thread.
     explicit YAudioPluginVST3Adapter(YAudioPlugin* plugin);

@@ -195,6 +195,12 @@ tresult YAudioPluginVST3Adapter::openAboutBox(TBool)
 tresult YAudioPluginVST3Adapter::getMidiControllerAssignment(int32_t, int16_t channel, int16_t midiControllerNumber,
                                                              ParamID& id)
 {
+    // Only the controllers the plug-in publishes have an assignment: one channel of them for an
+    // effect, 16 for an instrument.
+    if (midiControllerNumber < 0 || midiControllerNumber >= kMIDIControllers)
+        return kResultFalse;
+    if (!HasAudioInputs() && (channel < 0 || channel >= 16))
+        return kResultFalse;
     id = kMIDIControllerBase + static_cast<ParamID>(midiControllerNumber);
     if (!HasAudioInputs())
         id += static_cast<ParamID>(kMIDIControllers * channel);

@@ -98,7 +98,7 @@ tresult YVST3Factory::getClassInfo2(int32_t index, PClassInfo2* info)
     CopyText(info->subCategories, "Fx|Dynamics", sizeof info->subCategories);
     CopyText(info->vendor, "", sizeof info->vendor);
     CopyText(info->version, "3.0", sizeof info->version);
-    CopyText(info->sdkVersion, "VST 3.6.5", sizeof info->sdkVersion);
+    CopyText(info->sdkVersion, kInterfaceVersion, sizeof info->sdkVersion);
     return kResultOk;
 }
 

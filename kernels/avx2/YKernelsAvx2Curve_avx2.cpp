@@ -233,10 +233,8 @@ struct QuadraticFloat
           m_a0(_mm256_set1_ps(static_cast<float>(p.m_a0)))
     {
     }
-    __m256 operator()(__m256 x) const
-    {
-        return _mm256_add_ps(_mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(m_a2, x), m_a1), x), m_a0);
-    }
+    // fma(x, fma(a2, x, a1), a0) in single precision.
+    __m256 operator()(__m256 x) const { return _mm256_fmadd_ps(x, _mm256_fmadd_ps(m_a2, x, m_a1), m_a0); }
 };
 
 struct Quadratic

@@ -15,6 +15,8 @@
 
 #include <immintrin.h>
 
+#include <cmath>
+
 namespace
 {
 
@@ -165,23 +167,24 @@ void AddScaleClamp(float* dst, const float* src, int32_t n, float c, float k, fl
 
 void ScaleOffset(float* dst, const float* src, int32_t n, float k, float c)
 {
+    // fma(src, k, c): the product is not rounded before the offset is added, in the rest too.
     const __m256 vk = _mm256_set1_ps(k);
     const __m256 vc = _mm256_set1_ps(c);
     int32_t i = 0;
     for (; i + 16 <= n; i += 16)
     {
-        const __m256 x0 = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(src + i), vk), vc);
-        const __m256 x1 = _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(src + i + 8), vk), vc);
+        const __m256 x0 = _mm256_fmadd_ps(_mm256_loadu_ps(src + i), vk, vc);
+        const __m256 x1 = _mm256_fmadd_ps(_mm256_loadu_ps(src + i + 8), vk, vc);
         _mm256_storeu_ps(dst + i, x0);
         _mm256_storeu_ps(dst + i + 8, x1);
     }
     if (i + 8 <= n)
     {
-        _mm256_storeu_ps(dst + i, _mm256_add_ps(_mm256_mul_ps(_mm256_loadu_ps(src + i), vk), vc));
+        _mm256_storeu_ps(dst + i, _mm256_fmadd_ps(_mm256_loadu_ps(src + i), vk, vc));
         i += 8;
     }
-    if (i < n)
-        YKernelsSse2::ScaleOffset(dst + i, src + i, n - i, k, c);
+    for (; i < n; ++i)
+        dst[i] = std::fma(src[i], k, c);
 }
 
 void SumOfSquaresScaled(float* dst, const float* const* channels, int32_t channelCount, int32_t n, float k)
@@ -1073,11 +1076,13 @@ inline __m256 Gather4(const float* p)
     return _mm256_castpd_ps(_mm256_unpacklo_pd(_mm256_castps_pd(a), _mm256_castps_pd(b)));
 }
 
+/// Steps of eight outputs while at least end outputs remain past them (0 for gathers that read only
+/// the addressed elements, 1 for whole loads, which span the stride − 1 elements after the last).
 template <bool Accumulate, typename Gather>
 [[gnu::always_inline]] inline void GatherSteps(float* dst, const float* src, int32_t n, int32_t stride, int32_t& i,
-                                               Gather&& gather)
+                                               int32_t end, Gather&& gather)
 {
-    for (; i + 8 <= n; i += 8)
+    for (; i + 8 + end <= n; i += 8)
     {
         const __m256 v = gather(src + static_cast<int64_t>(i) * stride);
         Store(dst + i, Accumulate ? _mm256_add_ps(Load(dst + i), v) : v);
@@ -1091,13 +1096,13 @@ int32_t GatherStrided(float* dst, const float* src, int32_t n, int32_t stride)
 {
     int32_t i = 0;
     if (stride == 2)
-        GatherSteps<Accumulate>(dst, src, n, stride, i, Gather2);
+        GatherSteps<Accumulate>(dst, src, n, stride, i, 1, Gather2);
     else if (stride == 4)
-        GatherSteps<Accumulate>(dst, src, n, stride, i, Gather4);
+        GatherSteps<Accumulate>(dst, src, n, stride, i, 1, Gather4);
     else
     {
         const int64_t k = stride;
-        GatherSteps<Accumulate>(dst, src, n, stride, i, [k](const float* p) {
+        GatherSteps<Accumulate>(dst, src, n, stride, i, 0, [k](const float* p) {
             return _mm256_setr_ps(p[0], p[k], p[2 * k], p[3 * k], p[4 * k], p[5 * k], p[6 * k], p[7 * k]);
         });
     }

@@ -670,16 +670,20 @@ constexpr bool kAvx512Written<148> = true; // ProcessBiquadFloat
 template <>
 constexpr bool kAvx512Written<150> = true; // OnePoleLowpass
 template <>
+constexpr bool kAvx512Written<149> = true; // ProcessBiquadSaturated
+template <>
 constexpr bool kAvx512Written<151> = true; // ProcessFourthOrder
+template <>
+constexpr bool kAvx512Written<152> = true; // MultiplyBiquads
+template <>
+constexpr bool kAvx512Written<154> = true; // PrepareFourthOrderLayout
+template <>
+constexpr bool kAvx512Written<155> = true; // ProcessBiquadCascade
+template <>
+constexpr bool kAvx512Written<156> = true; // ProcessBiquadCascadeIndirect
 
 // The slots whose AVX2 routine also serves the AVX-512 level: the linear curve maps, which only
-// call the scale-and-offset kernels through the table, the biquad layout preparation, and the
-// saturated biquad, whose per-sample recursion has no wider form (its AVX2 routine computes
-// the AVX-512 formulas: the same products, sums and fused steps in the same order). Likewise the
-// product of two sections (its fused sums are the AVX-512 ones), the pair's layout (the same
-// values) and the cascades, which run their sections and pairs through the table's runners, so
-// that on an AVX-512 processor the block part runs the AVX-512 forms; their sample path is the
-// held-sample rule of every level.
+// call the scale-and-offset kernels through the table, and the biquad layout preparation.
 template <int32_t Number>
 constexpr bool kAvx512RunsAvx2 = false;
 template <>
@@ -687,17 +691,7 @@ constexpr bool kAvx512RunsAvx2<87> = true; // CurveLinearMapFloat
 template <>
 constexpr bool kAvx512RunsAvx2<119> = true; // CurveLinearMapDouble
 template <>
-constexpr bool kAvx512RunsAvx2<149> = true; // ProcessBiquadSaturated
-template <>
-constexpr bool kAvx512RunsAvx2<152> = true; // MultiplyBiquads
-template <>
 constexpr bool kAvx512RunsAvx2<153> = true; // PrepareBiquadLayout
-template <>
-constexpr bool kAvx512RunsAvx2<154> = true; // PrepareFourthOrderLayout
-template <>
-constexpr bool kAvx512RunsAvx2<155> = true; // ProcessBiquadCascade
-template <>
-constexpr bool kAvx512RunsAvx2<156> = true; // ProcessBiquadCascadeIndirect
 
 // The slots whose SSE2 routine also serves the AVX-512 level, though their AVX2 form is written.
 template <int32_t Number>

@@ -274,7 +274,9 @@ void Decimate(float* dst, const float* src, int32_t n, int32_t k)
     int32_t i = 0;
     if (k == 2)
     {
-        for (; i + 4 <= n; i += 4)
+        // A step loads src[2i] … src[2i + 7]; leaving at least one output to the single steps keeps
+        // that inside src[2(n − 1)].
+        for (; i + 4 < n; i += 4)
         {
             const __m128 a = _mm_loadu_ps(src + 2 * i);
             const __m128 b = _mm_loadu_ps(src + 2 * i + 4);
@@ -295,7 +297,8 @@ void DecimateAdd(float* dst, const float* src, int32_t n, int32_t k)
     int32_t i = 0;
     if (k == 2)
     {
-        for (; i + 4 <= n; i += 4)
+        // As in Decimate: at least one output is left to the single steps.
+        for (; i + 4 < n; i += 4)
         {
             const __m128 a = _mm_loadu_ps(src + 2 * i);
             const __m128 b = _mm_loadu_ps(src + 2 * i + 4);

@@ -286,7 +286,7 @@ void YLFO::ProcessBlock(float** channels, int32_t frames, int32_t channelCount)
         output = FollowerStep(analysed, analysedFrames, analysedCount, lfo);
         break;
     case kMIDIEnvelope:
-        output = EnvelopeStep(analysed, analysedFrames, analysedCount, lfo);
+        output = EnvelopeStep(analysed, analysedFrames, analysedCount, frames, lfo);
         break;
     case kRandom:
     {
@@ -390,7 +390,8 @@ void YLFO::ConvertFollowerValue() noexcept
     m_followerValue = std::isfinite(result) ? std::clamp(result, 0.0, 1.0) : 0.0;
 }
 
-double YLFO::EnvelopeStep(float* const* channels, int32_t frames, int32_t channelCount, double lfo)
+double YLFO::EnvelopeStep(float* const* channels, int32_t frames, int32_t channelCount, int32_t blockFrames,
+                          double lfo)
 {
     YLFOEnvelope& e = m_envelope;
     if (m_envelopePreparePending)
@@ -411,7 +412,8 @@ double YLFO::EnvelopeStep(float* const* channels, int32_t frames, int32_t channe
         m_triggerWasOn = trigger;
         ApplyEnvelopeAction(trigger);
     }
-    m_envelopeValue = e.ProcessLevel(frames, m_tempo > 0.0 ? m_tempo : 120.0);
+    // The envelope runs in time, whether or not this plug-in analyses audio.
+    m_envelopeValue = e.ProcessLevel(blockFrames, m_tempo > 0.0 ? m_tempo : 120.0);
     const double s = Project(m_envelopeValue, e.m_project, e.m_phaseShift.Value().Get(), e.m_intervalSize.Value().Get());
     const double output = s + (lfo - s) * e.m_lfoModulation.Value().Get();
     if (frames >= 1)
@@ -628,7 +630,10 @@ void YLFO::ProcessNote(YMIDINoteEvent& note)
         return;
     }
     YLFOEnvelope& e = m_envelope;
-    if (m_mode != kMIDIEnvelope || e.m_threshold != 0)
+    // An envelope whose trigger source is the audio level has nothing to follow in a plug-in that
+    // analyses no audio (the source stays as the plug-in's default there): notes start it instead.
+    const bool analysesAudio = m_plugin != nullptr && m_plugin->GetSideChainMode() != 0;
+    if (m_mode != kMIDIEnvelope || (e.m_threshold != 0 && analysesAudio))
         return;
     if (note.kind != YMIDINoteEvent::kNoteOn && note.kind != YMIDINoteEvent::kNoteOff)
         return;

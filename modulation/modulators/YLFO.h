@@ -258,8 +258,9 @@ private:
     /// The mode "Envelope" step of a block: the output from the last block's level, then the
     /// detector over this block's channels.
     double FollowerStep(float* const* channels, int32_t frames, int32_t channelCount, double lfo);
-    /// The mode "MIDI Envelope" step of a block.
-    double EnvelopeStep(float* const* channels, int32_t frames, int32_t channelCount, double lfo);
+    /// The mode "MIDI Envelope" step of a block: the audio gate over the analysed frames (none
+    /// without audio analysis), the envelope advanced by the block's frames.
+    double EnvelopeStep(float* const* channels, int32_t frames, int32_t channelCount, int32_t blockFrames, double lfo);
     /// The audio trigger of mode "MIDI Envelope": opens above ThresholdOn, closes below ThresholdOff.
     void AudioGate(float* const* channels, int32_t frames, int32_t channelCount);
     /// Feeds a level display's threshold trace (the output as 0..1) and detector trace (the first

@@ -239,23 +239,37 @@ void YMeterSource::TakeSetting() noexcept
 void YMeterSource::InputChannel(int32_t channel, const float* samples, int32_t count) noexcept
 {
     if (channel == 0)
+    {
         TakeSetting();
+        m_blockPixel = std::max(1, m_samplesPerPixel.load(kRelaxed));
+    }
     Setting* const setting = m_active;
     if (setting == nullptr || channel < 0 || channel >= setting->channels)
         return;
-    const int32_t staged = std::clamp(count, 0, setting->capacity);
-    if (samples != nullptr)
-        YVec::Copy(samples, setting->Staging(channel), staged);
+    count = std::max(count, 0);
+    const bool oversized = count > setting->capacity;
+    if (oversized)
+        StageStretchValues(setting->Staging(channel), samples, count);
+    else if (samples != nullptr)
+        YVec::Copy(samples, setting->Staging(channel), count);
     if (channel < setting->channels - 1)
         return;
 
-    const float* inputs[kMaxChannels];
-    for (int32_t i = 0; i < setting->channels; ++i)
-        inputs[i] = setting->Staging(i);
+    const int32_t n = setting->channels;
+    const float* staged[kMaxChannels];
+    for (int32_t i = 0; i < n; ++i)
+        staged[i] = setting->Staging(i);
     // Null samples on the last channel make the whole block silence.
-    ProcessWhole(samples != nullptr ? inputs : nullptr, staged, setting->channels);
-    if (count > staged)
-        ProcessWhole(nullptr, count - staged, setting->channels);
+    if (samples == nullptr)
+        ProcessWhole(nullptr, count, n);
+    else if (!oversized)
+        ProcessWhole(staged, count, n);
+    else
+    {
+        const int32_t group = StretchGroup(count);
+        ProcessStretches(count, n, m_blockPixel,
+                         [&](int32_t i, int32_t k, int32_t, int32_t) { return staged[i][k / group]; });
+    }
 }
 
 void YMeterSource::ProcessBlock(const float* const* channels, int32_t count, int32_t channelCount) noexcept
@@ -271,43 +285,85 @@ void YMeterSource::Push(float** channels, int32_t frames, int32_t channelCount)
 
 void YMeterSource::ProcessWhole(const float* const* channels, int32_t count, int32_t channelCount) noexcept
 {
+    const int32_t n = std::clamp(channelCount, 1, kMaxChannels);
+    ProcessStretches(count, n, std::max(1, m_samplesPerPixel.load(kRelaxed)),
+                     [&](int32_t i, int32_t, int32_t offset, int32_t length) {
+                         const float* samples = channels != nullptr && channels[i] != nullptr ? channels[i] + offset
+                                                                                              : nullptr;
+                         return BlockValue(samples, length);
+                     });
+}
+
+template <typename Stretch>
+void YMeterSource::ForEachStretch(int32_t count, int32_t pixel, Stretch&& stretch) const noexcept
+{
+    const Setting* const setting = m_active;
+    // Without a history the block is one stretch; with one, every pixel's part of it is.
+    const bool history = setting != nullptr && setting->historyLength > 0;
+    int32_t fill = history ? m_pixelFill : 0;
+    if (!history)
+        pixel = std::max(count, 1);
+    int32_t offset = 0;
+    for (int32_t k = 0; count > 0; ++k)
+    {
+        const int32_t length = std::max(1, std::min(count, pixel - fill));
+        stretch(k, offset, length);
+        fill = fill + length >= pixel ? 0 : fill + length;
+        offset += length;
+        count -= length;
+    }
+}
+
+int32_t YMeterSource::StretchGroup(int32_t count) const noexcept
+{
+    int32_t stretches = 0;
+    ForEachStretch(count, m_blockPixel, [&](int32_t, int32_t, int32_t) { ++stretches; });
+    const int32_t room = m_active->capacity;
+    return (stretches + room - 1) / room;
+}
+
+void YMeterSource::StageStretchValues(float* staging, const float* samples, int32_t count) const noexcept
+{
+    // The staging room holds the values of the block's stretches instead of its samples; when it
+    // has fewer places than the block has pixels, each place joins the values of `group` of them.
+    const int32_t group = StretchGroup(count);
+    ForEachStretch(count, m_blockPixel, [&](int32_t k, int32_t offset, int32_t length) {
+        const float v = BlockValue(samples != nullptr ? samples + offset : nullptr, length);
+        float& place = staging[k / group];
+        place = k % group == 0 ? v : Join(place, v);
+    });
+}
+
+template <typename ValueOf>
+void YMeterSource::ProcessStretches(int32_t count, int32_t n, int32_t pixel, ValueOf&& valueOf) noexcept
+{
     Setting* const setting = m_active;
     if (setting == nullptr || count <= 0)
         return;
-    const int32_t n = std::clamp(channelCount, 1, kMaxChannels);
-    const auto samplesOf = [&](int32_t i, int32_t offset) -> const float* {
-        return channels != nullptr && channels[i] != nullptr ? channels[i] + offset : nullptr;
-    };
     if (setting->historyLength == 0)
     {
         float values[kMaxChannels];
         for (int32_t i = 0; i < n; ++i)
-            values[i] = BlockValue(samplesOf(i, 0), count);
+            values[i] = valueOf(i, 0, 0, count);
         StoreValues(values, count, n);
         return;
     }
 
     // One value per pixel: a pixel's stretches are measured as they come and joined.
-    const int32_t pixel = std::max(1, m_samplesPerPixel.load(kRelaxed));
-    int32_t offset = 0;
-    while (count > 0)
-    {
-        const int32_t chunk = std::max(1, std::min(count, pixel - m_pixelFill));
+    ForEachStretch(count, pixel, [&](int32_t k, int32_t offset, int32_t length) {
         for (int32_t i = 0; i < n; ++i)
         {
-            const float v = BlockValue(samplesOf(i, offset), chunk);
+            const float v = valueOf(i, k, offset, length);
             m_pixelValues[i] = m_pixelFill == 0 ? v : Join(m_pixelValues[i], v);
         }
-        m_pixelFill += chunk;
+        m_pixelFill += length;
         if (m_pixelFill >= pixel)
         {
             StoreValues(m_pixelValues, m_pixelFill, n);
             PushHistory();
             m_pixelFill = 0;
         }
-        offset += chunk;
-        count -= chunk;
-    }
+    });
 }
 
 void YMeterSource::StoreValues(const float* values, int32_t count, int32_t channels) noexcept

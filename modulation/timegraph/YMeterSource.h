@@ -66,8 +66,10 @@ public:
 
     // ---- feeding, audio thread ---------------------------------------------------------------
     /// One channel's block (null samples: silence), channel 0 first; the last channel runs the
-    /// block. A block longer than the staging room is measured over its first part, and the rest
-    /// counts as silence.
+    /// block. A block longer than the staging room is measured as it comes, per pixel of the time
+    /// graph (per block without a history), and its channel keeps those values instead of its
+    /// samples; when the room has fewer places than the block has pixels, a place holds the joined
+    /// value of several, which each of them shows.
     void InputChannel(int32_t channel, const float* samples, int32_t count) noexcept;
     /// A block of all channels (null pointers: silence), measured per pixel of the time graph when
     /// there is a history, else as a whole.
@@ -130,6 +132,16 @@ private:
 
     void StoreValues(const float* values, int32_t count, int32_t channels) noexcept;
     void ProcessWhole(const float* const* channels, int32_t count, int32_t channelCount) noexcept;
+    // The stretches a block of count samples is measured in: stretch(k, offset, length) for each,
+    // from the pixel being gathered on (the whole block without a history).
+    template <typename Stretch>
+    void ForEachStretch(int32_t count, int32_t pixel, Stretch&& stretch) const noexcept;
+    // Stretches of an oversized block per place of the staging room.
+    int32_t StretchGroup(int32_t count) const noexcept;
+    void StageStretchValues(float* staging, const float* samples, int32_t count) const noexcept;
+    // Stores and records the block's stretches, valueOf(channel, k, offset, length) their values.
+    template <typename ValueOf>
+    void ProcessStretches(int32_t count, int32_t n, int32_t pixel, ValueOf&& valueOf) noexcept;
     void PushHistory() noexcept;
     void TakeSetting() noexcept;
     void ResetValues() noexcept;
@@ -153,6 +165,8 @@ private:
     std::atomic<bool> m_resetRequested{false};
     // Audio thread: the pixel being gathered, the per-channel values joined so far.
     int32_t m_pixelFill = 0;
+    // The samples per pixel of the block InputChannel is gathering, read at its channel 0.
+    int32_t m_blockPixel = 1;
     float m_pixelValues[kMaxChannels] = {};
 };
 

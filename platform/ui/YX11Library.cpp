@@ -49,6 +49,9 @@ bool Load(YX11Library& x)
     take(x.CreateImage, "XCreateImage");
     take(x.PutImage, "XPutImage");
     take(x.LookupString, "XLookupString");
+    take(x.EventsQueued, "XEventsQueued");
+    take(x.PeekEvent, "XPeekEvent");
+    take(x.SetDetectableAutoRepeat, "XkbSetDetectableAutoRepeat");
     take(x.Pending, "XPending");
     take(x.NextEvent, "XNextEvent");
     take(x.Flush, "XFlush");

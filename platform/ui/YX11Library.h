@@ -1,5 +1,6 @@
 #pragma once
 
+#include <X11/XKBlib.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/Xrandr.h>
@@ -32,6 +33,9 @@ struct YX11Library
     decltype(&::XCreateImage) CreateImage;
     decltype(&::XPutImage) PutImage;
     decltype(&::XLookupString) LookupString;
+    decltype(&::XEventsQueued) EventsQueued;
+    decltype(&::XPeekEvent) PeekEvent;
+    decltype(&::XkbSetDetectableAutoRepeat) SetDetectableAutoRepeat;
     decltype(&::XPending) Pending;
     decltype(&::XNextEvent) NextEvent;
     decltype(&::XFlush) Flush;

@@ -84,7 +84,13 @@ struct ServerConnection
     /// The server went away (stopped, or the network to it dropped): nothing is sent on the
     /// connection any more, and it is let go once its last window is.
     bool broken = false;
+    /// The server sends a held key as repeated presses and one release (XKB's detectable
+    /// auto-repeat), not as release and press pairs.
+    bool detectableRepeat = false;
 };
+
+// Tests take the road of a server that refuses detectable auto-repeat.
+bool s_refuseDetectableRepeat = false;
 
 ServerConnection& C()
 {
@@ -364,6 +370,11 @@ bool Open()
         c.monitors = randr->QueryExtension(c.display, &event, &error) && randr->QueryVersion(c.display, &major, &minor) &&
                      (major > 1 || (major == 1 && minor >= 5));
     }
+    // A held key should come as the system's repeated key-downs and one key-up; where the server
+    // refuses, the layer folds its release and press pairs (TakeKeyEvent).
+    Bool granted = False;
+    c.detectableRepeat = !s_refuseDetectableRepeat &&
+                         X11().SetDetectableAutoRepeat(c.display, True, &granted) && granted;
     YWgl::SetFramePresenter(&PresentFrame);
     return true;
 }
@@ -521,6 +532,29 @@ void TakeKey(Embedded& e, XKeyEvent& k, bool press)
             W::InjectChar(e.window, static_cast<char16_t>(static_cast<unsigned char>(text[i])));
 }
 
+// Whether a release is the first half of the auto-repeat pair a server without detectable
+// auto-repeat sends: a press of the same key at the same time in the same window follows at once
+// (the server sends the two together, so it is already read).
+bool IsRepeatRelease(const XKeyEvent& release)
+{
+    Display* const d = C().display;
+    if (X11().EventsQueued(d, QueuedAfterReading) == 0)
+        return false;
+    XEvent next;
+    X11().PeekEvent(d, &next);
+    return next.type == KeyPress && next.xkey.window == release.window && next.xkey.keycode == release.keycode &&
+           next.xkey.time == release.time;
+}
+
+// A key event as the system's key messages: a held key's repeats are key-downs of a key already
+// down (the repeat bit), and only its last release is a key-up.
+void TakeKeyEvent(Embedded& e, XKeyEvent& k, bool press)
+{
+    if (!press && !C().detectableRepeat && IsRepeatRelease(k))
+        return;
+    TakeKey(e, k, press);
+}
+
 void TakeFocus(Embedded& e, bool in)
 {
     if (in)
@@ -590,7 +624,7 @@ void Take(XEvent& event)
         break;
     case KeyPress:
     case KeyRelease:
-        TakeKey(*e, event.xkey, event.type == KeyPress);
+        TakeKeyEvent(*e, event.xkey, event.type == KeyPress);
         break;
     case FocusIn:
     case FocusOut:
@@ -883,6 +917,11 @@ YX11Windows& YX11Windows::Layer() noexcept
 {
     static YX11Windows layer;
     return layer;
+}
+
+void YX11Windows::RefuseDetectableAutoRepeatForTesting(bool refuse) noexcept
+{
+    s_refuseDetectableRepeat = refuse;
 }
 
 bool YX11Windows::Embed(HWND window, uintptr_t hostWindow, int32_t x, int32_t y, int32_t width, int32_t height,

@@ -11,8 +11,11 @@
 ///
 /// The child's events become the headless windows' messages: buttons 1 to 3 their presses and
 /// releases, 4 and 5 wheel steps of +120 and -120, motion, leaving, keys with their characters
-/// (`XLookupString`), focus (also XEmbed's focus messages), exposure as invalidation and the
-/// host's moves and resizes as the window's own (never asked back of the X server). The pointer
+/// (`XLookupString`; a held key as repeated key-downs with the repeat bit and one key-up, through
+/// XKB's detectable auto-repeat or, where the server refuses it, by folding the release and press
+/// pairs of one time it sends instead), focus (also XEmbed's focus messages), exposure as
+/// invalidation and the host's moves and resizes as the window's own (never asked back of the X
+/// server). The pointer
 /// takes the shapes the windows set (the cursor font's, or an image's through XRender). The
 /// process's menus and dialogs shown while a window is embedded are top-level windows of the
 /// same connection, placed on the root window's coordinates. Paints are
@@ -32,6 +35,9 @@ class YX11Windows final : public YNativeWindowLayer
 public:
     /// The process's layer.
     static YX11Windows& Layer() noexcept;
+    /// For tests: connections opened from now on take the road of a server that refuses XKB's
+    /// detectable auto-repeat (a held key's release and press pairs are folded into repeats).
+    static void RefuseDetectableAutoRepeatForTesting(bool refuse) noexcept;
 
     bool Embed(HWND window, uintptr_t hostWindow, int32_t x, int32_t y, int32_t width, int32_t height,
                bool visible) override;

@@ -27,6 +27,13 @@ constexpr tresult kInvalidArgument = 2;
 constexpr tresult kNotImplemented = 3;
 constexpr tresult kInternalError = 4;
 
+/// The interface version these declarations follow, as a class reports it in its SDK version.
+inline constexpr const char* kInterfaceVersion = "VST 3.7.14";
+
+/// The MIDI controller numbers a mapping answers for: 0-127, then the pseudo-controllers after
+/// touch (128) and pitch bend (129).
+constexpr int16_t kCountCtrlNumber = 130;
+
 /// An interface or class id from its four words, laid out for Linux.
 struct Uid
 {

@@ -439,7 +439,12 @@ TEST_F(KernelDispatch, TheAvx512ColumnHoldsOwnFormsOrTheRoutinesItNames)
     EXPECT_EQ(YKernels::CurveLinearMapFloat.Form(YKernelForm::Avx512), YKernels::CurveLinearMapFloat.Form(YKernelForm::Avx2));
     EXPECT_EQ(YKernels::CurveLinearMapDouble.Form(YKernelForm::Avx512), YKernels::CurveLinearMapDouble.Form(YKernelForm::Avx2));
     EXPECT_EQ(YKernels::PrepareBiquadLayout.Form(YKernelForm::Avx512), &YKernelsAvx2::PrepareBiquadLayout);
-    EXPECT_EQ(YKernels::ProcessBiquadSaturated.Form(YKernelForm::Avx512), &YKernelsAvx2::ProcessBiquadSaturated);
+    EXPECT_EQ(YKernels::ProcessBiquadSaturated.Form(YKernelForm::Avx512), &YKernelsAvx512::ProcessBiquadSaturated);
+    EXPECT_EQ(YKernels::MultiplyBiquads.Form(YKernelForm::Avx512), &YKernelsAvx512::MultiplyBiquads);
+    EXPECT_EQ(YKernels::PrepareFourthOrderLayout.Form(YKernelForm::Avx512), &YKernelsAvx512::PrepareFourthOrderLayout);
+    EXPECT_EQ(YKernels::ProcessBiquadCascade.Form(YKernelForm::Avx512), &YKernelsAvx512::ProcessBiquadCascade);
+    EXPECT_EQ(YKernels::ProcessBiquadCascadeIndirect.Form(YKernelForm::Avx512),
+              &YKernelsAvx512::ProcessBiquadCascadeIndirect);
     EXPECT_EQ(YKernels::ScrambleBytes.Form(YKernelForm::Avx512), &YKernelsSse2::ScrambleBytes);
     EXPECT_NE(YKernels::ScrambleBytes.Form(YKernelForm::Avx2), &YKernelsSse2::ScrambleBytes);
     EXPECT_EQ(YKernels::FillPositionsUntil.Form(YKernelForm::Avx512), &YKernelsSse2::FillPositionsUntil);

@@ -16,6 +16,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 using namespace KernelTest;
@@ -259,6 +260,36 @@ void FusedLinearMap(T* dst, const T* src, int32_t n)
         dst[i] = std::fma(src[i], static_cast<T>(kLinear.m_slope), static_cast<T>(kLinear.m_offset));
 }
 
+// The start and step of the quadratic Fill case.
+constexpr double kQuadraticFillStart = -0.75;
+constexpr double kQuadraticFillStep = 0.013;
+
+// The float quadratic forms of the AVX2 level round once, on the positions that level lays out
+// (start + i step formed in double, as the reference does): the computation they give there.
+template <typename T>
+std::function<void(T*, const T*, int32_t)> FusedAvx2Form(std::string_view name)
+{
+    if constexpr (std::is_same_v<T, float>)
+    {
+        if (name == "CurveQuadraticMapFloat")
+            return [](T* dst, const T* src, int32_t n) { Fused::CurveQuadraticMap<T>(&kQuadratic, dst, src, n); };
+        if (name == "CurveQuadraticFillFloat")
+            return [](T* dst, const T*, int32_t n) {
+                for (int32_t i = 0; i < n; ++i)
+                    dst[i] = Fused::Quadratic(kQuadratic, static_cast<T>(kQuadraticFillStart + i * kQuadraticFillStep));
+            };
+    }
+    return nullptr;
+}
+
+// The float linear map reaches the scale-and-offset slot through the table, whose AVX2 form
+// rounds once as well.
+template <typename T>
+bool FusedAvx2Callee(std::string_view name)
+{
+    return std::is_same_v<T, float> && name == "CurveLinearMapFloat";
+}
+
 template <typename Run, typename Reference, typename Sse2, typename Slot>
 void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slot)
 {
@@ -366,7 +397,7 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
                               YKernels::CurveLinearMap##S);                                                \
                      },                                                                                    \
                      false, FusedLinearMap<T>},                                                            \
-        FUSED_CURVE_CASE(T, CurveQuadraticFill, S, f(&kQuadratic, dst, -0.75, 0.013, n)),                        \
+        FUSED_CURVE_CASE(T, CurveQuadraticFill, S, f(&kQuadratic, dst, kQuadraticFillStart, kQuadraticFillStep, n)), \
         FUSED_CURVE_CASE(T, CurveQuadraticMap, S, f(&kQuadratic, dst, src, n)),                                  \
         FUSED_CURVE_CASE(T, CurveSqrtQuadraticFill, S, f(&kSqrtQuadratic, dst, -0.75, 0.013, n)),                \
         FUSED_CURVE_CASE(T, CurveSqrtQuadraticMap, S, f(&kSqrtQuadratic, dst, src, n)),                          \
@@ -416,8 +447,11 @@ void CheckEveryForm(const CurveCase<T>& c)
     for (const int32_t cap : LevelCaps())
     {
         const LevelCapScope scope(cap);
-        const bool fused = RunsAvx512Column(cap) && c.m_fusedCallee != nullptr;
-        const bool fusedForm = RunsAvx512Column(cap) && c.m_fusedForm != nullptr;
+        const bool fused = (RunsAvx512Column(cap) || (cap == 8 && FusedAvx2Callee<T>(c.m_name))) &&
+                           c.m_fusedCallee != nullptr;
+        const auto avx2Form = cap == 8 ? FusedAvx2Form<T>(c.m_name) : nullptr;
+        const auto& fusedComputation = avx2Form != nullptr ? avx2Form : c.m_fusedForm;
+        const bool fusedForm = (RunsAvx512Column(cap) || avx2Form != nullptr) && fusedComputation != nullptr;
         for (const bool inPlace : {false, true})
         {
             for (const int32_t offset : Offsets())
@@ -434,7 +468,7 @@ void CheckEveryForm(const CurveCase<T>& c)
                         c.m_run(Variant::Reference, expected.Data() + offset, (inPlace ? expected : source).Data() + offset, n);
                     GuardedBuffer<T> once = source;
                     if (fusedForm)
-                        c.m_fusedForm(once.Data() + offset, (inPlace ? once : source).Data() + offset, n);
+                        fusedComputation(once.Data() + offset, (inPlace ? once : source).Data() + offset, n);
                     GuardedBuffer<T> sse2 = source;
                     for (const Variant variant : {Variant::Sse2, Variant::Table})
                     {
@@ -1056,19 +1090,21 @@ TEST(CurveKernels, EmptyAndNegativeCountsWriteNothing)
     EXPECT_EQ(values[1], 7.0f);
 }
 
-// Below the AVX-512 level, whose quadratic forms round once.
+// At the SSE2 level; the AVX2 and AVX-512 quadratic forms round once (FloatCurveForms holds them
+// to that).
 TEST(CurveKernels, FloatMapsGiveTheReferenceBitsInEveryForm)
 {
-    const LevelCapScope scope(std::min(8, YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware())));
+    const LevelCapScope scope(7);
     const YCurveQuadraticParams* q = &kQuadratic;
     std::vector<std::pair<std::string, FloatMap>> forms = {
         {"sse2", [=](float* d, const float* s, int32_t n) { YKernelsSse2::CurveQuadraticMapFloat(q, d, s, n); }},
         {"table", [=](float* d, const float* s, int32_t n) { YKernels::CurveQuadraticMapFloat(q, d, s, n); }}};
-    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
-        forms.emplace_back("avx2",
-                           [=](float* d, const float* s, int32_t n) { YKernelsAvx2::CurveQuadraticMapFloat(q, d, s, n); });
     ExpectMapGivesTheReferenceBits(
         [=](float* d, const float* s, int32_t n) { YKernelReference::CurveQuadraticMapFloat(q, d, s, n); }, forms);
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        ExpectMapGivesTheReferenceBits(
+            [=](float* d, const float* s, int32_t n) { Fused::CurveQuadraticMap<float>(q, d, s, n); },
+            {{"avx2", [=](float* d, const float* s, int32_t n) { YKernelsAvx2::CurveQuadraticMapFloat(q, d, s, n); }}});
     // The linear map through the table takes the scale-and-offset slot's form.
     const YCurveLinearParams* l = &kLinear;
     ExpectMapGivesTheReferenceBits(
@@ -1085,7 +1121,7 @@ TEST(CurveKernels, QuadraticFloatFormsComputeInFloat)
         const LevelCapScope scope(cap);
         float value = 0.0f;
         YKernels::CurveQuadraticMapFloat(&quadratic, &value, &x, 1);
-        EXPECT_EQ(value, RunsAvx512Column(cap) ? std::fma(std::fma(0.1f, x, 0.2f), x, 0.3f) : (0.1f * x + 0.2f) * x + 0.3f)
+        EXPECT_EQ(value, cap >= 8 ? std::fma(std::fma(0.1f, x, 0.2f), x, 0.3f) : (0.1f * x + 0.2f) * x + 0.3f)
             << cap;
     }
 }

@@ -655,6 +655,87 @@ TEST(BiquadRunners, OnePoleOfTheAvx512ColumnGivesTheFusedBits)
     }
 }
 
+// The saturated section as the AVX-512 column computes it: the clamped output from the sum of
+// the two product pairs with b0 x fused on, the soft clip's polynomial in fused steps (a fused line
+// from 2.65 up) with the output's sign, the recursion continuing from fma(clip - y, amount, y); a
+// NaN output is 0 and restarts the section.
+void FusedSaturated(const YBiquadFilter& s, YBiquadState& st, const float* src, float* dst, int32_t n, double amount)
+{
+    for (int32_t i = 0; i < n; ++i)
+    {
+        const double x = src[i];
+        double y = std::fma(s.m_b0, x, (s.m_fb1 * st.m_y1 + s.m_fb2 * st.m_y2) + (s.m_b1 * st.m_x1 + s.m_b2 * st.m_x2));
+        if (std::isnan(y))
+        {
+            st = YBiquadState{};
+            dst[i] = 0.0f;
+            continue;
+        }
+        y = std::max(std::min(y, 100000.0), -100000.0);
+        dst[i] = static_cast<float>(y);
+        const double a = std::fabs(y);
+        double clip = std::fma(a, 0.016643047382363805, 0.9461024711289657);
+        if (a < 2.65)
+        {
+            const double a2 = a * a;
+            const double u = std::fma(a2, 0.006991251452063807, std::fma(a, -0.07531478194505326, 0.3059115174837643));
+            const double v = std::fma(a2, u, std::fma(a, -0.5168815521901706, 0.04239076087833382));
+            clip = std::fma(v, a2, a * 0.9987566805102688);
+        }
+        if (y < 0.0)
+            clip = -clip;
+        st = YBiquadState{std::fma(clip - y, amount, y), x, st.m_y1, st.m_x1};
+    }
+}
+
+// The AVX-512 column's saturated section (native and emulated) gives that computation's bits,
+// outputs and state, over the designs, lengths, amounts and inputs that drive it past the soft
+// clip's knee, the limit and through NaN.
+TEST(BiquadRunners, SaturatedOfTheAvx512ColumnGivesTheFusedBits)
+{
+    for (const int32_t cap : LevelCaps())
+    {
+        if (!RunsAvx512Column(cap))
+            continue;
+        const LevelCapScope scope(cap);
+        for (const Design& design : kDesigns)
+            for (const double amount : {0.0, 0.4, 1.0})
+                for (const int32_t n : FullLengths())
+                {
+                    auto src = Input<float>(static_cast<size_t>(n), 71u + static_cast<uint32_t>(n), true);
+                    for (size_t i = 3; i < src.size(); i += 13)
+                        src[i] = i % 2 == 0 ? 3.5f : -4e5f;
+                    const YBiquadFilter section = Section(design);
+                    YBiquadState expectedState{0.1, -0.2, 0.05, 0.3};
+                    YBiquadState actualState = expectedState;
+                    std::vector<float> expected(src.size(), -9.0f);
+                    std::vector<float> actual(src.size(), -9.0f);
+                    FusedSaturated(section, expectedState, src.data(), expected.data(), n, amount);
+                    YBiquadFilter f = section;
+                    YKernels::ProcessBiquadSaturated(&f, &actualState, src.data(), actual.data(), n, amount);
+                    const std::string what = "saturated level " + std::to_string(cap) + " n=" + std::to_string(n) +
+                                             " amount=" + std::to_string(amount);
+                    ExpectSameBits(expected.data(), actual.data(), expected.size(), what);
+                    ExpectSameState(expectedState, actualState, what);
+                    if (cap == kEmulatedAvx512Level)
+                    {
+                        YBiquadState nativeState{0.1, -0.2, 0.05, 0.3};
+                        std::vector<float> native(src.size(), -9.0f);
+                        YBiquadFilter g = section;
+                        if (RunOnNativeAvx512Column([&] {
+                                YKernels::ProcessBiquadSaturated(&g, &nativeState, src.data(), native.data(), n, amount);
+                            }))
+                        {
+                            ExpectSameBits(actual.data(), native.data(), actual.size(), what + " native");
+                            ExpectSameState(actualState, nativeState, what + " native");
+                        }
+                    }
+                    if (HasFailure())
+                        return;
+                }
+    }
+}
+
 // A chain of sections designed afresh for every run, since running a pair changes its records.
 struct Chain
 {
@@ -717,6 +798,107 @@ TEST(BiquadCascade, EveryFormMatchesTheReference)
                 }
             }
         }
+    }
+}
+
+// The samples outside a cascade's groups of four as the AVX-512 column runs them: groups of up to
+// four sections, a pair in direct form from its product (((p0 + p4) + (p2 + p6)) + ((p1 + p5) + (p3 +
+// p7)) with F4 y4 fused on, not held), a lone section of a group of two to four as s = (fb1 y1 + fb2
+// y2) + (b1 x1 + b2 x2), y = fma(b0, x, s) held within +-100000. Short blocks (all of them here) of
+// two to four sections, paired or not, against that computation to the bit, native and emulated.
+TEST(BiquadCascade, TheAvx512ColumnsSamplePathIsTheFusedDirectForm)
+{
+    for (const int32_t cap : LevelCaps())
+    {
+        if (!RunsAvx512Column(cap))
+            continue;
+        const LevelCapScope scope(cap);
+        for (const bool pairs : {false, true})
+            for (const int32_t count : {2, 3, 4})
+                for (const int32_t n : {1, 3, 7})
+                {
+                    const std::string what = "level " + std::to_string(cap) + " pairs=" + std::to_string(pairs) +
+                                             " count=" + std::to_string(count) + " n=" + std::to_string(n);
+                    const auto src = Input<float>(static_cast<size_t>(n), 81u + static_cast<uint32_t>(n), false);
+                    Chain chain(count, pairs);
+                    Chain model(count, pairs);
+                    std::vector<float> actual(static_cast<size_t>(n), -7.0f);
+                    YKernels::ProcessBiquadCascade(chain.m_sections.data(), chain.m_states.data(), count, src.data(),
+                                                   actual.data(), n, 1);
+                    // The model: the same pairs (their products through the table), from silence.
+                    YBiquadPairHolder* held[2] = {nullptr, nullptr};
+                    double x[2][4] = {}, y[2][4] = {};
+                    for (int32_t k = 0; pairs && k < 2 && 2 * k + 1 < count; ++k)
+                        held[k] = model.m_sections[2 * k].GetPairLayout(model.m_sections[2 * k + 1],
+                                                                      &model.m_states[2 * k], &model.m_states[2 * k + 1]);
+                    for (int32_t j = 0; j < n; ++j)
+                    {
+                        double v = src[static_cast<size_t>(j)];
+                        for (int32_t i = 0; i < count;)
+                        {
+                            if (i % 2 == 0 && held[i / 2] != nullptr)
+                            {
+                                const YBiquadPairHolder& p = *held[i / 2];
+                                double* const px = x[i / 2];
+                                double* const py = y[i / 2];
+                                const double s = ((p.m_b0 * v + p.m_b4 * px[3]) + (p.m_b2 * px[1] + p.m_fb2 * py[1])) +
+                                                 ((p.m_b1 * px[0] + p.m_fb1 * py[0]) + (p.m_b3 * px[2] + p.m_fb3 * py[2]));
+                                const double out = std::fma(p.m_fb4, py[3], s);
+                                for (int32_t k = 3; k > 0; --k)
+                                {
+                                    px[k] = px[k - 1];
+                                    py[k] = py[k - 1];
+                                }
+                                px[0] = v;
+                                py[0] = out;
+                                v = out;
+                                i += 2;
+                            }
+                            else
+                            {
+                                const YBiquadFilter& f = model.m_sections[i];
+                                YBiquadState& st = model.m_states[i];
+                                double out = std::fma(f.m_b0, v, (f.m_fb1 * st.m_y1 + f.m_fb2 * st.m_y2) +
+                                                                     (f.m_b1 * st.m_x1 + f.m_b2 * st.m_x2));
+                                out = std::max(std::min(out, 100000.0), -100000.0);
+                                st = YBiquadState{out, v, st.m_y1, st.m_x1};
+                                v = out;
+                                i += 1;
+                            }
+                        }
+                        const float expected = static_cast<float>(v);
+                        ASSERT_EQ(std::bit_cast<uint32_t>(actual[static_cast<size_t>(j)]), std::bit_cast<uint32_t>(expected))
+                            << what << " at " << j;
+                    }
+                    // The histories in double: a pair's in its two sections' states, x1, x2 and y1, y2 in the
+                    // first, x3, x4 and y3, y4 in the second.
+                    for (int32_t i = 0; i < count;)
+                    {
+                        if (i % 2 == 0 && held[i / 2] != nullptr)
+                        {
+                            const double* const px = x[i / 2];
+                            const double* const py = y[i / 2];
+                            ExpectSameState({py[0], px[0], py[1], px[1]}, chain.m_states[i], what + " pair");
+                            ExpectSameState({py[2], px[2], py[3], px[3]}, chain.m_states[i + 1], what + " pair");
+                            i += 2;
+                        }
+                        else
+                        {
+                            ExpectSameState(model.m_states[i], chain.m_states[i], what + " section");
+                            i += 1;
+                        }
+                    }
+                    if (cap == kEmulatedAvx512Level)
+                    {
+                        Chain again(count, pairs);
+                        std::vector<float> native(static_cast<size_t>(n), -7.0f);
+                        if (RunOnNativeAvx512Column([&] {
+                                YKernels::ProcessBiquadCascade(again.m_sections.data(), again.m_states.data(), count,
+                                                               src.data(), native.data(), n, 1);
+                            }))
+                            ExpectSameBits(actual.data(), native.data(), actual.size(), what + " native");
+                    }
+                }
     }
 }
 

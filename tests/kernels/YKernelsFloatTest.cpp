@@ -15,6 +15,7 @@
 #include <functional>
 #include <limits>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <vector>
 
@@ -572,10 +573,12 @@ void ExpectSameWorkspace(const Workspace& expected, const Workspace& actual, dou
 TEST_P(FloatKernelForms, EveryFormMatchesTheReference)
 {
     const Case& c = GetParam();
+    // The AVX2 scale-and-offset form rounds once as well.
+    const bool fusedFromAvx2 = std::string_view(c.m_name) == "ScaleOffset";
     for (const int32_t cap : LevelCaps())
     {
         const LevelCapScope scope(cap);
-        const bool fused = RunsAvx512Column(cap) && c.m_runFused != nullptr;
+        const bool fused = (RunsAvx512Column(cap) || (cap == 8 && fusedFromAvx2)) && c.m_runFused != nullptr;
         for (int32_t offset = 0; offset <= 3; ++offset)
         {
             for (const int32_t n : FullLengths())
@@ -656,18 +659,23 @@ TEST(FloatKernels, NegateFlipsTheSignOfZero)
     EXPECT_TRUE(std::signbit(x[4]));
 }
 
-TEST(FloatKernels, ScaleOffsetGivesTheReferenceBitsInEveryForm)
+TEST(FloatKernels, ScaleOffsetGivesTheReferenceBitsAtTheSse2LevelAndRoundsOnceFromAvx2)
 {
-    // Below the AVX-512 level, whose form rounds once (FloatKernelForms holds it to that).
-    const LevelCapScope scope(8);
     const float k = 1.7f, c = -0.2f;
-    std::vector<std::pair<std::string, FloatMap>> forms = {
-        {"sse2", [=](float* d, const float* s, int32_t n) { YKernelsSse2::ScaleOffset(d, s, n, k, c); }},
-        {"table", [=](float* d, const float* s, int32_t n) { YKernels::ScaleOffset(d, s, n, k, c); }}};
-    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
-        forms.emplace_back("avx2", [=](float* d, const float* s, int32_t n) { YKernelsAvx2::ScaleOffset(d, s, n, k, c); });
-    ExpectMapGivesTheReferenceBits([=](float* d, const float* s, int32_t n) { YKernelReference::ScaleOffset(d, s, n, k, c); },
-                                   forms);
+    {
+        const LevelCapScope scope(7);
+        ExpectMapGivesTheReferenceBits(
+            [=](float* d, const float* s, int32_t n) { YKernelReference::ScaleOffset(d, s, n, k, c); },
+            {{"sse2", [=](float* d, const float* s, int32_t n) { YKernelsSse2::ScaleOffset(d, s, n, k, c); }},
+             {"table", [=](float* d, const float* s, int32_t n) { YKernels::ScaleOffset(d, s, n, k, c); }}});
+    }
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 8)
+        return;
+    const LevelCapScope scope(8);
+    ExpectMapGivesTheReferenceBits(
+        [=](float* d, const float* s, int32_t n) { Fused::ScaleOffset(d, s, n, k, c); },
+        {{"avx2", [=](float* d, const float* s, int32_t n) { YKernelsAvx2::ScaleOffset(d, s, n, k, c); }},
+         {"table", [=](float* d, const float* s, int32_t n) { YKernels::ScaleOffset(d, s, n, k, c); }}});
 }
 
 TEST(FloatKernels, EveryClampFormWritesTheSameBitsAndReturnsTheirLargestMagnitude)

@@ -42,10 +42,16 @@ TEST(YAudioPluginBaseRampsTest, BlockRampsFromStartToApplied)
 
 TEST(YAudioPluginBaseRampsTest, SteadyParameterFillsAConstant)
 {
+    // The value through its float position on the range: within the rounding of that map, which
+    // the instruction levels that fuse the scale and the offset round once.
     Ramped r(2.0, 2.0);
     std::vector<float> out(3);
     YAudioPluginBase::Parameter::FillBlock(r.parameter, 3, out.data());
-    EXPECT_EQ(out, (std::vector<float>{2.0f, 2.0f, 2.0f}));
+    for (const float v : out)
+    {
+        EXPECT_EQ(v, out[0]);
+        EXPECT_NEAR(v, 2.0, 20.0 * 0x1p-24);
+    }
 }
 
 TEST(YAudioPluginBaseRampsTest, ModulatedValue)

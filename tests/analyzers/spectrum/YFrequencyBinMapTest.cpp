@@ -179,11 +179,17 @@ TEST(YFrequencyBinMapTest, NoMappingReadsPastTheLastFFTBin)
                             ASSERT_TRUE(std::isfinite(out[static_cast<size_t>(v)])) << v;
                     }
                 }
-                // Display bins within the last FFT bin hold its value.
+                // Display bins within the last FFT bin hold its value up to the first one past
+                // half the rate; the ones after it show 0.
                 map.Map(b, out.data(), true, true);
+                const double half = rate / axis.rateDivider / 2.0 - 1.0;
                 for (int32_t v = 0; v < std::min(map.DenseCount(), axis.count); ++v)
                 {
-                    if (static_cast<int32_t>(map.Positions()[v]) == bins - 1)
+                    if (v >= 1 && map.Frequencies()[v - 1] >= half)
+                    {
+                        ASSERT_EQ(out[static_cast<size_t>(v)], 0.0f) << v;
+                    }
+                    else if (static_cast<int32_t>(map.Positions()[v]) == bins - 1)
                     {
                         ASSERT_FLOAT_EQ(out[static_cast<size_t>(v)], 0.75f) << v;
                     }

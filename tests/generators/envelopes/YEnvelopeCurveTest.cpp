@@ -567,10 +567,12 @@ std::vector<float> RenderEnvelopeAtLevel(int32_t cap, const std::vector<int32_t>
 
 } // namespace
 
-// The curve kernels' forms give the same bits: a curve of every type but the power and sine kinds,
+// The curve kernels' forms give the same curve: a curve of every type but the power and sine kinds,
 // with both kinds of smoothing joins, processed over positions and rendered on a grid, is the same
-// at the SSE2 level (6) and at the AVX2 level (8).
-TEST(YEnvelopeCurveBuildTest, EveryInstructionLevelRendersTheSameBits)
+// at the SSE2 level (6) and at the AVX2 level (8) up to the rounding of the steps the AVX2 forms
+// fuse (the float quadratic kinds and the linear map's scale and offset): a unit in the last
+// place of a value of at most 4.
+TEST(YEnvelopeCurveBuildTest, EveryInstructionLevelRendersTheSameCurve)
 {
     if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 8)
         GTEST_SKIP() << "the AVX2 level (8): this processor lacks it";
@@ -580,8 +582,9 @@ TEST(YEnvelopeCurveBuildTest, EveryInstructionLevelRendersTheSameBits)
                                         YEnvelopePoint::kTriangles};
     const std::vector<float> sse2 = RenderEnvelopeAtLevel(6, types);
     const std::vector<float> avx2 = RenderEnvelopeAtLevel(8, types);
+    ASSERT_EQ(sse2.size(), avx2.size());
     for (std::size_t i = 0; i < sse2.size(); ++i)
-        ASSERT_EQ(std::bit_cast<uint32_t>(sse2[i]), std::bit_cast<uint32_t>(avx2[i])) << "value " << i;
+        ASSERT_NEAR(sse2[i], avx2[i], 4.0 * 0x1p-23) << "value " << i;
 }
 
 // The power and sine kinds take the vector approximations at the AVX2 level: the same curve with

@@ -50,7 +50,7 @@ TEST(YVst3LibraryTest, ExportsFactoryAndClass)
     EXPECT_STREQ(info.name, "Brenvatica");
     EXPECT_STREQ(info.subCategories, "Fx|Dynamics");
     EXPECT_STREQ(info.version, "3.0");
-    EXPECT_STREQ(info.sdkVersion, "VST 3.6.5");
+    EXPECT_STREQ(info.sdkVersion, "VST 3.7.14") << "the interface version of our declarations";
     EXPECT_NE(factory2->getClassInfo2(1, &info), kResultOk);
     factory2->release();
 
@@ -162,6 +162,43 @@ TEST(YVst3LibraryTest, PublishedParametersAndTheirIds)
     auto* mapping = host.Query<IMidiMapping>(kIMidiMappingId);
     EXPECT_EQ(mapping->getMidiControllerAssignment(0, 3, 7, id), kResultOk);
     EXPECT_EQ(id, 10007u);
+    mapping->release();
+}
+
+TEST(YVst3LibraryTest, TheMIDIMappingAnswersForThePublishedControllersOnly)
+{
+    YVst3TestHost host(BRV_VST3_LIBRARY);
+    ASSERT_NE(host.component, nullptr);
+    auto* mapping = host.Query<IMidiMapping>(kIMidiMappingId);
+    ASSERT_NE(mapping, nullptr);
+    // The controllers 0-127, after touch 128 and pitch bend 129, on any channel of an effect's one
+    // channel of controllers; program change (130), poly pressure (131), quarter frame (132) and
+    // anything beyond have none.
+    struct Row
+    {
+        int16_t channel;
+        int16_t number;
+        bool assigned;
+    };
+    const Row rows[] = {{0, 0, true},     {0, 127, true},    {15, 128, true},  {3, 129, true},
+                        {0, 130, false},  {0, 131, false},   {0, 132, false},  {0, 200, false},
+                        {0, 32767, false}, {0, -1, false},   {0, -32768, false}};
+    for (const Row& row : rows)
+    {
+        ParamID id = 12345;
+        const tresult result = mapping->getMidiControllerAssignment(0, row.channel, row.number, id);
+        EXPECT_EQ(result, row.assigned ? kResultOk : kResultFalse) << row.number;
+        if (row.assigned)
+        {
+            EXPECT_EQ(id, 10000u + static_cast<ParamID>(row.number)) << row.number;
+            ParameterInfo info{};
+            bool published = false;
+            for (int32_t i = 0; i < host.controller->getParameterCount(); ++i)
+                if (host.controller->getParameterInfo(i, info) == kResultOk && info.id == id)
+                    published = true;
+            EXPECT_TRUE(published) << "the assigned parameter is published: " << row.number;
+        }
+    }
     mapping->release();
 }
 

@@ -164,19 +164,69 @@ TEST(YMeterSourceTest, TheHistoryTakesOneValuePerPixelAcrossBlocks)
     m.Feed(0.0f, 62);
     EXPECT_EQ(m.History()[2], 0.9f);
 
-    // Null samples on the last channel are silence; so is a block longer than the staging room
-    // beyond that room.
+    // Null samples on the last channel are silence; a block longer than the staging room is
+    // measured to its end.
     m.source.InputChannel(0, nullptr, 64);
     EXPECT_EQ(m.History()[3], 0.0f);
 
     Metered<YLevelSource> small(1, 6400.0, 64, 4);
     small.source.Setup(1, 6400.0, 16);
     small.Feed(0.75f, 128);
-    EXPECT_EQ(small.History(), (std::vector<float>{0.75f, 0, 0, 0}));
+    EXPECT_EQ(small.History(), (std::vector<float>{0.75f, 0.75f, 0, 0}));
     EXPECT_EQ(small.lastPosition, 2);
     // A new set-up drops a history written beyond its start.
     small.source.Setup(1, 6400.0);
     EXPECT_EQ(small.source.GetHistoryLength(), 0);
+}
+
+// An offline render's block of 8,192 frames, twice the default staging room, with a transient
+// late in it on the second channel: the meters show it wherever it falls.
+TEST(YMeterSourceTest, ATransientLateInABlockLongerThanTheStagingRoomShows)
+{
+    constexpr int32_t kFrames = 8192;
+    constexpr int32_t kLead = 30; // samples of the first pixel gathered before the long block
+    constexpr int32_t kAt = 8000;
+    std::vector<float> quiet(kFrames, 0.01f);
+    std::vector<float> loud(quiet);
+    loud[kAt] = -0.8f;
+    const auto feedLongBlock = [&](YMeterSource& source) {
+        YAllocationCounter heap;
+        source.InputChannel(0, quiet.data(), kFrames);
+        source.InputChannel(1, loud.data(), kFrames);
+        EXPECT_EQ(heap.HeapCalls(), 0) << "the staging room is never grown";
+    };
+
+    // Without a history the block is measured whole.
+    Metered<YLevelSource> whole(2, 48000.0, 64, 0);
+    ASSERT_EQ(whole.source.GetHistoryLength(), 0);
+    feedLongBlock(whole.source);
+    EXPECT_FLOAT_EQ(static_cast<float>(whole.source.GetChannelPeak(0)), 0.01f);
+    EXPECT_FLOAT_EQ(static_cast<float>(whole.source.GetChannelPeak(1)), 0.8f);
+    EXPECT_FLOAT_EQ(static_cast<float>(whole.source.GetMaximum()), 0.8f);
+    EXPECT_FLOAT_EQ(static_cast<float>(whole.source.GetCurrent()), 0.8f);
+
+    // With one: every pixel of 64 samples gets its largest magnitude, the first one joining what
+    // was gathered before the block.
+    Metered<YLevelSource> pixels(2, 48000.0, 64, 256);
+    ASSERT_EQ(pixels.graph.GetSamplesPerPixel(), 64);
+    pixels.Feed(0.0f, kLead);
+    feedLongBlock(pixels.source);
+    const std::vector<float> history = pixels.History();
+    const int32_t pixelCount = (kLead + kFrames) / 64;
+    ASSERT_EQ(pixels.lastPosition, pixelCount);
+    for (int32_t p = 0; p < pixelCount; ++p)
+        EXPECT_FLOAT_EQ(history[static_cast<size_t>(p)], p == (kLead + kAt) / 64 ? 0.8f : 0.01f) << p;
+    EXPECT_FLOAT_EQ(static_cast<float>(pixels.source.GetMaximum()), 0.8f);
+
+    // A pixel per sample gives the block more pixels than the room has places: two pixels share
+    // one, and both show the transient.
+    Metered<YLevelSource> fine(2, 48000.0, 1, kFrames);
+    ASSERT_EQ(fine.graph.GetSamplesPerPixel(), 1);
+    feedLongBlock(fine.source);
+    const std::vector<float> each = fine.History();
+    ASSERT_EQ(fine.lastPosition, 0) << "the ring is full";
+    for (int32_t p = 0; p < kFrames; ++p)
+        EXPECT_FLOAT_EQ(each[static_cast<size_t>(p)], p / 2 == kAt / 2 ? 0.8f : 0.01f) << p;
 }
 
 TEST(YMeterSourceTest, WithoutHistoryABlockIsMeasuredWhole)

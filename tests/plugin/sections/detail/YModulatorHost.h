@@ -26,15 +26,16 @@ inline constexpr double kRate = 48000.0;
 inline constexpr int32_t kBlock = 480;
 inline constexpr int32_t kSubBlock = 48;
 
-/// A plug-in of an effect whose modulators analyse its input; one modulator and a parameter
-/// "Drive", recorded at the start of every sub-block.
+/// A plug-in of an effect whose modulators analyse its input (audio level 1; 0 for one that
+/// analyses none, as the product); one modulator and a parameter "Drive", recorded at the start of
+/// every sub-block.
 class ModesPlugin : public YTestPlugin
 {
 public:
-    explicit ModesPlugin(int32_t modulators = 1)
+    explicit ModesPlugin(int32_t modulators = 1, int32_t audioLevel = 1)
     {
         m_config.modulatorCount = modulators;
-        m_config.modulatorAudioLevel = 1;
+        m_config.modulatorAudioLevel = audioLevel;
         m_drive.Init(this, YString("Drive"), YString(), YString());
     }
     void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
@@ -50,9 +51,9 @@ public:
 /// A stereo host at 48 kHz feeding the plug-in a signal given per sample.
 struct ModesHost
 {
-    explicit ModesHost(int32_t modulators = 1)
+    explicit ModesHost(int32_t modulators = 1, int32_t audioLevel = 1)
     {
-        plugin = new ModesPlugin(modulators);
+        plugin = new ModesPlugin(modulators, audioLevel);
         adapter.AttachStereo(plugin, kRate);
         plugin->GetSharedSettings().maxLFOBlockSize = kSubBlock;
         for (auto& channel : in)
@@ -109,9 +110,9 @@ inline std::function<float(int64_t)> Silence()
 }
 
 /// The state of a host whose modulator is switched on, drives Drive and was set up by setUp.
-inline std::string ModulatorState(const std::function<void(YLFO&)>& setUp)
+inline std::string ModulatorState(const std::function<void(YLFO&)>& setUp, int32_t audioLevel = 1)
 {
-    ModesHost source;
+    ModesHost source(1, audioLevel);
     YLFO& lfo = source.Modulator();
     auto link = std::make_unique<YParameterLink>(source.plugin);
     link->SetParameterName(YString("Drive"));
@@ -124,11 +125,11 @@ inline std::string ModulatorState(const std::function<void(YLFO&)>& setUp)
     return SaveChunk(source.adapter);
 }
 
-/// A host that loaded the state of ModulatorState(setUp).
-inline std::unique_ptr<ModesHost> Loaded(const std::function<void(YLFO&)>& setUp)
+/// A host that loaded the state of ModulatorState(setUp, audioLevel).
+inline std::unique_ptr<ModesHost> Loaded(const std::function<void(YLFO&)>& setUp, int32_t audioLevel = 1)
 {
-    auto host = std::make_unique<ModesHost>();
-    EXPECT_TRUE(LoadChunk(host->adapter, ModulatorState(setUp)));
+    auto host = std::make_unique<ModesHost>(1, audioLevel);
+    EXPECT_TRUE(LoadChunk(host->adapter, ModulatorState(setUp, audioLevel)));
     return host;
 }
 
