@@ -211,11 +211,18 @@ namespace
 {
 
 /// The user closes every question without answering it, through its window: Escape, or the
-/// window's frame where Escape leaves it open. A file window goes to the given file and confirms.
+/// window's frame where Escape leaves it open; or presses Enter for the default answer. A file
+/// window goes to the given file and confirms.
 class ClosingUser
 {
 public:
-    ClosingUser(YStandardWindow& w, bool byFrame, std::string file) : m_w(w), m_byFrame(byFrame), m_file(std::move(file))
+    enum Way
+    {
+        kEscape,
+        kFrame,
+        kEnter,
+    };
+    ClosingUser(YStandardWindow& w, Way way, std::string file) : m_w(w), m_way(way), m_file(std::move(file))
     {
         m_previous = YModalResponder::Set([this](YControl& window) -> int32_t {
             if (auto* dialog = dynamic_cast<YFileDialog*>(&window))
@@ -229,12 +236,13 @@ public:
             asked.push_back(Utf8(window.GetCaptionText()));
             const YHeadlessWindows::HWND handle = m_w.desktop.Handle(window);
             // A question still open after its Escape is closed by its frame.
-            if (m_byFrame || (asked.size() > 1 && m_last == &window))
+            if (m_way == kFrame || (asked.size() > 1 && m_last == &window))
                 YHeadlessWindows::PostMessageW(handle, YHeadlessWindows::WM_CLOSE, 0, 0);
             else
             {
-                YHeadlessWindows::InjectKey(handle, 27, true);
-                YHeadlessWindows::InjectKey(handle, 27, false);
+                const int32_t key = m_way == kEnter ? 13 : 27;
+                YHeadlessWindows::InjectKey(handle, key, true);
+                YHeadlessWindows::InjectKey(handle, key, false);
             }
             m_last = &window;
             return 0;
@@ -251,7 +259,7 @@ public:
 
 private:
     YStandardWindow& m_w;
-    bool m_byFrame;
+    Way m_way;
     std::string m_file;
     const YControl* m_last = nullptr;
     YModalResponder::Function m_previous;
@@ -271,9 +279,9 @@ TEST_F(YPresetManagementWindowTest, AQuestionClosedWithoutAnAnswerChangesNothing
     }
     const std::string before = ScratchDriveTest::ReadFile(UserFile("Test.presets"));
     ASSERT_FALSE(before.empty());
-    for (bool byFrame : {false, true})
+    for (ClosingUser::Way way : {ClosingUser::kEscape, ClosingUser::kFrame})
     {
-        SCOPED_TRACE(byFrame ? "frame" : "Escape");
+        SCOPED_TRACE(way == ClosingUser::kFrame ? "frame" : "Escape");
         struct Command
         {
             int32_t folderRow;
@@ -293,7 +301,7 @@ TEST_F(YPresetManagementWindowTest, AQuestionClosedWithoutAnAnswerChangesNothing
             ClickFolder(window, c.folderRow);
             if (!c.inTree)
                 ClickRow(window, 0);
-            ClosingUser user(w, byFrame, importFile);
+            ClosingUser user(w, way, importFile);
             ClickCommand(window, c.name, c.inTree ? static_cast<const YControl*>(window.GetTree())
                                                   : static_cast<const YControl*>(window.GetList()));
             ASSERT_FALSE(user.asked.empty());
@@ -303,4 +311,10 @@ TEST_F(YPresetManagementWindowTest, AQuestionClosedWithoutAnAnswerChangesNothing
             EXPECT_EQ(Folders(window), (std::vector<std::string>{"", "A", "b"}));
         }
     }
+    // Enter answers the import's question with its default, "Cancel".
+    ClickFolder(window, 0);
+    ClosingUser user(w, ClosingUser::kEnter, importFile);
+    ClickCommand(window, "import", window.GetTree());
+    EXPECT_EQ(user.asked, std::vector<std::string>{"Question"});
+    EXPECT_EQ(ScratchDriveTest::ReadFile(UserFile("Test.presets")), before);
 }
