@@ -161,10 +161,13 @@ std::vector<YXMLNode*> YPresetManager::LoadedList(bool hideRandomizer)
 void YPresetManager::SelectListed(const std::vector<YXMLNode*>& list, int32_t index)
 {
     YXMLNode& element = *list[static_cast<size_t>(index)];
+    const auto makeCurrent = [&] {
+        m_currentPath = GetPresetID(element, list);
+        m_currentName = PresetName(element);
+    };
     // The preset becomes current before it is applied: one that cannot be applied (a damaged
     // packed value throws) is reported once, and the next step goes on past it.
-    m_currentPath = GetPresetID(element, list);
-    m_currentName = PresetName(element);
+    makeCurrent();
     try
     {
         ApplyPreset(element);
@@ -174,6 +177,8 @@ void YPresetManager::SelectListed(const std::vector<YXMLNode*>& list, int32_t in
         UpdatePresetDisplay();
         throw;
     }
+    // And again after: the settings it loaded may carry the current preset of their own time.
+    makeCurrent();
     UpdatePresetDisplay();
 }
 
