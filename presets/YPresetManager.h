@@ -126,10 +126,12 @@ public:
     /// becomes the current preset and `OnRandomPreset` fires. False without presets.
     bool SelectRandomPreset();
     /// Appends a preset of the owner's settings to the root, named defaultName or "Preset N";
-    /// saves the file. False when the owner refused.
+    /// saves the file. False when the owner refused; when the file cannot be saved the preset is
+    /// taken out again and the save's exception passes on.
     bool AddPreset(const YString& defaultName);
     /// Appends a preset of the owner's settings named name, with split below the folders that the
-    /// name's parts before '/' name (made when missing); saves the file when save is set.
+    /// name's parts before '/' name (made when missing); saves the file when save is set, taking
+    /// the preset out again when that save fails.
     bool CreatePreset(const YString& name, bool split, bool save);
     /// Replaces the current preset's settings by the owner's; with tidyName its name is trimmed
     /// and begins with a capital. Throws "No preset is selected." without a current preset.
@@ -184,6 +186,8 @@ private:
     /// The element as a document of its own with its shared values (`CopySharedAttributes`).
     static void ExpandPacked(const YXMLNode& element, YXMLNode& document);
     void SelectListed(const std::vector<YXMLNode*>& list, int32_t index);
+    /// `SavePresets` after added joined the document; a failed save deletes added again.
+    void SaveWithAdded(YXMLNode& added);
     /// Reads path into the document and packs it (written back when packing changed it).
     void ReadPresetFile(const YString& path);
     /// After a failed read: when the preset file exists, marks it damaged and returns true.

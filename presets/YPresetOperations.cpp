@@ -161,9 +161,24 @@ std::vector<YXMLNode*> YPresetManager::LoadedList(bool hideRandomizer)
 void YPresetManager::SelectListed(const std::vector<YXMLNode*>& list, int32_t index)
 {
     YXMLNode& element = *list[static_cast<size_t>(index)];
-    ApplyPreset(element);
-    m_currentPath = GetPresetID(element, list);
-    m_currentName = PresetName(element);
+    const auto makeCurrent = [&] {
+        m_currentPath = GetPresetID(element, list);
+        m_currentName = PresetName(element);
+    };
+    // The preset becomes current before it is applied: one that cannot be applied (a damaged
+    // packed value throws) is reported once, and the next step goes on past it.
+    makeCurrent();
+    try
+    {
+        ApplyPreset(element);
+    }
+    catch (...)
+    {
+        UpdatePresetDisplay();
+        throw;
+    }
+    // And again after: the settings it loaded may carry the current preset of their own time.
+    makeCurrent();
     UpdatePresetDisplay();
 }
 
@@ -218,7 +233,7 @@ bool YPresetManager::AddPreset(const YString& defaultName)
         element->Delete();
         return false;
     }
-    SavePresets();
+    SaveWithAdded(*element);
     return true;
 }
 
@@ -247,8 +262,22 @@ bool YPresetManager::CreatePreset(const YString& name, bool split, bool save)
     }
     element->SetAttribute(kName, YVariant(presetName));
     if (save)
-        SavePresets();
+        SaveWithAdded(*element);
     return true;
+}
+
+void YPresetManager::SaveWithAdded(YXMLNode& added)
+{
+    try
+    {
+        SavePresets();
+    }
+    catch (...)
+    {
+        // Not in the file, so not in the document either: a later save must not write it.
+        added.Delete();
+        throw;
+    }
 }
 
 bool YPresetManager::ReplaceCurrentPreset(bool tidyName)

@@ -492,7 +492,7 @@ void YPresetManagementWindow::ImportFolder()
             MakeSharedCaption("Do you want to replace the contents of the selected folder or add the imported presets "
                               "next to existing presets?",
                               8),
-            MakeSharedCaption("Add", 24), MakeSharedCaption("Replace", 24), MakeSharedCaption("Cancel", 24), 1,
+            MakeSharedCaption("Add", 24), MakeSharedCaption("Replace", 24), MakeSharedCaption("Cancel", 24), 2,
             YString());
         if (answer != 1 && answer != 2)
             return;

@@ -25,6 +25,9 @@ constexpr uint8_t kSingleLine = 24, kSeveralLines = 8;
 constexpr int32_t kLabelBorder = 10, kLabelMinimalWidth = 150;
 /// Least client height of a button.
 constexpr int32_t kButtonHeight = 24;
+/// Modal value of the first of three choices, the next two follow: above every standard modal
+/// value (1 ok, 2 cancel or closed, 3 yes, 4 no).
+constexpr int32_t kFirstChoiceValue = 11;
 /// Least client size of the help window.
 constexpr int32_t kHelpWidth = 500, kHelpHeight = 250;
 
@@ -181,10 +184,13 @@ int32_t YMessageDialog::AskThreeChoices(YControl* parent, YSharedCaption message
 {
     YMessageDialog dialog(parent, TitleOr(title, "Question"), std::move(message), 3, defaultButton);
     YModalScope scope(dialog);
-    dialog.SetButton(0, first, 1);
-    dialog.SetButton(1, second, 2);
-    dialog.SetButton(2, third, 3);
-    return dialog.ExecuteModal();
+    // The buttons' modal values stay clear of kClosed, so that closing the question cannot be
+    // taken for the second choice.
+    const YSharedCaption* const captions[] = {&first, &second, &third};
+    for (int32_t i = 0; i < 3; ++i)
+        dialog.SetButton(i, *captions[i], kFirstChoiceValue + i);
+    const int32_t result = dialog.ExecuteModal();
+    return result >= kFirstChoiceValue && result < kFirstChoiceValue + 3 ? result - kFirstChoiceValue + 1 : kNoChoice;
 }
 
 // --- The modal scope ----------------------------------------------------------------------------

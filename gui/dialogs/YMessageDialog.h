@@ -25,6 +25,8 @@ public:
     static constexpr int32_t kMaxButtons = 8;
     /// Modal result of a dialog closed without a button (Escape, the window's frame).
     static constexpr int32_t kClosed = 2;
+    /// Answer of `AskThreeChoices` closed without a choice.
+    static constexpr int32_t kNoChoice = 0;
     /// Widest message before it wraps, in pixels at scale 1.
     static constexpr int32_t kMaxMessageWidth = 800;
 
@@ -69,8 +71,9 @@ public:
     static bool AskYesNo(YControl* parent, YSharedCaption message, bool defaultYes, const YString& title);
     /// A notice; an empty title gives "Information". One "Close" button.
     static void ShowInformation(YControl* parent, YSharedCaption message, const YString& title);
-    /// A question with three answers: 1, 2 or 3 for the button of that caption; an empty title
-    /// gives "Question".
+    /// A question with three answers: 1, 2 or 3 for the button of that caption, kNoChoice when
+    /// the question was closed without one (Escape, the window's frame, the host), which every
+    /// caller takes as cancel; an empty title gives "Question".
     static int32_t AskThreeChoices(YControl* parent, YSharedCaption message, YSharedCaption first,
                                    YSharedCaption second, YSharedCaption third, int32_t defaultButton,
                                    const YString& title);

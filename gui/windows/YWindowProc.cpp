@@ -28,6 +28,10 @@ using LRESULT = W::LRESULT;
 namespace
 {
 
+/// The modal result of a window closed without an answer, as the controls' own close gives it:
+/// "cancel", which no caller takes for a choice.
+constexpr int32_t kClosedResult = 2;
+
 int32_t LowSigned(uint64_t v)
 {
     return static_cast<int16_t>(v & 0xFFFF);
@@ -403,8 +407,14 @@ LRESULT Dispatch(YWin32WindowSystem& ws, YControl* control, HWND window, uint32_
     }
     case W::WM_CLOSE:
         if (control->HasFlag(YControlFlag::OpenedWindow))
+        {
+            // Closed by its frame or by the host: the run ends cancelled, never without a result
+            // (which a dialog would take for "nobody answered" and give its default answer).
+            if (!control->HasFlag(YControlFlag::DirectClose) && control->GetModalResult() == 0)
+                control->SetModalResult(kClosedResult);
             W::PostMessageW(window, YWin32WindowSystem::kEndModalMessage, 0,
                             static_cast<LPARAM>(reinterpret_cast<intptr_t>(control)));
+        }
         else
             control->HideSubtreeWindows();
         return 0;

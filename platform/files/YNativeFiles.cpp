@@ -53,6 +53,28 @@ std::string FolderOf(const std::string& name)
 }
 
 std::atomic<uint32_t> s_tempCounter{0};
+
+/// Opens a file to read (access O_RDONLY or O_RDWR) when it is a regular one: without waiting, so
+/// that a pipe or a device named like a user's file cannot hold the caller, and refused with
+/// kNotRegularFile when it is anything else. 0 or the error; the descriptor only on success.
+int OpenRegularFile(const std::string& name, int access, int& descriptor)
+{
+    const int opened = open(name.c_str(), access | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (opened < 0)
+        // A folder opened for writing: refused as what it is, not as a permission.
+        return errno == EISDIR ? YNativeFiles::kNotRegularFile : errno;
+    struct stat info = {};
+    const int statError = fstat(opened, &info) != 0 ? errno : 0;
+    if (statError != 0 || !S_ISREG(info.st_mode))
+    {
+        close(opened);
+        return statError != 0 ? statError : YNativeFiles::kNotRegularFile;
+    }
+    // A regular file never waits; without the flag its reads behave as they always do.
+    fcntl(opened, F_SETFL, fcntl(opened, F_GETFL) & ~O_NONBLOCK);
+    descriptor = opened;
+    return 0;
+}
 } // namespace
 
 int YNativeFiles::GetKind(std::u16string_view path, Kind& kind)
@@ -220,8 +242,21 @@ std::FILE* YNativeFiles::OpenFile(std::u16string_view path, const char* mode, in
     error = Native(path, name);
     if (error != 0)
         return nullptr;
-    std::FILE* file = std::fopen(name.c_str(), mode);
+    const std::string_view m(mode);
+    if (m.find('w') != std::string_view::npos || m.find('a') != std::string_view::npos)
+    {
+        std::FILE* file = std::fopen(name.c_str(), mode);
+        error = file == nullptr ? errno : 0;
+        return file;
+    }
+    int descriptor = -1;
+    error = OpenRegularFile(name, m.find('+') != std::string_view::npos ? O_RDWR : O_RDONLY, descriptor);
+    if (error != 0)
+        return nullptr;
+    std::FILE* file = fdopen(descriptor, mode);
     error = file == nullptr ? errno : 0;
+    if (file == nullptr)
+        close(descriptor);
     return file;
 }
 
@@ -268,7 +303,25 @@ int YNativeFiles::CommitReplacement(const std::string& tempName, std::u16string_
     std::string name;
     if (int error = Native(path, name))
         return error;
-    return rename(tempName.c_str(), name.c_str()) == 0 ? 0 : errno;
+    // The new contents reach the disk before the name moves to them: without that, a power cut
+    // soon after the rename can leave the name on an empty file (delayed allocation).
+    const int descriptor = open(tempName.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0)
+        return errno;
+    const int synced = fsync(descriptor) == 0 ? 0 : errno;
+    close(descriptor);
+    if (synced != 0)
+        return synced;
+    if (rename(tempName.c_str(), name.c_str()) != 0)
+        return errno;
+    // And the folder, so that the rename itself survives one.
+    const std::string folder = FolderOf(name);
+    const int folderDescriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folderDescriptor < 0)
+        return 0; // the new file is in place; only its durability across a power cut is left to the system
+    fsync(folderDescriptor);
+    close(folderDescriptor);
+    return 0;
 }
 
 void YNativeFiles::DiscardReplacement(const std::string& tempName)
@@ -281,10 +334,7 @@ int YNativeFiles::OpenForMapping(std::u16string_view path, int& descriptor)
     std::string name;
     if (int error = Native(path, name))
         return error;
-    // Without waiting: a pipe or a device named here must not hold the caller until CheckMappable
-    // refuses it.
-    descriptor = open(name.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    return descriptor < 0 ? errno : 0;
+    return OpenRegularFile(name, O_RDONLY, descriptor);
 }
 
 int YNativeFiles::GetDescriptorSize(int descriptor, int64_t& size)

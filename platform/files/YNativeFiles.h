@@ -11,6 +11,9 @@
 namespace YNativeFiles
 {
 
+/// The error of an open refused because the path names no regular file (not a system number).
+constexpr int kNotRegularFile = -1;
+
 /// What a path names.
 enum class Kind
 {
@@ -83,7 +86,8 @@ int GetStamp(std::u16string_view path, int64_t& size, int64_t& lastWriteMicrosec
 std::u16string CurrentFolder();
 
 /// Opens a file with a mode of the runtime library ("rb", "r+b", "w+b"); nullptr and the error in
-/// error when that fails.
+/// error when that fails. Reading modes open regular files only: a folder, device, pipe or socket
+/// is refused with kNotRegularFile before anything could wait on it.
 std::FILE* OpenFile(std::u16string_view path, const char* mode, int& error);
 
 /// Creates an empty temporary file, open for reading and writing ("w+b"), in the folder of path,
@@ -92,13 +96,15 @@ std::FILE* OpenFile(std::u16string_view path, const char* mode, int& error);
 std::FILE* CreateReplacement(std::u16string_view path, std::string& tempName, int& error);
 
 /// Puts the temporary file tempName in the place of path in one step: readers see the old file or
-/// the new one, never a part.
+/// the new one, never a part. The file is synced to the disk before the rename and its folder
+/// after it, so that a power cut leaves the old file or the whole new one.
 int CommitReplacement(const std::string& tempName, std::u16string_view path);
 
 /// Deletes a temporary file made by `CreateReplacement`.
 void DiscardReplacement(const std::string& tempName);
 
-/// Opens a file for reading into a descriptor, for mapping.
+/// Opens a file for reading into a descriptor, for mapping; refused as `OpenFile` refuses what is
+/// no regular file.
 int OpenForMapping(std::u16string_view path, int& descriptor);
 
 /// The size in bytes of an open descriptor.

@@ -89,6 +89,8 @@ int64_t YFileStream::Open(const YString& name, int flags)
     else if ((flags & kRead) != 0)
         file = YNativeFiles::OpenFile(path, "rb", error);
 
+    if (file == nullptr && error == YNativeFiles::kNotRegularFile)
+        ThrowNotRegularFile(m_fileName);
     if (file == nullptr)
     {
         const YString errorText = GetRuntimeErrorText(error);
@@ -102,6 +104,15 @@ int64_t YFileStream::Open(const YString& name, int flags)
     m_writeHandle = file;
     m_size = GetSize();
     return m_size;
+}
+
+void YFileStream::ThrowNotRegularFile(const YString& name)
+{
+    throw YException(YString(),
+                     YFormatter(YString::FromLiteral(
+                                    "File \"{0}\" could not be opened: it is a folder, a device or a pipe, not a file."))
+                         .Arg(name),
+                     YException::kStreamOpen);
 }
 
 void YFileStream::CheckOpen() const

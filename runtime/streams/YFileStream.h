@@ -31,13 +31,18 @@ public:
     /// error." (code 0) without a name, and "File \"{0}\" could not be created. Make sure there is
     /// no write-protected file already existing.\nError: \"{1}\"." (with kCreate) or "File \"{0}\"
     /// could not be opened. Make sure that it exists.\nError: \"{1}\"." (code 257) when the file
-    /// cannot be opened; the stream then has no handles.
+    /// cannot be opened, and "File \"{0}\" could not be opened: it is a folder, a device or a
+    /// pipe, not a file." (code 257) when a path to read names no regular file, before anything
+    /// could wait on it; the stream then has no handles.
     int64_t Open(const YString& name, int flags);
 
     /// Closes the file; a new file written with kCreate then replaces the old one. When a write had
     /// failed, or the new file cannot be completed or put in place, the new file is dropped, the
     /// old one stays, and it throws "Error writing to file \"{0}\", error \"{1}\"." (code 256).
     void Close();
+
+    /// Throws the refusal of a path to read that names no regular file (see `Open`).
+    [[noreturn]] static void ThrowNotRegularFile(const YString& name);
 
     /// Throws "File stream is not initialized." (code 258) unless a handle is open.
     void CheckOpen() const;

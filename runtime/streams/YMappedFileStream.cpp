@@ -4,6 +4,7 @@
 #include "foundation/format/YErrorTexts.h"
 #include "foundation/format/YFormatter.h"
 #include "platform/files/YNativeFiles.h"
+#include "runtime/streams/YFileStream.h"
 
 #include <algorithm>
 #include <cstring>
@@ -28,6 +29,8 @@ void YMappedFileStream::Open(const YString& name)
     if (const int error = YNativeFiles::OpenForMapping(path, m_descriptor))
     {
         m_descriptor = -1;
+        if (error == YNativeFiles::kNotRegularFile)
+            YFileStream::ThrowNotRegularFile(name);
         ThrowOpenError("Could not open file {0} for mapping. Error: {1}", error);
     }
     if (const int error = YNativeFiles::GetDescriptorSize(m_descriptor, m_size))

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <memory>
+#include <sys/resource.h>
 
 // The preset bar of an editor's tool bar and its preset menu, over a manager of the test type.
 
@@ -227,4 +229,87 @@ TEST_F(YPresetBarTest, ThePresetsButtonRunsItsClosingEventAsTheBarGoes)
     bar.reset();
     EXPECT_EQ(closing.count, 1);
     EXPECT_EQ(closing.listedAtClose, 0);
+}
+
+TEST_F(YPresetBarTest, ADamagedPresetShowsItsErrorOnceAndNextGoesOnPastIt)
+{
+    // A packed preset whose value decodes to no settings, between P3 and the folder's P4.
+    YXMLNode* broken = new YXMLNode(&Root(), YString("preset"));
+    broken->SetAttribute(YHashedName::FromLiteral("name"), YVariant(YString("Broken")));
+    broken->SetAttribute(YHashedName::FromLiteral("compressed"), YVariant(1));
+    broken->Value() = YVariant(YString("$not a packed preset"));
+    SaveDocument();
+    bar->CreatePresetBar(w.window, 1, false, true, true);
+    w.Open(400, 200);
+    PresetScript script;
+    for (int32_t i = 0; i < 3; ++i)
+        Click("Next");
+    EXPECT_EQ(Shown(), "P3");
+    EXPECT_TRUE(script.asked.empty());
+
+    Click("Next");
+    EXPECT_EQ(script.asked, (std::vector<std::string>{"message: Error"})) << "the damaged preset is reported";
+    EXPECT_EQ(Shown(), "Broken") << "and is the current one";
+    EXPECT_EQ(m_owner.m_gain, 3) << "the settings stay";
+
+    Click("Next");
+    EXPECT_EQ(script.asked.size(), 1u) << "no second report";
+    EXPECT_EQ(Shown(), "P4");
+    EXPECT_EQ(m_owner.m_gain, 4);
+    Click("Previous");
+    Click("Previous");
+    EXPECT_EQ(Shown(), "P3") << "backwards past it too";
+    EXPECT_EQ(m_owner.m_gain, 3);
+}
+
+namespace
+{
+
+/// While it lives, no file of this process can grow past one byte, as on a full disk: every
+/// write of a new file fails.
+class FullDisk
+{
+public:
+    FullDisk()
+    {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN); // the write fails with EFBIG instead
+        rlimit tiny = m_saved;
+        tiny.rlim_cur = 1;
+        setrlimit(RLIMIT_FSIZE, &tiny);
+    }
+    ~FullDisk()
+    {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        std::signal(SIGXFSZ, m_signal);
+    }
+    FullDisk(const FullDisk&) = delete;
+    FullDisk& operator=(const FullDisk&) = delete;
+
+private:
+    rlimit m_saved{};
+    void (*m_signal)(int) = SIG_DFL;
+};
+
+} // namespace
+
+TEST_F(YPresetBarTest, APresetThatCouldNotBeSavedIsNotWrittenByTheNextSave)
+{
+    bar->CreatePresetBar(w.window, 1, true, false, false);
+    w.Open(400, 200);
+    PresetScript script;
+    m_owner.m_gain = 7;
+    {
+        FullDisk full;
+        script.Then("", 3); // "Add"
+        EXPECT_THROW(bar->ShowPresetMenu(w.window, false), YException);
+    }
+    EXPECT_EQ(Root().CountSubItemsRecursive(YString("preset").Ref()), 4) << "taken out of the document again";
+    // The next save writes what the file had and the preset added now, not the lost one.
+    m_owner.m_gain = 8;
+    script.Then("", 3);
+    bar->ShowPresetMenu(w.window, false);
+    YXMLNode file;
+    ReadFile(file);
+    EXPECT_EQ(file.CountSubItemsRecursive(YString("preset").Ref()), 5);
 }

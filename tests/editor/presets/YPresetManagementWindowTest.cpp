@@ -1,6 +1,7 @@
 #include "tests/editor/presets/PresetWindowTestSupport.h"
 
 #include "gui/standard/YButton.h"
+#include "presets/YPresetFolderFiles.h"
 
 #include <gtest/gtest.h>
 
@@ -204,4 +205,116 @@ TEST_F(YPresetManagementWindowTest, TheFolderCountAndTheFirstPresetsNameChooseAu
         }
         YPresetManagementWindow::Close(manager);
     }
+}
+
+namespace
+{
+
+/// The user closes every question without answering it, through its window: Escape, or the
+/// window's frame where Escape leaves it open; or presses Enter for the default answer. A file
+/// window goes to the given file and confirms.
+class ClosingUser
+{
+public:
+    enum Way
+    {
+        kEscape,
+        kFrame,
+        kEnter,
+    };
+    ClosingUser(YStandardWindow& w, Way way, std::string file) : m_w(w), m_way(way), m_file(std::move(file))
+    {
+        m_previous = YModalResponder::Set([this](YControl& window) -> int32_t {
+            if (auto* dialog = dynamic_cast<YFileDialog*>(&window))
+            {
+                const std::size_t slash = m_file.rfind('/');
+                dialog->SetPath(YString(m_file.substr(0, slash).c_str()));
+                dialog->SetFileName(YString(m_file.substr(slash + 1).c_str()));
+                dialog->Confirm();
+                return 1;
+            }
+            asked.push_back(Utf8(window.GetCaptionText()));
+            const YHeadlessWindows::HWND handle = m_w.desktop.Handle(window);
+            // A question still open after its Escape is closed by its frame.
+            if (m_way == kFrame || (asked.size() > 1 && m_last == &window))
+                YHeadlessWindows::PostMessageW(handle, YHeadlessWindows::WM_CLOSE, 0, 0);
+            else
+            {
+                const int32_t key = m_way == kEnter ? 13 : 27;
+                YHeadlessWindows::InjectKey(handle, key, true);
+                YHeadlessWindows::InjectKey(handle, key, false);
+            }
+            m_last = &window;
+            return 0;
+        });
+        YHeadlessWindows::SetIdleHook(&YModalResponder::AnswerModalLoop);
+    }
+    ~ClosingUser()
+    {
+        YHeadlessWindows::SetIdleHook(nullptr);
+        YModalResponder::Set(std::move(m_previous));
+    }
+
+    std::vector<std::string> asked;
+
+private:
+    YStandardWindow& m_w;
+    Way m_way;
+    std::string m_file;
+    const YControl* m_last = nullptr;
+    YModalResponder::Function m_previous;
+};
+
+} // namespace
+
+TEST_F(YPresetManagementWindowTest, AQuestionClosedWithoutAnAnswerChangesNothingOnDisk)
+{
+    YPresetManagementWindow& window = OpenWindow();
+    std::filesystem::create_directories(Native("home/ana/exports"));
+    const std::string importFile = "C:/home/ana/exports/Imported.ypresets";
+    {
+        YXMLNode other(nullptr, YString("Directory"));
+        AddTestPreset(other, "Imported", 9);
+        ExportPresetFolder(other, YString(importFile.c_str()));
+    }
+    const std::string before = ScratchDriveTest::ReadFile(UserFile("Test.presets"));
+    ASSERT_FALSE(before.empty());
+    for (ClosingUser::Way way : {ClosingUser::kEscape, ClosingUser::kFrame})
+    {
+        SCOPED_TRACE(way == ClosingUser::kFrame ? "frame" : "Escape");
+        struct Command
+        {
+            int32_t folderRow;
+            const char* name;
+            bool inTree;
+            const char* question;
+        };
+        const Command commands[] = {
+            {0, "import", true, "Question"},               // Add / Replace / Cancel
+            {2, "delete", true, "Question"},               // yes or no: delete the folder "b"
+            {0, "add", true, "Enter the name of the new folder"}, // a name
+            {0, "delete", false, "Question"},              // yes or no: delete the preset
+        };
+        for (const Command& c : commands)
+        {
+            SCOPED_TRACE(c.name);
+            ClickFolder(window, c.folderRow);
+            if (!c.inTree)
+                ClickRow(window, 0);
+            ClosingUser user(w, way, importFile);
+            ClickCommand(window, c.name, c.inTree ? static_cast<const YControl*>(window.GetTree())
+                                                  : static_cast<const YControl*>(window.GetList()));
+            ASSERT_FALSE(user.asked.empty());
+            for (const std::string& asked : user.asked)
+                EXPECT_EQ(asked, c.question) << "only the question, no report of a change";
+            EXPECT_EQ(ScratchDriveTest::ReadFile(UserFile("Test.presets")), before);
+            EXPECT_EQ(Folders(window), (std::vector<std::string>{"", "A", "b"}));
+        }
+    }
+    // Enter answers the import's question with its default, "Cancel".
+    ClickFolder(window, 0);
+    ClosingUser user(w, ClosingUser::kEnter, importFile);
+    ClickCommand(window, "import", window.GetTree());
+    EXPECT_EQ(user.asked, std::vector<std::string>{"Question"});
+    EXPECT_EQ(ScratchDriveTest::ReadFile(UserFile("Test.presets")), before);
 }

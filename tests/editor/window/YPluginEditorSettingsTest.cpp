@@ -2,16 +2,26 @@
 #include "tests/support/YTestPng.h"
 
 #include "editor/files/YFileDialog.h"
+#include "editor/graphs/YEnvelopeGraph.h"
+#include "editor/graphs/YEnvelopePointsFile.h"
+#include "foundation/core/YCriticalSection.h"
+#include "generators/audio/YAudioBuffer.h"
+#include "generators/envelopes/YEnvelope.h"
+#include "graphics/raster/YBitmap.h"
 #include "gui/controls/YClipboard.h"
 #include "gui/dialogs/YMessageDialog.h"
 #include "gui/dialogs/YModalResponder.h"
 #include "gui/menus/YMenu.h"
+#include "gui/styles/textured/YTexturedStyle.h"
 #include "gui/windows/YGPUSettings.h"
 #include "modulation/multiparameters/YMultiParameter.h"
 #include "platform/system/YProcessLauncher.h"
 #include "platform/system/YSystemFileDialog.h"
-#include "platform/windows/YHeadlessClipboard.h"
 #include "platform/text/YUtf8.h"
+#include "platform/windows/YHeadlessClipboard.h"
+#include "presets/YPresetBackup.h"
+#include "presets/YPresetFolderFiles.h"
+#include "runtime/files/YFile.h"
 #include "runtime/streams/YFileStream.h"
 #include "runtime/xml/YXMLNode.h"
 #include "tests/editor/detail/YEditorBench.h"
@@ -19,11 +29,20 @@
 #include <gtest/gtest.h>
 #include <zlib.h>
 
+#include <chrono>
+#include <condition_variable>
 #include <cstdlib>
+#include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <mutex>
 #include <sstream>
+#include <stdexcept>
 #include <string>
+#include <sys/stat.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
 // The editor's settings menu, its links and its settings files, as the user reaches them: a right
@@ -103,8 +122,11 @@ protected:
             // The question before a file is replaced is answered "Yes"; errors are counted and closed.
             if (dynamic_cast<YMessageDialog*>(&modal) != nullptr && S(modal.GetCaptionText()) == "Question")
                 return 3;
-            if (dynamic_cast<YMessageDialog*>(&modal) != nullptr)
+            if (auto* error = dynamic_cast<YMessageDialog*>(&modal))
+            {
                 ++errors;
+                lastError = S(error->GetMessageText());
+            }
             return -1;
         });
         m_previousDialog = YSystemFileDialog::SetAnswerer([this](const YSystemFileRequest& request) {
@@ -158,6 +180,7 @@ protected:
     std::vector<Row> rows;
     uint64_t choice = ~uint64_t{0};
     int32_t errors = 0;
+    std::string lastError;
     std::vector<std::string> requests;
     std::string chosenFile;
     YModalResponder::Function m_previousResponder;
@@ -431,6 +454,147 @@ TEST_F(PluginEditorSettingsTest, ASettingsFileThatUnpacksPastTheLargestDocumentI
     }
     EXPECT_EQ(errors, 3);
     EXPECT_NEAR(Macro(0).GetValue(), 0.3, 1e-9);
+}
+
+/// Runs a reader on a path that may be a pipe; should the reader wait on it, a writer opens the
+/// pipe after two seconds so that the reader goes on and the test can fail instead of hanging.
+/// True when the reader returned without that help.
+bool ReturnsWithoutWaiting(const std::filesystem::path& pipe, const std::function<void()>& reader)
+{
+    std::mutex lock;
+    std::condition_variable done;
+    bool finished = false, helped = false;
+    std::thread watchdog([&] {
+        std::unique_lock<std::mutex> hold(lock);
+        if (done.wait_for(hold, std::chrono::seconds(2), [&] { return finished; }))
+            return;
+        helped = true;
+        do
+        {
+            // A writer that comes and goes: the reader's open returns and its read ends at once.
+            const int writer = open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+            if (writer >= 0)
+                close(writer);
+        } while (!done.wait_for(hold, std::chrono::milliseconds(100), [&] { return finished; }));
+    });
+    const auto finish = [&] {
+        {
+            std::lock_guard<std::mutex> hold(lock);
+            finished = true;
+        }
+        done.notify_one();
+        watchdog.join();
+    };
+    try
+    {
+        reader();
+    }
+    catch (...)
+    {
+        finish();
+        throw;
+    }
+    finish();
+    return !helped;
+}
+
+TEST_F(PluginEditorSettingsTest, EveryReaderOfAUsersFileRefusesAPipeOrAFolderNamedLikeOne)
+{
+    YPluginEditorWindow& window = OpenEditor(R"(GUICount="1")", "");
+    std::filesystem::create_directories(Native("files"));
+    const std::string refusal = "it is a folder, a device or a pipe, not a file.";
+    YEnvelopeGraph graph;
+    YCriticalSection envelopeLock;
+    graph.GetEnvelope()->SetLock(&envelopeLock);
+    // Each reader, and the message it answers with (empty: none).
+    struct Reader
+    {
+        const char* extension;
+        std::function<std::string(const YString& path)> read;
+        /// What the reader's message holds instead of the file stream's refusal (empty: that).
+        const char* ownMessage = "";
+    };
+    const auto message = [](const std::function<void()>& body) {
+        try
+        {
+            body();
+        }
+        catch (const YException& e)
+        {
+            return S(e.Message());
+        }
+        return std::string();
+    };
+    const Reader readers[] = {
+        {"settings",
+         [&](const YString& path) {
+             chosenFile = S(path);
+             lastError.clear();
+             W::SetKeyState(W::VK_MENU, true);
+             CopyAB(window);
+             W::SetKeyState(W::VK_MENU, false);
+             return lastError;
+         }},
+        {"preset", [&](const YString& path) { return message([&] { YXMLNode preset; preset.LoadFromFile(path); }); }},
+        {"ypresets",
+         [&](const YString& path) { return message([&] { YXMLNode folder; ReadPresetFolderFile(path, folder); }); }},
+        {"presetbackup",
+         [&](const YString& path) {
+             return message([&] { RestorePresetBackup(YFile::GetSystemPath(YFile::kUserData), path); });
+         }},
+        {"csv", [&](const YString& path) { return message([&] { YEnvelopePointsFile::Import(graph, path, true, 100); }); }},
+        {"wav", [&](const YString& path) { return message([&] { YAudioBuffer audio; audio.LoadFile(path); }); }},
+        {"png", [&](const YString& path) { return message([&] { YBitmap image; image.LoadImageFile(path); }); },
+         "Could not load image"},
+        {"tga", [&](const YString& path) { return message([&] { YBitmap image; image.LoadImageFile(path); }); },
+         "Could not load image"},
+        // The style a style setting names, in the style folder; no other style is there to fall back on.
+        {"ystyle",
+         [&](const YString& path) {
+             return message([&] {
+                 YTexturedStyle style;
+                 style.SetStyleFolderSetting(YFile::GetParentPath(path));
+                 YXMLNode settings;
+                 settings.SetAttribute(YHashedName::FromLiteral("Style"),
+                                       YVariant(YFile::GetFileNameWithoutExtension(YFile::GetFileName(path))));
+                 style.LoadSettings(settings);
+             });
+         }},
+    };
+    for (const Reader& reader : readers)
+        for (const char* kind : {"pipe", "folder"})
+        {
+            // A folder of its own for each, so that no reader finds another's entry.
+            const std::string folder = std::string("files/") + reader.extension + "-" + kind;
+            std::filesystem::create_directories(Native(folder));
+            const std::string name = folder + "/" + kind + "." + reader.extension;
+            SCOPED_TRACE(name);
+            if (std::string(kind) == "pipe")
+                ASSERT_EQ(mkfifo(Native(name).c_str(), 0600), 0);
+            else
+                std::filesystem::create_directory(Native(name));
+            const YString path(("C:/" + name).c_str());
+            std::string answer;
+            EXPECT_TRUE(ReturnsWithoutWaiting(Native(name), [&] {
+                try
+                {
+                    answer = reader.read(path);
+                }
+                catch (const std::exception& e)
+                {
+                    answer = std::string("not a YException: ") + e.what();
+                }
+            }));
+            if (std::string(reader.extension) == "ystyle" && std::string(kind) == "folder")
+            {
+                // A folder is no style file at all: no style is found.
+                EXPECT_EQ(answer, "No styles are available. Please reinstall the software.");
+                continue;
+            }
+            EXPECT_NE(answer.find(*reader.ownMessage != 0 ? reader.ownMessage : refusal), std::string::npos) << answer;
+            // The path, or for a folder the file window's answer: the folder it went into.
+            EXPECT_NE(answer.find("C:/" + folder), std::string::npos) << answer;
+        }
 }
 
 } // namespace

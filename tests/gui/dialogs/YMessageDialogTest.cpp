@@ -137,9 +137,10 @@ TEST(YMessageDialogTest, ThreeChoicesGiveTheClickedButtonsNumber)
     EXPECT_EQ(YMessageDialog::AskThreeChoices(nullptr, Text("How?"), Text("Add"), Text("Replace"), Text("Cancel"), 2,
                                               YString("Import")),
               2);
+    // Escape is no choice: it cannot be taken for the second button.
     EXPECT_EQ(YMessageDialog::AskThreeChoices(nullptr, Text("How?"), Text("Add"), Text("Replace"), Text("Cancel"), 2,
                                               YString("Import")),
-              YMessageDialog::kClosed);
+              YMessageDialog::kNoChoice);
     EXPECT_EQ(script.shown[0].title, u"Import");
 }
 
@@ -277,7 +278,7 @@ TEST_P(YMessageDialogWindowTest, EscapeLeavesAQuestionOpenAndClosesTheOthers)
     Script({[&](YMessageDialog& d) { Press(d, kEscape); }});
     EXPECT_EQ(YMessageDialog::AskThreeChoices(&w.window, Text("How?"), Text("Add"), Text("Replace"), Text("Cancel"), 0,
                                               YString("Import")),
-              YMessageDialog::kClosed);
+              YMessageDialog::kNoChoice);
     EXPECT_EQ(asked, 1u);
     EXPECT_EQ(first.title, u"Import");
 

@@ -616,7 +616,7 @@ TEST_F(YWin32WindowSystemTest, CloseEndsADialogsLoopAndHidesOtherWindows)
     ws->ShowSystemWindow(&dialog);
     W::PostMessageW(ws->GetSystemHandle(&dialog), W::WM_CLOSE, 0, 0);
     EXPECT_EQ(ws->RunModalLoop(&dialog), 1);
-    EXPECT_EQ(dialog.GetModalResult(), 0);
+    EXPECT_EQ(dialog.GetModalResult(), 2) << "closed is cancelled, never left without an answer";
     RecordingControl popup;
     popup.SetSize(100, 80);
     ws->CreateSystemWindow(&popup, YString("Popup"), true, YPoint{300, 300}, YSize{100, 80}, false);
