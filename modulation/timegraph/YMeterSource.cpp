@@ -342,7 +342,7 @@ void YMeterSource::ProcessStretches(int32_t count, int32_t n, int32_t pixel, Val
         return;
     if (setting->historyLength == 0)
     {
-        float values[kMaxChannels];
+        float values[kMaxChannels] = {};
         for (int32_t i = 0; i < n; ++i)
             values[i] = valueOf(i, 0, 0, count);
         StoreValues(values, count, n);
