@@ -14,9 +14,9 @@
 // processes blocks of 1 to 4,096 frames through processReplacing, with the host's automation
 // (setParameter on the audio thread) and MIDI program changes and controllers before each, while
 // a host thread loads and saves the chunk (bank and program), moves parameters and reads their
-// texts, switches the bypass parameter and asks for undo, redo and edits, which the GUI thread
-// runs as it opens, idles and closes the editor (a VST2 host has no way to resize it). The checks
-// are the VST3 stress run's.
+// texts, switches the bypass parameter and asks for undo, redo, edits and oversampling factors,
+// which the GUI thread runs as it opens, idles and closes the editor (a VST2 host has no way to
+// resize it). The checks are the VST3 stress run's.
 
 namespace
 {
@@ -218,11 +218,14 @@ void YVst2StressHost::Act(YStressRandom& random)
     case 2: // a preset chosen by a program change with the next block
         m_program.store(random.Below(128));
         break;
-    case 3: // undo or redo, as the editor's buttons run them
+    case 3: // undo or redo, as the editor's buttons run them, or the settings menu's oversampling
     {
-        const char* const which = random.Below(2) == 0 ? "undo" : "redo";
+        const int32_t which = random.Below(3);
+        const int32_t factor = random.Below(4);
         if (command)
-            m_gui->Post([this, which] { command(which, 0, 0.0); });
+            m_gui->Post([this, which, factor] {
+                command(which == 0 ? "undo" : which == 1 ? "redo" : "oversampling", factor, 0.0);
+            });
         break;
     }
     case 4: // a control's edit in the editor, which makes an undo step

@@ -33,8 +33,6 @@ void YVst3StressHost::FindParameters()
         if (!(info.flags & kCanAutomate))
             continue;
         parameters.automatable.push_back(info.id);
-        if (Has(title, u"versampl"))
-            parameters.oversampling.push_back(info.id);
         if (Has(title, u"Enabled") || Has(title, u"Bank") || Has(title, u"Slot"))
             parameters.chain.push_back(info.id);
         if (Has(title, u"Crossover type") || Has(title, u"Crossover analog mode"))
@@ -214,11 +212,14 @@ void YVst3StressHost::Act(YStressRandom& random, const std::vector<std::vector<P
         if (parameters.hasPrograms)
             PostToBlock(parameters.programs, random.Below(128) / 128.0 + 1.0 / 256.0);
         break;
-    case 3: // undo or redo, as the editor's buttons run them
+    case 3: // undo or redo, as the editor's buttons run them, or the settings menu's oversampling
     {
-        const char* const which = random.Below(2) == 0 ? "undo" : "redo";
+        const int32_t which = random.Below(3);
+        const int32_t factor = random.Below(4);
         if (command)
-            m_gui->Post([this, which] { command(which, 0, 0.0); });
+            m_gui->Post([this, which, factor] {
+                command(which == 0 ? "undo" : which == 1 ? "redo" : "oversampling", factor, 0.0);
+            });
         break;
     }
     case 4: // a control's edit in the editor, which makes an undo step
@@ -236,7 +237,7 @@ void YVst3StressHost::Act(YStressRandom& random, const std::vector<std::vector<P
     case 6: // automation for the next blocks
         m_automateBlocks.store(1 + random.Below(64));
         break;
-    case 7: // a group's own parameter: the chain's switches, oversampling, the crossover
+    case 7: // a group's own parameter: the chain's switches, the crossover
     {
         std::vector<ParamID>* const group = groups.empty() ? nullptr : groups[static_cast<std::size_t>(
                                                                             random.Below(static_cast<int32_t>(groups.size())))];
@@ -291,6 +292,8 @@ void YVst3StressHost::Run(const std::vector<std::vector<ParamID>*>& groups)
     m_audioRunning = false;
     audio.join();
     instance.Stop();
+    std::printf("%zu automatable parameters, %zu chain switches, %zu crossover settings\n",
+                parameters.automatable.size(), parameters.chain.size(), parameters.crossover.size());
     std::printf("%d host actions, %lld GUI calls, %d editor openings, %d refused\n", actions,
                 static_cast<long long>(m_gui->Ran()), m_editorOpenings, m_editorRefusals);
     m_gui.reset();

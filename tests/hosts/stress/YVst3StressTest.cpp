@@ -5,9 +5,9 @@
 // The VST3 libraries under stress, loaded through their entry points as hosts load them: an
 // audio thread processes blocks of 1 to 4,096 frames with the host's parameter points while a
 // host thread loads and saves states, picks presets, moves and automates parameters (the
-// chain's switches, oversampling, the crossover among them), switches bypass and asks for undo,
-// redo and edits, which the GUI thread runs as it opens, resizes and closes the editor. No block
-// may leave output unwritten, write a NaN or a value beyond 1e5, call the heap or make a
+// chain's switches and the crossover among them), switches bypass and asks for undo, redo, edits
+// and oversampling factors, which the GUI thread runs as it opens, resizes and closes the editor.
+// No block may leave output unwritten, write a NaN or a value beyond 1e5, call the heap or make a
 // blocking lock call; the sanitizer of the build reports the rest.
 
 namespace
@@ -26,9 +26,9 @@ TEST_F(YVst3StressTest, ProductLibrary)
 {
     YVst3StressHost host(BRV_VST3_STRESS_LIBRARY, YStressSettings::FromEnvironment("VST3 product"));
     ASSERT_NE(host.instance.Component(), nullptr);
-    EXPECT_FALSE(host.parameters.oversampling.empty()) << "the product's oversampling parameters";
+    EXPECT_FALSE(host.parameters.chain.empty()) << "the chain's switches";
     EXPECT_TRUE(host.parameters.hasBypass);
-    host.Run({&host.parameters.chain, &host.parameters.oversampling});
+    host.Run({&host.parameters.chain});
 }
 
 TEST_F(YVst3StressTest, MultibandLibraryWithCrossoverChanges)
@@ -37,5 +37,5 @@ TEST_F(YVst3StressTest, MultibandLibraryWithCrossoverChanges)
     ASSERT_NE(host.instance.Component(), nullptr);
     ASSERT_EQ(host.parameters.crossover.size(), 2u) << "the crossover type and analog mode";
     host.hasEditor = false; // the tests' multiband plug-in has none: its openings are refused
-    host.Run({&host.parameters.crossover, &host.parameters.crossover, &host.parameters.oversampling});
+    host.Run({&host.parameters.crossover});
 }

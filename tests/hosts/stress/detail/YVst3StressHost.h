@@ -50,11 +50,10 @@ public:
 };
 
 /// What a VST3 stress run moves: the automatable parameters, and among them those named for a
-/// group of work (oversampling, the chain's switches, the crossover), found by their titles.
+/// group of work (the chain's switches, the crossover), found by their titles.
 struct YVst3StressParameters
 {
     std::vector<YVst3::ParamID> automatable;
-    std::vector<YVst3::ParamID> oversampling;
     std::vector<YVst3::ParamID> chain;
     std::vector<YVst3::ParamID> crossover;
     YVst3::ParamID bypass = 0;
