@@ -119,6 +119,7 @@ private:
     std::atomic<bool> m_audioRunning{true};
     std::atomic<int32_t> m_program{-1};
     std::atomic<int32_t> m_automateBlocks{0};
+    int32_t m_bypassActions = 0; ///< host thread only: actions left until bypass goes off again
     std::atomic<int64_t> m_blocks{0};
     YStressTally m_tally;
     std::vector<std::pair<std::vector<uint8_t>, bool>> m_chunks; ///< bytes, whether a program chunk
@@ -188,6 +189,12 @@ void YVst2StressHost::Editor(YStressRandom& random)
 
 void YVst2StressHost::Act(YStressRandom& random)
 {
+    // Bypass stays on for a few actions only, so that most blocks are processed.
+    if (m_bypassActions > 0 && --m_bypassActions == 0)
+    {
+        effect->setParameter(effect, bypass, 0.0f);
+        return;
+    }
     switch (random.Below(11))
     {
     case 0: // a bank or program chunk loaded, as a host restores a session or a preset
@@ -243,9 +250,12 @@ void YVst2StressHost::Act(YStressRandom& random)
     case 6: // automation for the next blocks
         m_automateBlocks.store(1 + random.Below(64));
         break;
-    case 7: // bypass switched
-        if (bypass >= 0)
-            effect->setParameter(effect, bypass, effect->getParameter(effect, bypass) > 0.5f ? 0.0f : 1.0f);
+    case 7: // bypass switched on for a few actions
+        if (bypass >= 0 && m_bypassActions == 0)
+        {
+            effect->setParameter(effect, bypass, 1.0f);
+            m_bypassActions = 1 + random.Below(8);
+        }
         break;
     case 8: // the editor opened or closed
         Editor(random);
@@ -294,7 +304,7 @@ void YVst2StressHost::Run()
                 static_cast<long long>(m_gui->Ran()), m_editorOpenings);
     m_gui.reset();
     EXPECT_GT(actions, 50);
-    m_tally.Expect(YAllocationCounter::Available());
+    m_tally.Expect();
 }
 
 } // namespace

@@ -174,6 +174,13 @@ void YVst3StressHost::Act(YStressRandom& random, const std::vector<std::vector<P
 {
     IEditController* const controller = instance.Controller();
     IComponent* const component = instance.Component();
+    // Bypass stays on for a few actions only, so that most blocks are processed.
+    if (m_bypassActions > 0 && --m_bypassActions == 0)
+    {
+        controller->setParamNormalized(parameters.bypass, 0.0);
+        PostToBlock(parameters.bypass, 0.0);
+        return;
+    }
     const auto pick = [&](const std::vector<ParamID>& ids) {
         return ids[static_cast<std::size_t>(random.Below(static_cast<int32_t>(ids.size())))];
     };
@@ -245,9 +252,12 @@ void YVst3StressHost::Act(YStressRandom& random, const std::vector<std::vector<P
             move(pick(*group), random.Unit());
         break;
     }
-    case 8: // bypass switched
-        if (parameters.hasBypass)
-            move(parameters.bypass, controller->getParamNormalized(parameters.bypass) > 0.5 ? 0.0 : 1.0);
+    case 8: // bypass switched on for a few actions
+        if (parameters.hasBypass && m_bypassActions == 0)
+        {
+            move(parameters.bypass, 1.0);
+            m_bypassActions = 1 + random.Below(8);
+        }
         break;
     case 9: // the editor opened, resized or closed
     case 10:
@@ -303,5 +313,5 @@ void YVst3StressHost::Run(const std::vector<std::vector<ParamID>*>& groups)
         EXPECT_GT(m_editorOpenings, 0);
         EXPECT_EQ(m_editorRefusals, 0);
     }
-    m_tally.Expect(YAllocationCounter::Available());
+    m_tally.Expect();
 }

@@ -155,8 +155,9 @@ public:
             Fail(lockBlocks, "made a blocking lock call", frames, blockingCalls);
     }
 
-    /// The gtest checks of a whole run; heap calls only when they can be seen.
-    void Expect(bool heapSeen) const
+    /// The gtest checks of a whole run. The heap calls of the loaded library are seen in every
+    /// build: its calls reach the program's counting wrappers, and under a sanitizer its hooks.
+    void Expect() const
     {
         std::printf("%s\n", Summary().c_str());
         std::fflush(stdout);
@@ -164,10 +165,7 @@ public:
         EXPECT_LT(dryBlocks, blocks) << "some blocks were processed";
         EXPECT_EQ(unwrittenBlocks, 0) << First();
         EXPECT_EQ(wildBlocks, 0) << First();
-        if (heapSeen)
-        {
-            EXPECT_EQ(heapBlocks, 0) << First();
-        }
+        EXPECT_EQ(heapBlocks, 0) << First();
         EXPECT_EQ(lockBlocks, 0) << First();
     }
 

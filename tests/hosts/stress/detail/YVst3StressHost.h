@@ -119,6 +119,7 @@ private:
     std::atomic<bool> m_audioRunning{true};
     std::atomic<uint64_t> m_posted{0};
     std::atomic<int32_t> m_automateBlocks{0};
+    int32_t m_bypassActions = 0; ///< host thread only: actions left until bypass goes off again
     std::atomic<int64_t> m_blocks{0};
     YStressTally m_tally;
     std::vector<std::vector<uint8_t>> m_states;
