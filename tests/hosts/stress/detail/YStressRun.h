@@ -146,13 +146,13 @@ public:
         if (dry)
             ++dryBlocks;
         if (unwritten)
-            Fail(unwrittenBlocks, "left output unwritten", frames);
+            Fail(unwrittenBlocks, m_firstUnwritten, "left output unwritten", frames);
         if (wild)
-            Fail(wildBlocks, "wrote a NaN, an infinity or a value beyond 1e5", frames);
+            Fail(wildBlocks, m_firstWild, "wrote a NaN, an infinity or a value beyond 1e5", frames);
         if (heapCalls > 0)
-            Fail(heapBlocks, "called the heap", frames, heapCalls);
+            Fail(heapBlocks, m_firstHeap, "called the heap", frames, heapCalls);
         if (blockingCalls > 0)
-            Fail(lockBlocks, "made a blocking lock call", frames, blockingCalls);
+            Fail(lockBlocks, m_firstLock, "made a blocking lock call", frames, blockingCalls);
     }
 
     /// The gtest checks of a whole run. The heap calls of the loaded library are seen in every
@@ -163,10 +163,10 @@ public:
         std::fflush(stdout);
         EXPECT_GT(blocks, 200) << "the audio thread ran";
         EXPECT_LT(dryBlocks, blocks) << "some blocks were processed";
-        EXPECT_EQ(unwrittenBlocks, 0) << First();
-        EXPECT_EQ(wildBlocks, 0) << First();
-        EXPECT_EQ(heapBlocks, 0) << First();
-        EXPECT_EQ(lockBlocks, 0) << First();
+        EXPECT_EQ(unwrittenBlocks, 0) << m_firstUnwritten;
+        EXPECT_EQ(wildBlocks, 0) << m_firstWild;
+        EXPECT_EQ(heapBlocks, 0) << m_firstHeap;
+        EXPECT_EQ(lockBlocks, 0) << m_firstLock;
     }
 
     std::string Summary() const
@@ -177,7 +177,6 @@ public:
              << " with blocking lock calls";
         return text.str();
     }
-    std::string First() const { return m_first.empty() ? std::string() : "first: " + m_first; }
 
     int64_t blocks = 0;
     int64_t frameCount = 0;
@@ -188,17 +187,19 @@ public:
     int64_t lockBlocks = 0;
 
 private:
-    void Fail(int64_t& count, const char* what, int32_t frames, int64_t calls = 0)
+    void Fail(int64_t& count, std::string& first, const char* what, int32_t frames, int64_t calls = 0)
     {
-        // Only the first failure is described: describing allocates, and it happens once.
-        if (count++ == 0 && m_first.empty())
-        {
-            m_first = "block " + std::to_string(blocks - 1) + " of " + std::to_string(frames) + " frames " + what;
-            if (calls > 0)
-                m_first += " (" + std::to_string(calls) + ")";
-        }
+        // Only the first failure of each kind is described: describing allocates, once.
+        if (count++ > 0)
+            return;
+        first = "first: block " + std::to_string(blocks - 1) + " of " + std::to_string(frames) + " frames " + what;
+        if (calls > 0)
+            first += " (" + std::to_string(calls) + " calls)";
     }
-    std::string m_first;
+    std::string m_firstUnwritten;
+    std::string m_firstWild;
+    std::string m_firstHeap;
+    std::string m_firstLock;
 };
 
 /// The host's GUI thread: it runs what the host thread posts (editor calls, the editor's
