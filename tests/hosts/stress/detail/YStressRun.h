@@ -218,12 +218,6 @@ public:
         m_work.push_back(std::move(work));
         m_wake.notify_one();
     }
-    /// Waits until everything posted so far has run (a host's modal step), then returns.
-    void Drain()
-    {
-        std::unique_lock<std::mutex> guard(m_lock);
-        m_idle.wait(guard, [this] { return m_work.empty() && !m_busy; });
-    }
     /// Runs what is left, then ends the thread.
     void Stop()
     {
@@ -248,14 +242,11 @@ private:
             {
                 std::function<void()> work = std::move(m_work.front());
                 m_work.pop_front();
-                m_busy = true;
                 guard.unlock();
                 work();
                 ++m_ran;
                 guard.lock();
-                m_busy = false;
             }
-            m_idle.notify_all();
             if (m_stop)
                 return;
             guard.unlock();
@@ -267,9 +258,7 @@ private:
     std::function<void()> m_tick;
     std::mutex m_lock;
     std::condition_variable m_wake;
-    std::condition_variable m_idle;
     std::deque<std::function<void()>> m_work;
-    bool m_busy = false;
     bool m_stop = false;
     std::atomic<int64_t> m_ran{0};
     std::thread m_thread;
