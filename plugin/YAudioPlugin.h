@@ -849,15 +849,21 @@ public:
     /// (`YAudioPluginInterface::HandTimerToHost`). Closing an editor window that has a native
     /// window runs `BeforeEditorClosed` and closes the native window (out of the host's window,
     /// destroyed); the window and its controls stay, so the next open shows them as they were.
+    /// The thread that opens the editor is its GUI thread from then on.
     void SetEditorOpen(bool open) noexcept;
-    bool IsEditorOpen() const noexcept { return m_editorOpen; }
+    bool IsEditorOpen() const noexcept { return m_editorOpen.load(std::memory_order_acquire); }
+    /// Whether the calling thread is the open editor's GUI thread (true while no editor is open):
+    /// an open editor's windows are touched there only, what another thread changes for them is
+    /// asked of the editor's next update (ProcessUpdate).
+    bool OnEditorThread() const noexcept;
     /// Asks the next editor update to repaint the editor (which also covers a notification), or to
     /// notify it. Any thread; never allocates, never waits.
     void RequestEditorRedraw() noexcept { m_editorRequests.fetch_or(kRedrawRequest); }
     void RequestEditorNotify() noexcept { m_editorRequests.fetch_or(kNotifyRequest); }
-    /// The editor-side update: while the editor is open and the processing rate is at least 1 Hz,
-    /// every modulator's display values and the analyzer displays; then a pending redraw (which
-    /// absorbs a pending notification), then a pending notification. Editor thread.
+    /// The editor-side update: the editor's set-up and stored size that a load on another thread
+    /// left to it; while the editor is open and the processing rate is at least 1 Hz, every
+    /// modulator's display values and the analyzer displays; then a pending redraw (which absorbs
+    /// a pending notification), then a pending notification. Editor thread.
     virtual void ProcessUpdate();
     /// ProcessUpdate while an editor window exists and the editor is open. Editor thread.
     void IdleUpdate();
@@ -1227,13 +1233,17 @@ public:
 private:
     static constexpr uint32_t kNotifyRequest = 0x1;
     static constexpr uint32_t kRedrawRequest = 0x2;
+    static constexpr uint32_t kSetupRequest = 0x4;
+    static constexpr uint32_t kEditorSizeRequest = 0x8;
 
     std::shared_ptr<YSharedPluginSettings> m_sharedSettings = std::make_shared<YSharedPluginSettings>();
     std::atomic<int32_t> m_eventLockUsers{0};
     std::vector<YFloatArray> m_auxBuffers;
     std::vector<float*> m_auxPointers;
     YCriticalSection m_auxLock;
-    bool m_editorOpen = false;
+    std::atomic<bool> m_editorOpen{false};
+    /// The open editor's GUI thread (`YThisThread::Id`), 0 before the first opening.
+    std::atomic<uint64_t> m_editorThread{0};
     std::atomic<uint32_t> m_editorRequests{0};
 
     void ApplyNoteController(YMIDINoteController& entry, const YMIDINoteEvent& event);

@@ -1,6 +1,9 @@
 #include "tests/hosts/stress/detail/YVst3StressHost.h"
 
+#include <atomic>
+#include <cstdint>
 #include <cstdlib>
+#include <thread>
 
 // The VST3 libraries under stress, loaded through their entry points as hosts load them: an
 // audio thread processes blocks of 1 to 4,096 frames with the host's parameter points while a
@@ -38,4 +41,42 @@ TEST_F(YVst3StressTest, MultibandLibraryWithCrossoverChanges)
     ASSERT_EQ(host.parameters.crossover.size(), 2u) << "the crossover type and analog mode";
     host.hasEditor = false; // the tests' multiband plug-in has none: its openings are refused
     host.Run({&host.parameters.crossover});
+}
+
+// A state loaded on the host's thread while the GUI thread opens and closes the editor: the load
+// must leave the editor's windows to the GUI thread, which frees them as it closes the editor.
+TEST_F(YVst3StressTest, ProductStateLoadsWhileTheEditorOpensAndCloses)
+{
+    using namespace YVst3;
+    YVst3HostInstance instance(BRV_VST3_STRESS_LIBRARY, true, u"Stress Host");
+    ASSERT_EQ(instance.Error(), "");
+    ASSERT_NE(instance.Component(), nullptr);
+    instance.Start(48000.0, 512);
+    YVst3Host::Stream saved;
+    ASSERT_EQ(instance.Component()->getState(&saved), kResultOk);
+    std::atomic<bool> loading{true};
+    std::atomic<int32_t> openings{0};
+    std::thread gui([&] {
+        while (loading.load())
+        {
+            IPlugView* const view = instance.Controller()->createView("editor");
+            if (view == nullptr)
+                break;
+            if (view->attached(reinterpret_cast<void*>(uintptr_t{0x3a00001}), kPlatformTypeX11EmbedWindowID) ==
+                kResultOk)
+                ++openings;
+            view->removed();
+            view->release();
+        }
+    });
+    for (int32_t i = 0; i < 400; ++i)
+    {
+        YVst3Host::Stream stream;
+        stream.data = saved.data;
+        EXPECT_EQ(instance.Component()->setState(&stream), kResultOk);
+    }
+    loading = false;
+    gui.join();
+    instance.Stop();
+    EXPECT_GT(openings.load(), 0);
 }

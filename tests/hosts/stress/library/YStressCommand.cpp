@@ -6,11 +6,13 @@
 #include "tests/hosts/stress/library/YStressCommand.h"
 
 #include "foundation/core/YCatchAll.h"
+#include "foundation/core/YGuiLock.h"
 #include "plugin/YAudioPlugin.h"
 
 #include <atomic>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 
 namespace
 {
@@ -32,6 +34,8 @@ extern "C" __attribute__((visibility("default"))) bool BrvStressCommand(const ch
     YAudioPlugin* const plugin = s_plugin.load();
     if (plugin == nullptr || command == nullptr)
         return false;
+    // Under the GUI lock, as the editor's window messages run them.
+    const std::lock_guard<std::recursive_mutex> gui(YGuiLock());
     return YCatchAll::Run("BrvStressCommand", false, [&] {
         if (std::strcmp(command, "undo") == 0)
             plugin->Undo();
