@@ -20,6 +20,7 @@
 #include "plugin/engine/YBypassRing.h"
 #include "plugin/engine/YChannelPeak.h"
 #include "plugin/engine/YSharedPluginSettings.h"
+#include "plugin/midi/YProgramChangeQueue.h"
 #include "plugin/links/YParamLockSection.h"
 #include "plugin/state/YSurroundSettings.h"
 
@@ -277,7 +278,8 @@ public:
     /// Summed over the children of a plug-in with a child list; 0 here.
     virtual int32_t CountChildItems(int32_t /*first*/, int32_t /*second*/) { return 0; }
     /// The timer's idle call: the automation records scheduling asked for are made and a set-up
-    /// a block asked for runs (RunDeferredSetup), the macro controls apply the value in force to
+    /// a block asked for runs (RunDeferredSetup), the program changes of the blocks are posted to
+    /// their listeners, the macro controls apply the value in force to
     /// links a block found busy (ApplyPendingLinks), those of the Meter kind post the GUI updates
     /// their blocks marked (PostMeterIfMoved), modulator shapes the blocks could not render (their
     /// smoothing has no storage yet) are rendered; a
@@ -397,9 +399,10 @@ public:
     bool ProcessMIDIController(int32_t offset, double position, int8_t channel, int8_t controller,
                                double value) override;
     /// The child MIDI processors listening on the channel get the program change (the node's own
-    /// forwarding), then the program-change event is posted with the value program + 256 x
-    /// channel when it has handlers; they run on the editor's thread. Reached from MIDI (status
-    /// 0xC0) and the host's program list. Allocates only while more events wait than ever before.
+    /// forwarding), then the value program + 256 x channel is queued for the interface's timer,
+    /// which posts the program-change event with it (ForwardIdle) when it has handlers; they run on
+    /// the editor's thread. Reached from MIDI (status 0xC0) and the host's program list, in the
+    /// block. Audio thread; never allocates, never waits.
     void ProcessProgramChange(int32_t offset, double position, int8_t channel, uint8_t program) override;
     /// Moves the entry's parameter by the input value x (0..1) of the source id: toggled,
     /// momentary (a press schedules its release 1024 samples later) or through the range.
@@ -407,6 +410,8 @@ public:
 
     /// Posted for every program change (see ProcessProgramChange).
     PluginEvent m_programChangeEvent;
+    /// The program changes of the blocks, until the interface's timer posts them.
+    YProgramChangeQueue m_programChanges;
     std::vector<std::unique_ptr<YMIDIController>> m_midiControllers;
     std::vector<std::unique_ptr<YMIDINoteController>> m_noteControllers;
     std::unique_ptr<YArp> m_arp;
