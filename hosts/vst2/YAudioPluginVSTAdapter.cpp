@@ -300,11 +300,11 @@ intptr_t YAudioPluginVSTAdapter::Dispatch(int32_t opcode, int32_t index, intptr_
         RunHostTimerTick();
         TellDeferredLatency();
         return 0;
+    }
     case effIdle:
         // The host's idle call comes from its GUI thread, with or without an editor.
         TellDeferredLatency();
         return 0;
-    }
     default:
         return 0;
     }
