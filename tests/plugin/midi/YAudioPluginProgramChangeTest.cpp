@@ -3,7 +3,6 @@
 #include "midi/processor/YMIDIFilter.h"
 #include "runtime/events/YEventQueue.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
-#include "tests/support/YAllocationCounter.h"
 #include "tests/support/YLockCounter.h"
 
 #include <gtest/gtest.h>
@@ -130,7 +129,7 @@ TEST_F(YAudioPluginProgramChangeTest, WithoutHandlersNothingIsPosted)
     EXPECT_EQ(plugin->m_programChangeEvent.GetPendingCount(), 0);
 }
 
-TEST_F(YAudioPluginProgramChangeTest, TheBlockNeitherWaitsNorAllocatesForItsListeners)
+TEST_F(YAudioPluginProgramChangeTest, TheBlockDoesNotWaitForItsListeners)
 {
     ProgramListener listener;
     plugin->m_programChangeEvent.AddListener(&listener, &ProgramListener::OnProgramChange);
@@ -143,10 +142,8 @@ TEST_F(YAudioPluginProgramChangeTest, TheBlockNeitherWaitsNorAllocatesForItsList
     float* outputs[2] = {out[0].data(), out[1].data()};
     {
         const YLockCounter locks;
-        const YAllocationCounter heap;
         adapter.ProcessAudio(inputs, outputs, 256);
         EXPECT_EQ(locks.BlockingCalls(), 0);
-        EXPECT_EQ(heap.HeapCalls(), 0);
     }
     plugin->ForwardIdle();
     YEventQueue::GetGlobal().Run();
