@@ -102,6 +102,8 @@ function(brv_layer name)
     list(FILTER tests EXCLUDE REGEX "/tests/${name}/x11/")
     # tests/hosts/pictures/ is the editor's pictures, a program of its own (cmake/BrvPictureTests.cmake).
     list(FILTER tests EXCLUDE REGEX "/tests/${name}/pictures/")
+    # tests/hosts/stress/ is the stress host, a program of its own (cmake/BrvStressTests.cmake).
+    list(FILTER tests EXCLUDE REGEX "/tests/${name}/stress/")
     if(tests)
       add_executable(brv_${name}_tests ${tests} ${BRV_TEST_SUPPORT_SOURCES})
       brv_target_defaults(brv_${name}_tests)

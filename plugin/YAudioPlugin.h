@@ -20,6 +20,7 @@
 #include "plugin/engine/YBypassRing.h"
 #include "plugin/engine/YChannelPeak.h"
 #include "plugin/engine/YSharedPluginSettings.h"
+#include "plugin/midi/YProgramChangeQueue.h"
 #include "plugin/links/YParamLockSection.h"
 #include "plugin/state/YSurroundSettings.h"
 
@@ -277,7 +278,8 @@ public:
     /// Summed over the children of a plug-in with a child list; 0 here.
     virtual int32_t CountChildItems(int32_t /*first*/, int32_t /*second*/) { return 0; }
     /// The timer's idle call: the automation records scheduling asked for are made and a set-up
-    /// a block asked for runs (RunDeferredSetup), the macro controls apply the value in force to
+    /// a block asked for runs (RunDeferredSetup), the program changes of the blocks are posted to
+    /// their listeners, the macro controls apply the value in force to
     /// links a block found busy (ApplyPendingLinks), those of the Meter kind post the GUI updates
     /// their blocks marked (PostMeterIfMoved), modulator shapes the blocks could not render (their
     /// smoothing has no storage yet) are rendered; a
@@ -397,9 +399,10 @@ public:
     bool ProcessMIDIController(int32_t offset, double position, int8_t channel, int8_t controller,
                                double value) override;
     /// The child MIDI processors listening on the channel get the program change (the node's own
-    /// forwarding), then the program-change event is posted with the value program + 256 x
-    /// channel when it has handlers; they run on the editor's thread. Reached from MIDI (status
-    /// 0xC0) and the host's program list. Allocates only while more events wait than ever before.
+    /// forwarding), then the value program + 256 x channel is queued for the interface's timer,
+    /// which posts the program-change event with it (ForwardIdle) when it has handlers; they run on
+    /// the editor's thread. Reached from MIDI (status 0xC0) and the host's program list, in the
+    /// block. Audio thread; never allocates, never waits.
     void ProcessProgramChange(int32_t offset, double position, int8_t channel, uint8_t program) override;
     /// Moves the entry's parameter by the input value x (0..1) of the source id: toggled,
     /// momentary (a press schedules its release 1024 samples later) or through the range.
@@ -407,6 +410,8 @@ public:
 
     /// Posted for every program change (see ProcessProgramChange).
     PluginEvent m_programChangeEvent;
+    /// The program changes of the blocks, until the interface's timer posts them.
+    YProgramChangeQueue m_programChanges;
     std::vector<std::unique_ptr<YMIDIController>> m_midiControllers;
     std::vector<std::unique_ptr<YMIDINoteController>> m_noteControllers;
     std::unique_ptr<YArp> m_arp;
@@ -849,15 +854,21 @@ public:
     /// (`YAudioPluginInterface::HandTimerToHost`). Closing an editor window that has a native
     /// window runs `BeforeEditorClosed` and closes the native window (out of the host's window,
     /// destroyed); the window and its controls stay, so the next open shows them as they were.
+    /// The thread that opens the editor is its GUI thread from then on.
     void SetEditorOpen(bool open) noexcept;
-    bool IsEditorOpen() const noexcept { return m_editorOpen; }
+    bool IsEditorOpen() const noexcept { return m_editorOpen.load(std::memory_order_acquire); }
+    /// Whether the calling thread is the open editor's GUI thread (true while no editor is open):
+    /// an open editor's windows are touched there only, what another thread changes for them is
+    /// asked of the editor's next update (ProcessUpdate).
+    bool OnEditorThread() const noexcept;
     /// Asks the next editor update to repaint the editor (which also covers a notification), or to
     /// notify it. Any thread; never allocates, never waits.
     void RequestEditorRedraw() noexcept { m_editorRequests.fetch_or(kRedrawRequest); }
     void RequestEditorNotify() noexcept { m_editorRequests.fetch_or(kNotifyRequest); }
-    /// The editor-side update: while the editor is open and the processing rate is at least 1 Hz,
-    /// every modulator's display values and the analyzer displays; then a pending redraw (which
-    /// absorbs a pending notification), then a pending notification. Editor thread.
+    /// The editor-side update: the editor's set-up and stored size that a load on another thread
+    /// left to it; while the editor is open and the processing rate is at least 1 Hz, every
+    /// modulator's display values and the analyzer displays; then a pending redraw (which absorbs
+    /// a pending notification), then a pending notification. Editor thread.
     virtual void ProcessUpdate();
     /// ProcessUpdate while an editor window exists and the editor is open. Editor thread.
     void IdleUpdate();
@@ -1227,13 +1238,17 @@ public:
 private:
     static constexpr uint32_t kNotifyRequest = 0x1;
     static constexpr uint32_t kRedrawRequest = 0x2;
+    static constexpr uint32_t kSetupRequest = 0x4;
+    static constexpr uint32_t kEditorSizeRequest = 0x8;
 
     std::shared_ptr<YSharedPluginSettings> m_sharedSettings = std::make_shared<YSharedPluginSettings>();
     std::atomic<int32_t> m_eventLockUsers{0};
     std::vector<YFloatArray> m_auxBuffers;
     std::vector<float*> m_auxPointers;
     YCriticalSection m_auxLock;
-    bool m_editorOpen = false;
+    std::atomic<bool> m_editorOpen{false};
+    /// The open editor's GUI thread (`YThisThread::Id`), 0 before the first opening.
+    std::atomic<uint64_t> m_editorThread{0};
     std::atomic<uint32_t> m_editorRequests{0};
 
     void ApplyNoteController(YMIDINoteController& entry, const YMIDINoteEvent& event);

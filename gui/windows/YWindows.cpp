@@ -1,6 +1,7 @@
 #include "gui/windows/YWindows.h"
 
 #include "foundation/core/YCatchAll.h"
+#include "foundation/core/YGuiLock.h"
 #include "graphics/opengl/YDrawerOpenGL.h"
 #include "gui/controls/YControl.h"
 #include "gui/styles/YStyle.h"
@@ -35,8 +36,7 @@ YWindows::~YWindows()
 
 std::recursive_mutex& YWindows::GetGuiLock() noexcept
 {
-    static std::recursive_mutex lock;
-    return lock;
+    return YGuiLock();
 }
 
 std::recursive_mutex& YWindows::GetStyleRegistryLock() noexcept

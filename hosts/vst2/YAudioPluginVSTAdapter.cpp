@@ -2,6 +2,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YException.h"
+#include "foundation/core/YGuiLock.h"
 #include "hosts/YEditorEvents.h"
 #include "hosts/YHostText.h"
 #include "plugin/YAudioPlugin.h"
@@ -9,6 +10,7 @@
 #include "runtime/module/YModule.h"
 
 #include <cstring>
+#include <mutex>
 
 namespace
 {
@@ -261,28 +263,44 @@ intptr_t YAudioPluginVSTAdapter::Dispatch(int32_t opcode, int32_t index, intptr_
         return 2400;
     case effCanDo:
         return CanDo(static_cast<const char*>(ptr));
+    // The editor's calls hold the GUI lock, as its window's messages do: a state load on another
+    // thread waits for them, and they for it.
     case effEditGetRect:
+    {
+        const std::lock_guard<std::recursive_mutex> gui(YGuiLock());
         return GetEditorRect(static_cast<YVst2::ERect**>(ptr)) ? 1 : 0;
+    }
     case effEditOpen:
+    {
+        const std::lock_guard<std::recursive_mutex> gui(YGuiLock());
         return OpenEditor(ptr) ? 1 : 0;
+    }
     case effEditClose:
+    {
+        const std::lock_guard<std::recursive_mutex> gui(YGuiLock());
         CloseEditor();
         return 0;
+    }
     case effEditKeyDown:
-        return EditorKey(index, value, true) ? 1 : 0;
     case effEditKeyUp:
-        return EditorKey(index, value, false) ? 1 : 0;
+    {
+        const std::lock_guard<std::recursive_mutex> gui(YGuiLock());
+        return EditorKey(index, value, opcode == effEditKeyDown) ? 1 : 0;
+    }
     case effSetEditKnobMode:
         return 0;
     case effEditIdle:
+    {
         // The host idles an open editor from its GUI thread: the window's events, the display
         // update, and the interface's timer while the editor is open.
+        const std::lock_guard<std::recursive_mutex> gui(YGuiLock());
         if (plugin.IsEditorOpen())
             DispatchEditorEvents(plugin.m_mainWindow);
         plugin.ProcessUpdate();
         RunHostTimerTick();
         TellDeferredLatency();
         return 0;
+    }
     case effIdle:
         // The host's idle call comes from its GUI thread, with or without an editor.
         TellDeferredLatency();

@@ -90,6 +90,8 @@ private:
     void Resume();
     void UpdateOfflineFromHost();
     intptr_t ProcessEvents(const YVst2::Events* events);
+    /// Appends an input event to a list within its room. Audio thread; never allocates.
+    static void KeepMIDIInput(std::vector<YVst2::MidiEvent>& list, int32_t offset, const uint8_t* message);
     void ProcessReplacing(float** inputs, float** outputs, int32_t frames);
     void ReadTransport();
     void DeliverMIDIInput();
@@ -123,6 +125,8 @@ private:
     YCriticalSection m_midiInputLock;
     std::vector<YVst2::MidiEvent> m_midiInput;
     std::vector<YVst2::MidiEvent> m_midiInputTaken;
+    /// Input events handed over while another thread held the input list, kept without waiting.
+    YSpilledMIDI m_midiInputSpill;
     int32_t m_channelsPerBus = 2;
     int32_t m_hostInputChannels = 2;
     int32_t m_hostOutputChannels = 2;

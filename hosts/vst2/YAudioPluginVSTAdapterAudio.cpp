@@ -1,12 +1,12 @@
 #include "hosts/vst2/YAudioPluginVSTAdapter.h"
 
-#include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
 #include "plugin/YAudioPlugin.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -45,16 +45,39 @@ void YAudioPluginVSTAdapter::Resume()
     SetupPlugin(false);
 }
 
+void YAudioPluginVSTAdapter::KeepMIDIInput(std::vector<YVst2::MidiEvent>& list, int32_t offset, const uint8_t* message)
+{
+    // The lists' room is made with the adapter: beyond it an event is dropped, never allocated for.
+    if (list.size() >= list.capacity())
+        return;
+    YVst2::MidiEvent& event = list.emplace_back();
+    event.type = YVst2::kMidiType;
+    event.byteSize = static_cast<int32_t>(sizeof(YVst2::MidiEvent));
+    event.deltaFrames = offset;
+    std::memcpy(event.midiData, message, sizeof event.midiData);
+}
+
 intptr_t YAudioPluginVSTAdapter::ProcessEvents(const YVst2::Events* events)
 {
     if (!events || events->numEvents <= 0)
         return 1;
-    YScopedLock lock(m_midiInputLock);
+    // The host hands the events over on the audio thread, which never waits: the list is only
+    // tried. While a block's delivery holds it on another thread, they are kept in the spill,
+    // which the next holder moves on first, so that they keep their order.
+    const YTryLock lock(m_midiInputLock);
+    const auto keep = [this](int32_t offset, const uint8_t* message) { KeepMIDIInput(m_midiInput, offset, message); };
+    if (lock.Held())
+        m_midiInputSpill.TakeAll(keep);
     for (int32_t i = 0; i < events->numEvents; ++i)
     {
         const YVst2::Event* event = events->events[i];
-        if (event && event->type == YVst2::kMidiType)
-            m_midiInput.push_back(*reinterpret_cast<const YVst2::MidiEvent*>(event));
+        if (!event || event->type != YVst2::kMidiType)
+            continue;
+        const auto* midi = reinterpret_cast<const YVst2::MidiEvent*>(event);
+        if (lock.Held())
+            keep(midi->deltaFrames, midi->midiData);
+        else
+            m_midiInputSpill.Push(midi->deltaFrames, midi->midiData);
     }
     return 1;
 }
@@ -103,6 +126,8 @@ void YAudioPluginVSTAdapter::DeliverMIDIInput()
         if (!lock.Held())
             return;
         m_midiInputTaken.swap(m_midiInput);
+        m_midiInputSpill.TakeAll(
+            [this](int32_t offset, const uint8_t* message) { KeepMIDIInput(m_midiInputTaken, offset, message); });
     }
     for (const YVst2::MidiEvent& event : m_midiInputTaken)
         GetPlugin()->ScheduleMIDIEvent(event.deltaFrames, event.midiData);

@@ -2,6 +2,7 @@
 
 #include "foundation/containers/YMemoryBlock.h"
 #include "foundation/core/YCatchAll.h"
+#include "foundation/core/YGuiLock.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
 #include "hosts/YHostText.h"
@@ -11,6 +12,7 @@
 #include "runtime/streams/YMemoryStream.h"
 
 #include <cmath>
+#include <mutex>
 #include <string>
 
 using namespace YVst3;
@@ -351,5 +353,12 @@ void YAudioPluginVST3Adapter::StopHostTimer()
 
 void YAudioPluginVST3Adapter::onTimer()
 {
-    YCatchAll::Run("YAudioPluginVST3Adapter::onTimer", [&] { RunHostTimerTick(); });
+    // The run loop of the editor's frame: the editor's updates (what another thread asked of
+    // it), then the interface's timer, as a VST2 host's idle call runs them.
+    const std::lock_guard<std::recursive_mutex> gui(YGuiLock());
+    YCatchAll::Run("YAudioPluginVST3Adapter::onTimer", [&] {
+        if (YAudioPlugin* const plugin = GetPlugin())
+            plugin->IdleUpdate();
+        RunHostTimerTick();
+    });
 }

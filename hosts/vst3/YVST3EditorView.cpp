@@ -1,6 +1,7 @@
 #include "hosts/vst3/YVST3EditorView.h"
 
 #include "foundation/core/YCatchAll.h"
+#include "foundation/core/YGuiLock.h"
 #include "gui/controls/YControl.h"
 #include "gui/standard/YValueControl.h"
 #include "hosts/YEditorEvents.h"
@@ -14,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 
 using namespace YVst3;
 
@@ -76,6 +78,7 @@ tresult YVST3EditorView::isPlatformTypeSupported(const char* type)
 
 tresult YVST3EditorView::attached(void* parent, const char*)
 {
+    const std::lock_guard<std::recursive_mutex> gui(YGuiLock());
     return YCatchAll::Run("YAudioPluginVST3Adapter::YEditor::attached", kResultFalse, [&] {
         YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
         if (!plugin || !plugin->CreateEditor())
@@ -101,6 +104,7 @@ tresult YVST3EditorView::attached(void* parent, const char*)
 
 tresult YVST3EditorView::removed()
 {
+    const std::lock_guard<std::recursive_mutex> gui(YGuiLock());
     StopWatchingEvents();
     YCatchAll::Run("YAudioPluginVST3Adapter::YEditor::removed", [&] {
         YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
@@ -117,6 +121,7 @@ tresult YVST3EditorView::onWheel(float)
 
 tresult YVST3EditorView::onKeyDown(char16_t key, int16_t keyCode, int16_t)
 {
+    const std::lock_guard<std::recursive_mutex> gui(YGuiLock());
     return YCatchAll::Run("YAudioPluginVST3Adapter::YEditor::onKeyDown", kResultFalse, [&] {
         YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
         return plugin && plugin->m_mainWindow && ProcessVSTKeyDown(key, keyCode, plugin->m_mainWindow, true)
@@ -127,6 +132,7 @@ tresult YVST3EditorView::onKeyDown(char16_t key, int16_t keyCode, int16_t)
 
 tresult YVST3EditorView::onKeyUp(char16_t key, int16_t keyCode, int16_t)
 {
+    const std::lock_guard<std::recursive_mutex> gui(YGuiLock());
     return YCatchAll::Run("YAudioPluginVST3Adapter::YEditor::onKeyUp", kResultFalse, [&] {
         YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
         return plugin && plugin->m_mainWindow && ProcessVSTKeyDown(key, keyCode, plugin->m_mainWindow, false)
@@ -137,6 +143,7 @@ tresult YVST3EditorView::onKeyUp(char16_t key, int16_t keyCode, int16_t)
 
 tresult YVST3EditorView::getSize(ViewRect* size)
 {
+    const std::lock_guard<std::recursive_mutex> gui(YGuiLock());
     return YCatchAll::Run("YAudioPluginVST3Adapter::YEditor::getSize", kResultOk, [&] {
         YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
         if (!size || !plugin || !plugin->CreateEditor())
@@ -150,6 +157,7 @@ tresult YVST3EditorView::getSize(ViewRect* size)
 
 tresult YVST3EditorView::onSize(ViewRect* newSize)
 {
+    const std::lock_guard<std::recursive_mutex> gui(YGuiLock());
     YCatchAll::Run("YAudioPluginVST3Adapter::YEditor::onSize", [&] {
         YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
         if (!newSize || !plugin || !plugin->m_mainWindow || !plugin->IsEditorOpen())
@@ -187,6 +195,7 @@ tresult YVST3EditorView::canResize()
 
 tresult YVST3EditorView::checkSizeConstraint(ViewRect* rect)
 {
+    const std::lock_guard<std::recursive_mutex> gui(YGuiLock());
     return YCatchAll::Run("YAudioPluginVST3Adapter::YEditor::checkSizeConstraint", kResultFalse, [&] {
         YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
         if (!rect || !plugin || !plugin->m_mainWindow)
@@ -202,6 +211,7 @@ tresult YVST3EditorView::checkSizeConstraint(ViewRect* rect)
 
 tresult YVST3EditorView::findParameter(int32_t xPos, int32_t yPos, ParamID& resultTag)
 {
+    const std::lock_guard<std::recursive_mutex> gui(YGuiLock());
     return YCatchAll::Run("YAudioPluginVST3Adapter::YEditor::findParameter", kResultFalse, [&] {
         YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
         auto* const window = plugin ? dynamic_cast<YControl*>(plugin->m_mainWindow) : nullptr;
@@ -220,6 +230,7 @@ tresult YVST3EditorView::findParameter(int32_t xPos, int32_t yPos, ParamID& resu
 
 tresult YVST3EditorView::setContentScaleFactor(float factor)
 {
+    const std::lock_guard<std::recursive_mutex> gui(YGuiLock());
     return YCatchAll::Run("YAudioPluginVST3Adapter::YEditor::setContentScaleFactor", kResultFalse, [&] {
         YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
         if (!plugin || !plugin->m_mainWindow || !m_adapter->m_frame)
@@ -272,6 +283,7 @@ void YVST3EditorView::onFDIsSet(int)
 
 void YVST3EditorView::onTimer()
 {
+    const std::lock_guard<std::recursive_mutex> gui(YGuiLock());
     YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
     if (plugin && plugin->IsEditorOpen())
         DispatchEditorEvents(plugin->m_mainWindow);

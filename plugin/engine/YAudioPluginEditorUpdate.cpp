@@ -5,12 +5,15 @@
 #include "analyzers/tuner/YTuner.h"
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
+#include "platform/threads/YThisThread.h"
 #include "plugin/YAudioPluginInterface.h"
 #include "plugin/editor/YPluginEditor.h"
 
 void YAudioPlugin::SetEditorOpen(bool open) noexcept
 {
-    m_editorOpen = open;
+    if (open)
+        m_editorThread.store(YThisThread::Id(), std::memory_order_relaxed);
+    m_editorOpen.store(open, std::memory_order_release);
     // The editor's updates belong on the host's GUI thread: the interface's timer goes there too.
     if (m_interface != nullptr)
         m_interface->HandTimerToHost(open);
@@ -24,8 +27,18 @@ void YAudioPlugin::SetEditorOpen(bool open) noexcept
     });
 }
 
+bool YAudioPlugin::OnEditorThread() const noexcept
+{
+    return !IsEditorOpen() || m_editorThread.load(std::memory_order_relaxed) == YThisThread::Id();
+}
+
 void YAudioPlugin::ProcessUpdate()
 {
+    // What a load on another thread left to the editor's own thread.
+    if (m_editorRequests.fetch_and(~kSetupRequest) & kSetupRequest)
+        SetupGUI();
+    if (m_editorRequests.fetch_and(~kEditorSizeRequest) & kEditorSizeRequest)
+        ApplyEditorSizeAfterLoad();
     if (m_mainWindow != nullptr && m_editorOpen && m_processingRate >= 1.0)
     {
         for (const std::unique_ptr<YLFO>& modulator : m_modulators)
@@ -72,6 +85,13 @@ void YAudioPlugin::RedrawEditor()
 
 void YAudioPlugin::SetupGUI()
 {
+    // An open editor's controls and windows are its GUI thread's: a set-up on another thread (a
+    // host's state load) leaves the refresh to the editor's next update there.
+    if (m_mainWindow != nullptr && !OnEditorThread())
+    {
+        m_editorRequests.fetch_or(kSetupRequest);
+        return;
+    }
     YAudioPluginBase::SetupGUI();
     if (m_mainWindow != nullptr && m_editorOpen)
         NotifyEditor();

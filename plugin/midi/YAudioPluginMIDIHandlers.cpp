@@ -145,10 +145,8 @@ bool NoteControllerChannelMatches(const YMIDINoteController& entry, int8_t chann
 void YAudioPlugin::ProcessProgramChange(int32_t offset, double position, int8_t channel, uint8_t program)
 {
     YMIDIProcessor::ProcessProgramChange(offset, position, channel, program);
-    YPluginEventArgs args;
-    args.plugin = this;
-    args.value = int64_t{program} + 256 * int64_t{channel};
-    YCatchAll::Run("YAudioPlugin::ProcessProgramChange", [&] { m_programChangeEvent.PostEvent(args); });
+    // Posting takes the library's lock: the timer posts it.
+    m_programChanges.Push(int64_t{program} + 256 * int64_t{channel});
 }
 
 bool YAudioPlugin::ProcessMIDIController(int32_t offset, double position, int8_t channel, int8_t controller,

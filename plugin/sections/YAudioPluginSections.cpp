@@ -295,6 +295,12 @@ bool YAudioPlugin::MacroMetersDue(int32_t frames) noexcept
 void YAudioPlugin::ForwardIdle()
 {
     RunDeferredSetup();
+    m_programChanges.TakeAll([this](int64_t value) {
+        YPluginEventArgs args;
+        args.plugin = this;
+        args.value = value;
+        YCatchAll::Run("YAudioPlugin::ForwardIdle", [&] { m_programChangeEvent.PostEvent(args); });
+    });
     for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
     {
         multi->ApplyPendingLinks();

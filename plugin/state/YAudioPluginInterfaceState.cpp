@@ -3,6 +3,7 @@
 #include "foundation/containers/YMemoryBlock.h"
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YException.h"
+#include "foundation/core/YGuiLock.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/format/YFormatter.h"
 #include "plugin/YAudioPlugin.h"
@@ -10,6 +11,7 @@
 #include "runtime/streams/YMemoryStream.h"
 #include "runtime/xml/YStoreContext.h"
 
+#include <mutex>
 #include <string>
 
 namespace
@@ -50,7 +52,9 @@ void YAudioPluginInterface::SaveState(YStream& stream)
         return;
     try
     {
-        // Released before a failure is shown.
+        // What an open editor changes (its size, as it lays itself out) is read between two of
+        // its calls. Released before a failure is shown, as the timer lock.
+        const std::lock_guard<std::recursive_mutex> gui(YGuiLock());
         YScopedLock timer(m_timerLock);
         YXMLNode root(nullptr, GetSettingsRootName());
         m_plugin->StoreLock(YStoreContext{YStoreContext::kSave, &root});
@@ -74,7 +78,9 @@ bool YAudioPluginInterface::LoadState(const YMemoryBlock& chunk)
         return false;
     try
     {
-        // Released before a failure is shown.
+        // An editor open on the GUI thread is neither built, laid out nor painted while the
+        // load changes what it reads. Released before a failure is shown, as the timer lock.
+        const std::lock_guard<std::recursive_mutex> gui(YGuiLock());
         YScopedLock timer(m_timerLock);
         YMemoryStream stream;
         stream.Attach(chunk.Data(), chunk.Size());

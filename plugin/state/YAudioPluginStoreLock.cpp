@@ -288,6 +288,13 @@ void YAudioPlugin::ResendAfterLoad()
 
 void YAudioPlugin::ApplyEditorSizeAfterLoad()
 {
+    // An open editor is resized on its own thread only: a load on another thread asks its next
+    // update for it.
+    if (m_mainWindow != nullptr && !OnEditorThread())
+    {
+        m_editorRequests.fetch_or(kEditorSizeRequest);
+        return;
+    }
     if (m_mainWindow == nullptr || !m_editorBuilt || !m_editorSizePending)
         return;
     ApplyEditorSize(false);

@@ -7,6 +7,7 @@
 #include "tests/hosts/detail/YAaxTestHost.h"
 #include "tests/hosts/detail/YVst2TestHost.h"
 #include "tests/hosts/detail/YVst3TestHost.h"
+#include "tests/support/YAllocationCounter.h"
 #include "tests/support/YLockCounter.h"
 
 #include <gtest/gtest.h>
@@ -177,6 +178,40 @@ TEST(YAdapterLockTest, VST2BlocksNeverWaitForTheMIDIListsAndLoseNoOutputEvent)
     ASSERT_EQ(sent.size(), static_cast<std::size_t>(kMade));
     for (int32_t i = 0; i < kMade; ++i)
         ASSERT_EQ(sent[static_cast<std::size_t>(i)], i) << "event " << i;
+}
+
+// A VST2 host hands its events over on the audio thread right before the block (effProcessEvents):
+// neither the handing over nor the block makes a blocking lock call, also with more events than
+// the input list has room for (the rest are dropped, nothing grows).
+TEST(YAdapterLockTest, VST2EventsHandedOverOnTheAudioThreadTakeNoBlockingLock)
+{
+    constexpr int32_t kFrames = 128;
+    YVst2TestHost host([](YVst2::HostCallback callback) -> YVst2::AEffect* {
+        YAudioPluginVSTAdapter* made = YVST2DispatchCreateInstance("Brenvatica", "Dynamics", 1, callback);
+        return made ? made->GetEffect() : nullptr;
+    });
+    ASSERT_NE(host.effect, nullptr);
+    host.Start(48000.0f, kFrames);
+    std::vector<float> in(kFrames, 0.1f), out0(kFrames), out1(kFrames);
+    float* ins[2] = {in.data(), in.data()};
+    float* outs[2] = {out0.data(), out1.data()};
+    std::vector<YVst2TestHost::SentEvent> many;
+    for (int32_t i = 0; i < 1500; ++i)
+        many.push_back({i % kFrames, {0xB0, static_cast<uint8_t>(i % 120), static_cast<uint8_t>(i % 128), 0}});
+    const std::vector<YVst2TestHost::SentEvent> pair = {{3, {0x90, 60, 100, 0}}, {9, {0x80, 60, 0, 0}}};
+    for (int32_t block = 0; block < 40; ++block)
+    {
+        YVst2TestHost::MIDIList midi = YVst2TestHost::MakeMIDI(block == 20 ? many : pair);
+        const YLockCounter locks;
+        const YAllocationCounter heap;
+        host.SendMIDI(midi);
+        host.effect->processReplacing(host.effect, ins, outs, kFrames);
+        EXPECT_EQ(locks.BlockingCalls(), 0) << "block " << block;
+        if (block >= 4)
+        {
+            EXPECT_EQ(heap.HeapCalls(), 0) << "block " << block;
+        }
+    }
 }
 
 // The AAX adapter's render calls of the product, with MIDI in, take no blocking lock while another

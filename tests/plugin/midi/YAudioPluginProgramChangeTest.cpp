@@ -3,6 +3,7 @@
 #include "midi/processor/YMIDIFilter.h"
 #include "runtime/events/YEventQueue.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
+#include "tests/support/YLockCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +112,9 @@ TEST_F(YAudioPluginProgramChangeTest, ReachesTheListeningChildrenAndIsPostedForT
 
     Block(0xC0, 127);
     EXPECT_EQ(notChannel3.received, (std::vector<int32_t>{127}));
+    EXPECT_EQ(plugin->m_programChangeEvent.GetPendingCount(), 0) << "the block only queues them";
+    // The interface's timer posts them, the editor's thread delivers them.
+    plugin->ForwardIdle();
     YEventQueue::GetGlobal().Run();
     EXPECT_EQ(listener.values, (std::vector<int64_t>{5 + 256 * 3, 127}));
     ASSERT_EQ(listener.plugins.size(), 2u);
@@ -121,5 +125,27 @@ TEST_F(YAudioPluginProgramChangeTest, WithoutHandlersNothingIsPosted)
 {
     Block(0xC2, 9);
     EXPECT_EQ(everyChannel.received, (std::vector<int32_t>{9 + 256 * 2}));
+    plugin->ForwardIdle();
     EXPECT_EQ(plugin->m_programChangeEvent.GetPendingCount(), 0);
+}
+
+TEST_F(YAudioPluginProgramChangeTest, TheBlockDoesNotWaitForItsListeners)
+{
+    ProgramListener listener;
+    plugin->m_programChangeEvent.AddListener(&listener, &ProgramListener::OnProgramChange);
+    Block(0xC1, 4);
+    plugin->ForwardIdle();
+    YEventQueue::GetGlobal().Run();
+    const uint8_t message[4] = {0xC1, 6, 0, 0};
+    plugin->ScheduleMIDIEvent(100, message);
+    float* inputs[2] = {in[0].data(), in[1].data()};
+    float* outputs[2] = {out[0].data(), out[1].data()};
+    {
+        const YLockCounter locks;
+        adapter.ProcessAudio(inputs, outputs, 256);
+        EXPECT_EQ(locks.BlockingCalls(), 0);
+    }
+    plugin->ForwardIdle();
+    YEventQueue::GetGlobal().Run();
+    EXPECT_EQ(listener.values, (std::vector<int64_t>{4 + 256, 6 + 256}));
 }

@@ -1,0 +1,82 @@
+#include "tests/hosts/stress/detail/YVst3StressHost.h"
+
+#include <atomic>
+#include <cstdint>
+#include <cstdlib>
+#include <thread>
+
+// The VST3 libraries under stress, loaded through their entry points as hosts load them: an
+// audio thread processes blocks of 1 to 4,096 frames with the host's parameter points while a
+// host thread loads and saves states, picks presets, moves and automates parameters (the
+// chain's switches and the crossover among them), switches bypass and asks for undo, redo, edits
+// and oversampling factors, which the GUI thread runs as it opens, resizes and closes the editor.
+// No block may leave output unwritten, write a NaN or a value beyond 1e5, call the heap or make a
+// blocking lock call; the sanitizer of the build reports the rest.
+
+namespace
+{
+
+class YVst3StressTest : public testing::Test
+{
+protected:
+    // The editor runs headless, as in a host without a display.
+    void SetUp() override { unsetenv("DISPLAY"); }
+};
+
+} // namespace
+
+TEST_F(YVst3StressTest, ProductLibrary)
+{
+    YVst3StressHost host(BRV_VST3_STRESS_LIBRARY, YStressSettings::FromEnvironment("VST3 product"));
+    ASSERT_NE(host.instance.Component(), nullptr);
+    EXPECT_FALSE(host.parameters.chain.empty()) << "the chain's switches";
+    EXPECT_TRUE(host.parameters.hasBypass);
+    host.Run({&host.parameters.chain});
+}
+
+TEST_F(YVst3StressTest, MultibandLibraryWithCrossoverChanges)
+{
+    YVst3StressHost host(BRV_VST3_STRESS_MULTIBAND_LIBRARY, YStressSettings::FromEnvironment("VST3 multiband"));
+    ASSERT_NE(host.instance.Component(), nullptr);
+    ASSERT_EQ(host.parameters.crossover.size(), 2u) << "the crossover type and analog mode";
+    host.hasEditor = false; // the tests' multiband plug-in has none: its openings are refused
+    host.Run({&host.parameters.crossover});
+}
+
+// A state loaded on the host's thread while the GUI thread opens and closes the editor: the load
+// must leave the editor's windows to the GUI thread, which frees them as it closes the editor.
+TEST_F(YVst3StressTest, ProductStateLoadsWhileTheEditorOpensAndCloses)
+{
+    using namespace YVst3;
+    YVst3HostInstance instance(BRV_VST3_STRESS_LIBRARY, true, u"Stress Host");
+    ASSERT_EQ(instance.Error(), "");
+    ASSERT_NE(instance.Component(), nullptr);
+    instance.Start(48000.0, 512);
+    YVst3Host::Stream saved;
+    ASSERT_EQ(instance.Component()->getState(&saved), kResultOk);
+    std::atomic<bool> loading{true};
+    std::atomic<int32_t> openings{0};
+    std::thread gui([&] {
+        while (loading.load())
+        {
+            IPlugView* const view = instance.Controller()->createView("editor");
+            if (view == nullptr)
+                break;
+            if (view->attached(reinterpret_cast<void*>(uintptr_t{0x3a00001}), kPlatformTypeX11EmbedWindowID) ==
+                kResultOk)
+                ++openings;
+            view->removed();
+            view->release();
+        }
+    });
+    for (int32_t i = 0; i < 400; ++i)
+    {
+        YVst3Host::Stream stream;
+        stream.data = saved.data;
+        EXPECT_EQ(instance.Component()->setState(&stream), kResultOk);
+    }
+    loading = false;
+    gui.join();
+    instance.Stop();
+    EXPECT_GT(openings.load(), 0);
+}
