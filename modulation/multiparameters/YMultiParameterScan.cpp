@@ -43,8 +43,9 @@ void YMultiParameterScan::Sort(const List& list, uint32_t kindChanges) noexcept
         const bool switching = multi->IsSwitchingKind();
         m_gliding[i] = gliding ? ~uint64_t{0} : 0;
         // Only the gliding and switching kinds' writes can change the kept answer: only theirs
-        // are counted.
-        multi->BindRunState(&m_values[i], &m_smoothed[i], gliding || switching ? &m_writes : nullptr);
+        // are counted. The variables stay bound (the host may be reading through them): only
+        // the counting flags move.
+        multi->CountRunWrites(gliding || switching);
         if (switching)
             m_switching[m_switchingCount++] = multi;
         m_anyMeter = m_anyMeter || multi->IsMeter();
