@@ -275,7 +275,7 @@ public:
         YParameter* parameter = nullptr;    ///< not owned
         YAudioPluginBase* plugin = nullptr; ///< the plug-in whose list holds the record
         const char* name = "";              ///< interned in the list's name store
-        double lastSent = 0.0;              ///< normalised value last reported to the host
+        double lastSent = 0.0;              ///< normalised value last reported to the host (atomic_ref: threads)
         int32_t index = -1;                 ///< position in the list once numbered
         uint8_t republished = 0;            ///< re-publishes another plug-in's record
 

@@ -9,6 +9,7 @@
 #include "platform/time/YMillisecondClock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <limits>
 
@@ -72,7 +73,7 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
             return;
         // The host knows the value it set: a later edit back to the value last reported is a
         // change for the host and is reported.
-        m_records[index].lastSent = std::clamp(value, 0.0, 1.0);
+        std::atomic_ref<double>(m_records[index].lastSent).store(std::clamp(value, 0.0, 1.0), std::memory_order_relaxed);
         YParameter* const parameter = m_records[index].parameter;
         YParameterOwner* const owner = parameter->GetOwner();
         if (owner != nullptr && owner != this)

@@ -10,6 +10,7 @@
 #include "runtime/streams/YMemoryStream.h"
 #include "parameters/classes/YParameterSwitch.h"
 
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -180,7 +181,7 @@ void YAudioPluginBase::BuildHostList(bool resolveLinks)
             ++m_hostVisibleCount;
     }
     for (Parameter& record : m_records)
-        record.lastSent = record.parameter->GetNormalized();
+        std::atomic_ref<double>(record.lastSent).store(record.parameter->GetNormalized(), std::memory_order_relaxed);
     // A few records to start with (they hold 64 points each); more are made off the audio
     // thread when scheduling uses them up (GrowAutomationRoom), so it never allocates there.
     m_automation.ReserveRoom(m_records.Count(), kAutomationRecordsAtStart);

@@ -5,6 +5,8 @@
 #include "parameters/base/YParameter.h"
 #include "runtime/xml/YStoreContext.h"
 
+#include <atomic>
+
 void YAudioPluginBase::Store(const YStoreContext& context)
 {
     for (YParameter* parameter : m_parameters)
@@ -37,5 +39,5 @@ void YAudioPluginBase::ResendAfterLoad()
     SendAllAutomation();
     YScopedLock list(m_parameterListLock);
     for (Parameter& record : m_records)
-        record.lastSent = record.parameter->GetNormalized();
+        std::atomic_ref<double>(record.lastSent).store(record.parameter->GetNormalized(), std::memory_order_relaxed);
 }

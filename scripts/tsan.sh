@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The data-race check: builds with ThreadSanitizer (build/tsan) the threaded tests (the label
 # "threads", cmake/BrvThreadTests.cmake), the host adapters' tests (label "hosts") and the X11 checks
-# (label "x11", under Xvfb), runs them, and fails on any report of the sanitizer: every report of
-# every process is kept in <build>/tsan-reports/ and printed.
+# (label "x11", under Xvfb), runs them, and fails on any failed test and on any report of the
+# sanitizer: every report of every process is kept in <build>/tsan-reports/ and printed.
 #   scripts/tsan.sh [build folder, default build/tsan]
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -22,19 +22,25 @@ mkdir -p "$reports"
 # Every report goes to a file of its process (the test fails with exit code 66 as well); the
 # suppressions name only code of system libraries built without the sanitizer.
 export TSAN_OPTIONS="log_path=$reports/report exitcode=66 halt_on_error=0 second_deadlock_stack=1 suppressions=$root/scripts/tsan-suppressions.txt"
-# The verdict is the sanitizer's: the tests' own assertions are the AddressSanitizer stage's, and
-# the timing some of them assume does not hold in a build several times slower; the tests that
-# failed here are listed, and every report fails the stage.
-ctest --test-dir "$build" -L '^(threads|hosts)$' --parallel "$jobs" --timeout 900 ||
-  echo "Tests that failed under ThreadSanitizer are listed above; the reports decide." >&2
-BRV_JOBS=$jobs "$root/tests/hosts/run-x11-tests.sh" "$build" --timeout 900 ||
-  echo "X11 checks that failed under ThreadSanitizer are listed above; the reports decide." >&2
+# Both count: every report of the sanitizer, and every test that failed (the tests bound their
+# work by count, with time limits generous enough for a build several times slower).
+failed=()
+ctest --test-dir "$build" -L '^(threads|hosts)$' --parallel "$jobs" --timeout 900 --output-on-failure ||
+  failed+=("threaded and host tests")
+BRV_JOBS=$jobs "$root/tests/hosts/run-x11-tests.sh" "$build" --timeout 900 || failed+=("X11 checks")
 
 shopt -s nullglob
 found=("$reports"/report.*)
+status=0
 if ((${#found[@]})); then
   cat "${found[@]}"
   echo "ThreadSanitizer: ${#found[@]} processes reported ($(cat "${found[@]}" | grep -c '^WARNING: ThreadSanitizer') reports); they are in $reports" >&2
-  exit 1
+  status=1
+else
+  echo "ThreadSanitizer: no report"
 fi
-echo "ThreadSanitizer: no report
+if ((${#failed[@]})); then
+  echo "Failed under ThreadSanitizer: ${failed[*]} (listed above)" >&2
+  status=1
+fi
+exit $status

@@ -76,13 +76,12 @@ void YPolyTuner::Publish() noexcept
 {
     const uint32_t s = m_sequence.load(std::memory_order_relaxed);
     m_sequence.store(s + 1, std::memory_order_relaxed);
-    // No value below may become visible before the odd counter.
-    std::atomic_thread_fence(std::memory_order_release);
+    // Every value is released: none becomes visible before the odd counter stored above.
     for (int32_t i = 0; i < kStringCount; ++i)
     {
-        m_detected[i].store(m_working.detected[i], std::memory_order_relaxed);
-        m_shown[i].store(m_working.shown[i], std::memory_order_relaxed);
-        m_latest[i].store(m_working.latest[i], std::memory_order_relaxed);
+        m_detected[i].store(m_working.detected[i], std::memory_order_release);
+        m_shown[i].store(m_working.shown[i], std::memory_order_release);
+        m_latest[i].store(m_working.latest[i], std::memory_order_release);
     }
     m_sequence.store(s + 2, std::memory_order_release);
 }
@@ -98,14 +97,13 @@ YPolyTuner::Reading YPolyTuner::GetReading() const noexcept
             std::this_thread::yield();
             continue;
         }
+        // Every value is acquired: the counter read again below cannot be read before them.
         for (int32_t i = 0; i < kStringCount; ++i)
         {
-            r.detected[i] = m_detected[i].load(std::memory_order_relaxed);
-            r.shown[i] = m_shown[i].load(std::memory_order_relaxed);
-            r.latest[i] = m_latest[i].load(std::memory_order_relaxed);
+            r.detected[i] = m_detected[i].load(std::memory_order_acquire);
+            r.shown[i] = m_shown[i].load(std::memory_order_acquire);
+            r.latest[i] = m_latest[i].load(std::memory_order_acquire);
         }
-        // The copy is complete before the counter is read again.
-        std::atomic_thread_fence(std::memory_order_acquire);
         if (m_sequence.load(std::memory_order_relaxed) == before)
             return r;
     }

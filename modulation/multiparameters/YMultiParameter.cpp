@@ -250,6 +250,14 @@ void YMultiParameter::BindRunState(double* value, double* smoothed, std::atomic<
     v.CountWrites(writes);
     m_smoothed.CountWrites(writes);
     m_runWrites = writes;
+    m_runCounting.store(writes != nullptr, std::memory_order_relaxed);
+}
+
+void YMultiParameter::CountRunWrites(bool counted) noexcept
+{
+    m_value.Value().Reference().SetCounting(counted);
+    m_smoothed.SetCounting(counted);
+    m_runCounting.store(counted && m_runWrites != nullptr, std::memory_order_relaxed);
 }
 
 bool YMultiParameter::IsTimeDependent() const

@@ -187,7 +187,7 @@ public:
     /// Raises the count BindRunState was given, after a write of the switch state.
     void NoteSwitchWrite() noexcept
     {
-        if (m_runWrites != nullptr)
+        if (m_runCounting.load(std::memory_order_relaxed))
             m_runWrites->fetch_add(1, std::memory_order_release);
     }
     /// The kinds that switch (Switch, Trigger).
@@ -200,9 +200,13 @@ public:
     /// number it holds now), so that a plug-in can keep those of all its multiparameters side by
     /// side, and has every later write of either, and of the switch state, raise writes (none
     /// with null). The variables and
-    /// the count must outlive the multiparameter. Never allocates: binding the same variables
-    /// again (to change the count) may run on the audio thread.
+    /// the count must outlive the multiparameter. Set-up: not while another thread reads the
+    /// multiparameter.
     void BindRunState(double* value, double* smoothed, std::atomic<uint32_t>* writes) noexcept;
+    /// Whether the writes of the Value, SmoothedValue and switch state raise the count
+    /// BindRunState installed (nothing without one). Any thread, also while the host reads or
+    /// writes the Value: only flags move, the variables stay bound where they are.
+    void CountRunWrites(bool counted) noexcept;
     /// Advances the glide, trigger or switch timing by frames samples at the processing rate and
     /// pushes the result to the links; nothing in the Meter kind. The plug-in's lock object and the
     /// section lock are only tried: while either is busy the block changes nothing and the next
@@ -416,6 +420,8 @@ protected:
     /// The count BindRunState was given: raised as well by every write of the switch state
     /// (m_switching, m_switchPosition, m_switchDirection), which SwitchNeedsProcessing reads.
     std::atomic<uint32_t>* m_runWrites = nullptr;
+    /// Set while the switch state's writes raise m_runWrites (CountRunWrites).
+    std::atomic<bool> m_runCounting{false};
     double m_lastTriggerValue = 0.0;
     double m_sampleRate = 44100.0;
 

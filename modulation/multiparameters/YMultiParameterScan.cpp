@@ -1,6 +1,7 @@
 #include "modulation/multiparameters/YMultiParameterScan.h"
 
-#include "kernels/YKernels.h"
+#include <atomic>
+#include <cmath>
 
 void YMultiParameterScan::Bind(const List& list)
 {
@@ -43,8 +44,9 @@ void YMultiParameterScan::Sort(const List& list, uint32_t kindChanges) noexcept
         const bool switching = multi->IsSwitchingKind();
         m_gliding[i] = gliding ? ~uint64_t{0} : 0;
         // Only the gliding and switching kinds' writes can change the kept answer: only theirs
-        // are counted.
-        multi->BindRunState(&m_values[i], &m_smoothed[i], gliding || switching ? &m_writes : nullptr);
+        // are counted. The variables stay bound (the host may be reading through them): only
+        // the counting flags move.
+        multi->CountRunWrites(gliding || switching);
         if (switching)
             m_switching[m_switchingCount++] = multi;
         m_anyMeter = m_anyMeter || multi->IsMeter();
@@ -72,8 +74,17 @@ YMultiParameterScan::Result YMultiParameterScan::ScanAll(const List& list, uint3
     const uint32_t writes = m_writes.load(std::memory_order_acquire);
     // With no links pending, a gliding kind needs processing while its SmoothedValue has not
     // reached its Value: |smoothed - value| >= tolerance, false for a NaN.
-    const bool moving = YKernels::AnyMaskedApart(m_smoothed.data(), m_values.data(), m_gliding.data(),
-                                                 static_cast<int32_t>(m_values.size()), YMultiParameter::kTolerance);
+    // The host's and the editor's threads write the Values meanwhile: each number is read in one
+    // step (relaxed), never as part of a wider load.
+    bool moving = false;
+    for (size_t i = 0; i < m_values.size(); ++i)
+    {
+        if (m_gliding[i] == 0)
+            continue;
+        const double smoothed = std::atomic_ref<double>(m_smoothed[i]).load(std::memory_order_relaxed);
+        const double value = std::atomic_ref<double>(m_values[i]).load(std::memory_order_relaxed);
+        moving = std::fabs(smoothed - value) >= YMultiParameter::kTolerance || moving;
+    }
     // The switching kinds are asked in list order (one may start its transition, which writes
     // its switch state after the count was read).
     bool switching = false;

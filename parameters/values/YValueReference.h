@@ -13,12 +13,33 @@
 /// copy targets the same outside variable.
 ///
 /// The number is written only through `Set`, which raises the write count installed with
-/// `CountWrites` (a reader keeps an answer while that count stays); a real number's variable is
-/// never handed out for writing. Only a reference bound to an outside variable can count: the
+/// `CountWrites` (a reader keeps an answer while that count stays) while counting is on
+/// (`SetCounting`, which any thread may switch); a real number's variable is never handed out for
+/// writing. Only a reference bound to an outside variable can count: the
 /// count's address then takes the place of the unused local number, so the size stays.
+/// A mark that threads set and read in one step each (relaxed: nothing else is ordered by it): a
+/// value's changed byte, which the audio thread's meters and automation set while the host's
+/// thread applies values. Reads and writes as a byte.
+class YChangedMark
+{
+public:
+    constexpr YChangedMark(uint8_t mark = 0) noexcept : m_mark(mark) {}
+    YChangedMark(const YChangedMark& source) noexcept : m_mark(source) {}
+    YChangedMark& operator=(const YChangedMark& source) noexcept { return *this = static_cast<uint8_t>(source); }
+    YChangedMark& operator=(uint8_t mark) noexcept
+    {
+        m_mark.store(mark, std::memory_order_relaxed);
+        return *this;
+    }
+    operator uint8_t() const noexcept { return m_mark.load(std::memory_order_relaxed); }
+
+private:
+    std::atomic<uint8_t> m_mark;
+};
+
 template <typename T> struct YValueReference
 {
-    uint8_t m_changed = 1;
+    YChangedMark m_changed = 1;
 
     /// Bound to its own local field holding 0; changed 1.
     YValueReference() noexcept = default;
@@ -53,14 +74,14 @@ template <typename T> struct YValueReference
     void Set(T number) noexcept
     {
         std::atomic_ref<T>(*m_target).store(number, std::memory_order_relaxed);
-        if (m_counted != 0)
+        if (m_counting.load(std::memory_order_relaxed) != 0)
             m_writes->fetch_add(1, std::memory_order_release);
     }
     /// Writes the number into the target without looking for a count: for a reference that is
     /// never counted (a parameter's applied value, which keeps a count of its own).
     void SetUncounted(T number) noexcept { std::atomic_ref<T>(*m_target).store(number, std::memory_order_relaxed); }
     /// Raises writes after every later write through the reference (none with null). A reference
-    /// bound to its own local field never counts.
+    /// bound to its own local field never counts. Set-up: not while another thread writes.
     void CountWrites(std::atomic<uint32_t>* writes) noexcept
     {
         if (IsLocal())
@@ -69,12 +90,21 @@ template <typename T> struct YValueReference
         {
             m_writes = writes;
             m_counted = 1;
+            m_counting.store(1, std::memory_order_relaxed);
         }
         else if (m_counted != 0)
         {
             m_counted = 0;
+            m_counting.store(0, std::memory_order_relaxed);
             m_local = T{};
         }
+    }
+    /// Stops or resumes raising the count CountWrites installed (nothing without one). Any
+    /// thread, also while others write: only a flag moves, the count stays where it was.
+    void SetCounting(bool on) noexcept
+    {
+        if (m_counted != 0)
+            m_counting.store(on ? 1 : 0, std::memory_order_relaxed);
     }
     /// Binds the reference to variable, or to its own local field when variable is null (which
     /// then holds 0 if a count had taken its place).
@@ -84,6 +114,7 @@ template <typename T> struct YValueReference
         if (variable == nullptr && m_counted != 0)
         {
             m_counted = 0;
+            m_counting.store(0, std::memory_order_relaxed);
             m_local = T{};
         }
     }
@@ -91,8 +122,10 @@ template <typename T> struct YValueReference
     bool IsLocal() const noexcept { return m_target == &m_local; }
 
 private:
-    /// Set while m_writes holds the count in place of the local number.
+    /// Set while m_writes holds the count in place of the local number (set-up only).
     uint8_t m_counted = 0;
+    /// Set while writes raise m_writes: only ever while m_counted is set.
+    std::atomic<uint8_t> m_counting{0};
     union
     {
         T m_local{};
@@ -109,6 +142,7 @@ private:
     {
         m_changed = source.m_changed;
         m_counted = source.m_counted;
+        m_counting.store(source.m_counting.load(std::memory_order_relaxed), std::memory_order_relaxed);
         if (source.IsLocal())
         {
             m_local = source.m_local;

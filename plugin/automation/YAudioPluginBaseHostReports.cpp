@@ -6,6 +6,7 @@
 #include "parameters/classes/YMeterParameter.h"
 #include "plugin/YAudioPluginInterface.h"
 
+#include <atomic>
 #include <cmath>
 
 std::atomic<uint8_t> YAudioPluginBase::s_clickOption{0};
@@ -46,11 +47,12 @@ bool YAudioPluginBase::TakeChangeToReport(int32_t index, double value)
         return false;
     }
     Parameter& record = m_records[index];
-    if (std::fabs(value - record.lastSent) < kReportThreshold)
+    const double lastSent = std::atomic_ref<double>(record.lastSent).load(std::memory_order_relaxed);
+    if (std::fabs(value - lastSent) < kReportThreshold)
         return false;
     // The value before the change is what an undo brings back.
-    UndoStore(index, record.lastSent);
-    record.lastSent = value;
+    UndoStore(index, lastSent);
+    std::atomic_ref<double>(record.lastSent).store(value, std::memory_order_relaxed);
     return index < GetHostParameterCount();
 }
 

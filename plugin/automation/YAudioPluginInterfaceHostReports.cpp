@@ -5,6 +5,7 @@
 #include "parameters/base/YParameter.h"
 #include "plugin/YAudioPlugin.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace
@@ -60,9 +61,9 @@ void YAudioPluginInterface::SendAllAutomation()
                 if (!record.parameter->HasFlag(YParameterBase::kResend))
                     continue;
                 const double value = record.parameter->GetNormalized();
-                if (std::fabs(value - record.lastSent) < 1e-8)
+                if (std::fabs(value - std::atomic_ref<double>(record.lastSent).load(std::memory_order_relaxed)) < 1e-8)
                     continue;
-                record.lastSent = value;
+                std::atomic_ref<double>(record.lastSent).store(value, std::memory_order_relaxed);
                 moved.Add({i, value});
             }
         }

@@ -10,6 +10,7 @@
 #include "plugin/YParameterOrderDeferral.h"
 #include "runtime/xml/YStoreContext.h"
 
+#include <atomic>
 #include <cmath>
 
 std::atomic<int32_t> YAudioPluginBase::s_undoSuppress{0};
@@ -181,7 +182,7 @@ void YAudioPluginBase::UndoStoreSettings(bool noCompare)
         m_lastUndoStore = 0;
         UpdateUndoControls();
         for (Parameter& record : m_records)
-            record.lastSent = record.parameter->GetNormalized();
+            std::atomic_ref<double>(record.lastSent).store(record.parameter->GetNormalized(), std::memory_order_relaxed);
     });
 }
 
@@ -288,7 +289,7 @@ void YAudioPluginBase::PostUndoValues(const YUndoStep& step)
             if (entry.index < 0 || entry.index >= m_records.Count() || entry.index >= m_undoSlots.Count())
                 continue;
             // Known to the host already: the change the value causes is no new change to report.
-            m_records[entry.index].lastSent = entry.value;
+            std::atomic_ref<double>(m_records[entry.index].lastSent).store(entry.value, std::memory_order_relaxed);
             // The step supersedes a host value that waited for a block before it.
             double superseded = 0.0;
             m_hostSlots.Take(entry.index, superseded);

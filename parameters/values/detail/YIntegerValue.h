@@ -10,6 +10,7 @@
 #include "runtime/xml/YXMLNode.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 
@@ -230,8 +231,10 @@ public:
     uint8_t GetChanged() const noexcept { return m_reference.m_changed; }
     void SetChanged(uint8_t changed) noexcept { m_reference.m_changed = changed; }
 
-    T GetMin() const noexcept { return m_min; }
-    T GetMax() const noexcept { return m_max; }
+    /// The range ends: a load may move them while another thread maps the number (the host's
+    /// list), so each is read and written in one step (relaxed: only tearing matters).
+    T GetMin() const noexcept { return std::atomic_ref<T>(const_cast<T&>(m_min)).load(std::memory_order_relaxed); }
+    T GetMax() const noexcept { return std::atomic_ref<T>(const_cast<T&>(m_max)).load(std::memory_order_relaxed); }
     T GetInc() const noexcept { return m_inc; }
     T GetMaxInc() const noexcept { return m_maxInc; }
     T GetDefault() const noexcept { return m_default; }
@@ -241,8 +244,8 @@ public:
     /// Sets min and max, then runs the range update.
     void SetMinMax(T min, T max)
     {
-        m_min = min;
-        m_max = max;
+        std::atomic_ref<T>(m_min).store(min, std::memory_order_relaxed);
+        std::atomic_ref<T>(m_max).store(max, std::memory_order_relaxed);
         SetRange();
     }
     /// Sets the default; the number is left alone.

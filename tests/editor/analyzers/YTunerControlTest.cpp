@@ -208,8 +208,9 @@ TEST(YTunerControl, StringViewShowsTheStringsOfAChord)
 // while the GUI thread paints nonstop and, now and then, sets the tuners up again as the accuracy
 // box does. Each paint draws from one reading, which comes whole through the sequence counter: the
 // writer makes it odd before its first store and even again after its last (a release), and the
-// reader keeps its copy only when the counter was even and unchanged around it (an acquire fence
-// before the second look), so a copy that overlapped a publication is taken again; all values are
+// reader keeps its copy only when the counter was even and unchanged around it (every value is
+// released and acquired, so the second look follows the copy), so a copy that overlapped a
+// publication is taken again; all values are
 // atomics, so no access races. The set-up keeps the feed out through a lock that the feed only
 // tries, so a rebuild never runs under a block.
 TEST(YTunerControl, PaintsWholeReadingsWhileBlocksRun)
@@ -245,8 +246,13 @@ TEST(YTunerControl, PaintsWholeReadingsWhileBlocksRun)
     });
     int32_t counts[9] = {};
     int32_t paints = 0;
+    // Bounded by count: the GUI paints until the host has played several turns of chord and
+    // silence; the time limit only stops a build many times slower than usual from running on.
+    constexpr int64_t kBlocks = 320;
+    constexpr int32_t kPaints = 24;
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(2000))
+    while ((blocks.load() < kBlocks || paints < kPaints) &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(120))
     {
         const YPolyTuner::Reading reading = b.host.tuner->PolyTuner().GetReading();
         int32_t found = 0;
@@ -260,8 +266,8 @@ TEST(YTunerControl, PaintsWholeReadingsWhileBlocksRun)
     running = false;
     audio.join();
 
-    EXPECT_GT(blocks.load(), 300);
-    EXPECT_GT(paints, 20);
+    EXPECT_GE(blocks.load(), kBlocks);
+    EXPECT_GE(paints, kPaints);
     EXPECT_EQ(blockingCalls.load(), 0) << "the audio thread never makes a lock call that can wait";
     EXPECT_GT(counts[0], 0);
     EXPECT_GT(counts[5] + counts[6], 0) << "the chord was seen";

@@ -166,8 +166,11 @@ TEST(YAudioPluginModularHostPassesTest, ListRebuildsLoadsUndoAndAutomationAgains
         std::this_thread::yield();
     int32_t loadFailures = 0;
     int32_t rounds = 0;
+    // A count of rounds, every kind of change a dozen times; the time limit only stops a build many
+    // times slower than usual (or a hung pass) from running on.
+    constexpr int32_t kRounds = 72;
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+    while (rounds < kRounds && std::chrono::steady_clock::now() - start < std::chrono::seconds(120))
     {
         switch (rounds % 6)
         {
@@ -210,7 +213,7 @@ TEST(YAudioPluginModularHostPassesTest, ListRebuildsLoadsUndoAndAutomationAgains
                 static_cast<long long>(dryInEdits.load()), static_cast<long long>(dryElsewhere.load()), rounds);
 
     EXPECT_EQ(loadFailures, 0);
-    EXPECT_GT(rounds, 60);
+    EXPECT_EQ(rounds, kRounds) << "rounds done within the time limit";
     EXPECT_EQ(dryInEdits.load(), 0) << "blocks that met a rebuild of the host list";
     // With the chain loaded under the processing lock, about half of all blocks went through dry;
     // built aside, and its modules not set up again by the pass, an eighth (a sixth with other
