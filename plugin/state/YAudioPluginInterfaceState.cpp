@@ -52,6 +52,8 @@ void YAudioPluginInterface::SaveState(YStream& stream)
     {
         // Released before a failure is shown.
         YScopedLock timer(m_timerLock);
+        // A value the host has just set is part of the state it asks for.
+        m_plugin->SettleHostValues();
         YXMLNode root(nullptr, GetSettingsRootName());
         m_plugin->StoreLock(YStoreContext{YStoreContext::kSave, &root});
         YMemoryStream chunk;
