@@ -453,6 +453,11 @@ public:
     /// block (a host reading a parameter back at once sees what it set); false when none waits.
     /// Any thread; never waits.
     bool GetWaitingHostValue(int32_t index, double& value);
+    /// Makes the host values still waiting in their slots the parameters' own values, so that a
+    /// state saved now holds what the host set: waits for the end of a running block (which takes
+    /// them), and when no block takes them, applies them itself between blocks. Host thread, never
+    /// the audio thread.
+    void SettleHostValues() noexcept;
     /// Schedules one point for the audio thread (or applies it at once when the offset is not
     /// ahead, sample-accurate automation is off or no audio is flowing). Takes the event lock.
     void SetParameterEdited(int32_t offset, int32_t index, double value);

@@ -148,6 +148,24 @@ bool YAudioPluginBase::GetWaitingHostValue(int32_t index, double& value)
     return m_hostSlots.Peek(index, value);
 }
 
+void YAudioPluginBase::SettleHostValues() noexcept
+{
+    if (!m_hostSlots.IsPending())
+        return;
+    // Flowing audio takes the values with its next block; a host that stopped calling blocks
+    // leaves them to this thread, in lock order, as a value set while no block runs is applied
+    // (a block meeting the held processing lock passes through).
+    AwaitBlockEnd();
+    if (!m_hostSlots.IsPending())
+        return;
+    const YTryLock processing(m_processingLock);
+    if (!processing.Held())
+        return;
+    const YTryLock events(m_eventLock);
+    if (events.Held())
+        ApplyHostSlots();
+}
+
 bool YAudioPluginBase::LockParameterListForHostValue() noexcept
 {
     // The other holders (the block's slot pass, the timer's reports) keep the list for

@@ -89,6 +89,7 @@ void YAudioPlugin::OnChildBlockSizeChanged(const YPluginEventArgs& args)
 void YAudioPlugin::AddChildPlugin(YAudioPlugin& parent, YAudioPlugin& child, bool forwardLatency)
 {
     child.m_parent = &parent;
+    child.GetBlockUpdateMark().Follow(&parent.GetBlockUpdateMark());
     child.m_module = parent.m_module;
     child.m_kindFlags |= kKindModule;
     child.m_nestedMode = parent.m_nestedMode;

@@ -95,17 +95,19 @@ tresult YAudioPluginVST3Adapter::setParamNormalized(ParamID id, ParamValue value
         YCatchAll::Run("YAudioPluginVST3Adapter::setParamNormalized", [&] { GetPlugin()->SetBypass(value > 0.5); });
         return result;
     }
-    if (!m_active && !m_processing && id < kMIDIControllerBase)
-    {
-        // No block runs while the host keeps the component inactive (it saves its state so): the
-        // value is the plug-in's at once, in the state saved next and heard after it loads.
-        YCatchAll::Run("YAudioPluginVST3Adapter::setParamNormalized", [&] {
-            YAudioPlugin& plugin = *GetPlugin();
-            if (!plugin.IsSendingAutomation() && !std::isnan(value))
-                plugin.SetParameterFromHost(kNoOffset, static_cast<int32_t>(id), std::clamp(value, 0.0, 1.0));
-        });
+    if (id >= kMIDIControllerBase)
         return result;
-    }
+    // The controller and the processor are one object: the value is the plug-in's at once (while
+    // blocks run it waits in its slot for the next one, which applies it unless the host's own
+    // queue carries a newer value), in the state saved next and heard after that state loads.
+    YCatchAll::Run("YAudioPluginVST3Adapter::setParamNormalized", [&] {
+        YAudioPlugin& plugin = *GetPlugin();
+        if (!plugin.IsSendingAutomation() && !std::isnan(value))
+            plugin.SetParameterFromHost(kNoOffset, static_cast<int32_t>(id), std::clamp(value, 0.0, 1.0));
+    });
+    if (!m_active && !m_processing)
+        return result;
+    // Until a block has taken it, the value set is the one read back.
     YScopedLock lock(m_pendingLock);
     for (auto& pending : m_pendingValues)
         if (pending.first == id)

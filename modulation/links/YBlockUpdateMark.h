@@ -16,8 +16,18 @@ public:
     YBlockUpdateMark(const YBlockUpdateMark&) noexcept {}
     YBlockUpdateMark& operator=(const YBlockUpdateMark&) noexcept { return *this; }
 
-    /// Whether the calling thread runs the per-block update.
-    bool IsCurrent() const noexcept { return m_thread.load(std::memory_order_acquire) == YThisThread::Id(); }
+    /// Whether the calling thread runs the per-block update, its own or the outer one it follows.
+    bool IsCurrent() const noexcept
+    {
+        if (m_thread.load(std::memory_order_acquire) == YThisThread::Id())
+            return true;
+        const YBlockUpdateMark* const outer = m_outer.load(std::memory_order_acquire);
+        return outer != nullptr && outer->IsCurrent();
+    }
+    /// Counts the outer mark's thread as this one's too: a module's owners, reached from its
+    /// parent's block (a macro control of the parent moving one of the module's), only try their
+    /// locks as well. The outer mark outlives this one. Any thread; never waits.
+    void Follow(const YBlockUpdateMark* outer) noexcept { m_outer.store(outer, std::memory_order_release); }
 
     /// Marks the calling thread for the scope's life; nested scopes keep the outer mark.
     class Scope
@@ -38,4 +48,5 @@ public:
 
 private:
     std::atomic<uint64_t> m_thread{0};
+    std::atomic<const YBlockUpdateMark*> m_outer{nullptr};
 };

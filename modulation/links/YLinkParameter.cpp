@@ -1,8 +1,8 @@
 #include "modulation/links/YLinkParameter.h"
 
 #include "foundation/core/YCriticalSection.h"
-#include "foundation/core/YScopedLock.h"
 #include "modulation/links/YParameterLink.h"
+#include "modulation/links/YParameterLinkHost.h"
 #include "modulation/links/YPluginSectionBase.h"
 
 namespace
@@ -34,9 +34,40 @@ private:
     bool m_held = false;
 };
 
+/// Holds the owner's section lock: waits for it, or only tries it once (the block's thread, which
+/// never waits). A null lock guards nothing and counts as held.
+class SectionHold
+{
+public:
+    SectionHold(YCriticalSection* lock, bool wait)
+        : m_lock(lock != nullptr && lock->Lock(wait) ? lock : nullptr), m_held(lock == nullptr || m_lock != nullptr)
+    {
+    }
+    ~SectionHold()
+    {
+        if (m_lock != nullptr)
+            m_lock->Unlock();
+    }
+    SectionHold(const SectionHold&) = delete;
+    SectionHold& operator=(const SectionHold&) = delete;
+    bool Held() const noexcept { return m_held; }
+
+private:
+    YCriticalSection* m_lock;
+    bool m_held;
+};
+
 } // namespace
 
 YLinkParameter::~YLinkParameter() = default;
+
+bool YLinkParameter::RunsInBlock() const noexcept
+{
+    // The plug-in's block reaches these parameters (settling the ramps, applying waiting host
+    // values): there the section lock is only tried, and a busy owner answers as for no target.
+    YParameterLinkHost* const plugin = m_section != nullptr ? m_section->GetPlugin() : nullptr;
+    return plugin != nullptr && plugin->GetBlockUpdateMark().IsCurrent();
+}
 
 void YLinkParameter::Attach(YPluginSectionBase* section, YCriticalSection* lock, int32_t index, int32_t which) noexcept
 {
@@ -71,7 +102,9 @@ auto YLinkParameter::Forward(std::atomic<int32_t>& guard, Body&& body, Fallback&
     const GuardHold hold(guard);
     if (!hold.Held())
         return fallback();
-    const YScopedLock locked(m_lock);
+    const SectionHold locked(m_lock, !RunsInBlock());
+    if (!locked.Held())
+        return fallback();
     if (YParameter* target = GetTarget())
         return body(*target);
     return fallback();
@@ -83,9 +116,10 @@ void YLinkParameter::OnChanged(double normalized)
     if (!hold.Held())
         return;
     {
-        const YScopedLock locked(m_lock);
-        if (YParameter* target = GetTarget())
-            target->OnChanged(normalized);
+        const SectionHold locked(m_lock, !RunsInBlock());
+        if (locked.Held())
+            if (YParameter* target = GetTarget())
+                target->OnChanged(normalized);
     }
     // The parameter's own changed step runs with or without a link behind it, outside the section
     // lock: its listeners (the owner's propagation) take the plug-in's lock before that one.

@@ -16,7 +16,8 @@ class YPluginSectionBase;
 ///
 /// Two re-entry guards, one for the value operations and one for the text operations, make a
 /// second entry into the same group (a target that notifies back, or another thread) return at
-/// once with the answer for no target instead of waiting on the lock.
+/// once with the answer for no target instead of waiting on the lock. On the thread that runs the
+/// plug-in's block the lock is only tried, and an owner another thread holds answers so as well.
 class YLinkParameter : public YParameter
 {
 public:
@@ -53,6 +54,8 @@ public:
     YString ExtraText() const override;
 
 private:
+    /// Whether the calling thread runs the owner's plug-in's block (it only tries the lock).
+    bool RunsInBlock() const noexcept;
     /// Runs body(target) with the guard taken and the lock held; fallback(void) without a target
     /// or when the guard is taken already.
     template <typename Body, typename Fallback>

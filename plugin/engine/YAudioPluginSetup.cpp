@@ -273,6 +273,7 @@ void YAudioPlugin::UpdateLatency()
 bool YAudioPlugin::ConfigureChild(YAudioPlugin& child, bool runSetup)
 {
     child.m_parent = this;
+    child.GetBlockUpdateMark().Follow(&GetBlockUpdateMark());
     child.m_busStride = m_busStride;
     const int32_t channels = std::max(m_activeChannelCount, child.m_config.minimumChannelCount);
     child.m_hostChannelCount = channels;

@@ -56,6 +56,8 @@ void YAudioPluginInterface::SaveState(YStream& stream)
         // its calls. Released before a failure is shown, as the timer lock.
         const std::lock_guard<std::recursive_mutex> gui(YGuiLock());
         YScopedLock timer(m_timerLock);
+        // A value the host has just set is part of the state it asks for.
+        m_plugin->SettleHostValues();
         YXMLNode root(nullptr, GetSettingsRootName());
         m_plugin->StoreLock(YStoreContext{YStoreContext::kSave, &root});
         YMemoryStream chunk;

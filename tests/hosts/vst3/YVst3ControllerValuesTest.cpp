@@ -8,8 +8,9 @@
 #include <thread>
 #include <vector>
 
-// Values the host sets on the controller side: set while the component is inactive they are the
-// plug-in's at once (in the state saved next, heard after it loads); a state the host loads
+// Values the host sets on the controller side: set while the component is inactive or active (with
+// or without blocks running) they are the plug-in's at once (in the state saved next, heard after
+// it loads); a state the host loads
 // supersedes them; and a reading never answers a value the plug-in did not have.
 
 using namespace YVst3;
@@ -93,6 +94,49 @@ TEST(YVst3ControllerValuesTest, ValuesSetWhileInactiveAreInTheStateAndHeardAfter
     EXPECT_NEAR(loaded.controller->getParamNormalized(kOutputLevel), kLevel, 1e-6);
     loaded.Start(kRate, kBlock);
     EXPECT_NEAR(ProcessSine(loaded, 40), expected, 0.05) << "the loaded values are heard";
+}
+
+TEST(YVst3ControllerValuesTest, ValuesSetWhileActiveAreInTheStateAtOnceAndHeardAfterItLoads)
+{
+    // Active, with blocks run before and none since, and with blocks running on another thread: a
+    // state taken right after the two values were set holds both.
+    constexpr ParamID kPreampGain = 0, kOutputLevel = 13;
+    constexpr double kGain = 0.7, kLevel = 0.3;
+    YVst3TestHost reference(BRV_VST3_LIBRARY);
+    ASSERT_NE(reference.component, nullptr);
+    reference.Start(kRate, kBlock);
+    YVst3Host::Changes points;
+    points.Add(kPreampGain, {{0, kGain}});
+    points.Add(kOutputLevel, {{0, kLevel}});
+    const double expected = ProcessSine(reference, 40, &points);
+    for (const bool blocksRun : {false, true})
+    {
+        SCOPED_TRACE(blocksRun);
+        std::vector<uint8_t> state;
+        {
+            YVst3TestHost host(BRV_VST3_LIBRARY);
+            ASSERT_NE(host.component, nullptr);
+            host.Start(kRate, kBlock);
+            ProcessSine(host, 2);
+            std::atomic<bool> running{blocksRun};
+            std::thread audio([&] {
+                while (running.load())
+                    ProcessSine(host, 1);
+            });
+            ASSERT_EQ(host.controller->setParamNormalized(kPreampGain, kGain), kResultOk);
+            ASSERT_EQ(host.controller->setParamNormalized(kOutputLevel, kLevel), kResultOk);
+            state = SaveState(host);
+            running = false;
+            audio.join();
+        }
+        YVst3TestHost loaded(BRV_VST3_LIBRARY);
+        ASSERT_NE(loaded.component, nullptr);
+        ASSERT_TRUE(LoadState(loaded, state));
+        EXPECT_NEAR(loaded.controller->getParamNormalized(kPreampGain), kGain, 1e-6);
+        EXPECT_NEAR(loaded.controller->getParamNormalized(kOutputLevel), kLevel, 1e-6);
+        loaded.Start(kRate, kBlock);
+        EXPECT_NEAR(ProcessSine(loaded, 40), expected, 0.05) << "the loaded values are heard";
+    }
 }
 
 TEST(YVst3ControllerValuesTest, AStateLoadSupersedesTheValuesSetBeforeIt)

@@ -226,12 +226,12 @@ TEST(YVst3LibraryTest, TextsAndNormalisedValues)
     EXPECT_EQ(host.controller->normalizedParamToPlain(1, 0.3), 0.3);
     EXPECT_EQ(Value(host, 10007), 0.0);
 
-    // A value set on the controller side is answered until the next block brings the change.
-    const double initial = Value(host, 1);
-    EXPECT_EQ(host.controller->setParamNormalized(1, 0.25), kResultOk);
-    EXPECT_EQ(Value(host, 1), 0.25);
+    // A value set on the controller side is the plug-in's: it holds also after a block that does
+    // not carry the change, and a newer value in a block's queue wins.
+    EXPECT_EQ(host.controller->setParamNormalized(1, 0.75), kResultOk);
+    EXPECT_EQ(Value(host, 1), 0.75);
     host.Process(64);
-    EXPECT_EQ(Value(host, 1), initial) << "the block carried no change: the plug-in's own value";
+    EXPECT_DOUBLE_EQ(Value(host, 1), 0.75) << "the block carried no change: the controller's value stays";
     YVst3Host::Changes changes;
     changes.Add(1, {{0, 0.25}});
     changes.Add(kBypass, {{10, 0.5}});
