@@ -45,10 +45,12 @@ int32_t Nearest(double x)
     return static_cast<int32_t>(std::nearbyint(x));
 }
 
-/// Places a child at a position and a size of its own, outside every layout.
+/// Places a child at a position and a size of its own, outside every layout: the position is in
+/// the window's own pixels, not moved by the inset of the window frame's layout area.
 void PlaceChild(YControl& child, int32_t x, int32_t y, int32_t width, int32_t height)
 {
     child.SetFlag(YControlFlag::AutoSize, false);
+    child.SetFlag(YControlFlag::OverlayControl, true);
     child.SetPosition(x, y);
     child.SetMinimalSize(width, height);
     child.StoreSize(width, height);
@@ -324,6 +326,16 @@ void YPluginEditorWindow::Arrange()
     YControl::Arrange();
     m_content = {0, 0, w - 1, h - 1};
     m_displayScale = design.width > 0 ? double(w) / design.width : 1.0;
+    // A window wider than the design's aspect shows the whole editor at the height's scale (at
+    // the left, or centred where the description allows it); a taller one fills its height
+    // below the design image by the bottom rows or colour.
+    if (design.width > 0 && design.height > 0 && int64_t{w} * design.height > int64_t{h} * design.width)
+    {
+        m_displayScale = double(h) / design.height;
+        const int32_t contentWidth = std::min(w, Nearest(design.width * m_displayScale));
+        const int32_t left = m_allowCentering ? (w - contentWidth) / 2 : 0;
+        m_content = {left, 0, left + contentWidth - 1, h - 1};
+    }
     const double m = m_displayScale;
     for (const YControlPlacement& p : m_placements)
     {
@@ -368,25 +380,26 @@ int32_t YPluginEditorWindow::GetResizeBorder()
 void YPluginEditorWindow::Paint(YDrawer& drawer)
 {
     const int32_t W = GetEffectiveWidth(), H = GetEffectiveHeight();
+    YRect all{0, 0, W - 1, H - 1};
     if (m_background.Count() == 0)
     {
-        YRect all{0, 0, W - 1, H - 1};
         drawer.FillRectangle(all, YColor(0xFF000000u), kAlphaBlend);
         return;
     }
     const YRect c = m_content;
-    const bool filled = m_bottomColor.Alpha() != 0 && m_bottomStretch == 0 && (c.right < W - 1 || c.bottom < H - 1);
-    if (filled)
-    {
-        YRect all{0, 0, W - 1, H - 1};
-        drawer.FillRectangle(all, m_bottomColor, kAlphaBlend);
-    }
     YBitmap* const variant = m_background.GetForSize(c.right - c.left + 1, true);
     if (variant == nullptr || variant->GetWidth() <= 0 || variant->GetHeight() <= 0)
         return;
     const int32_t vw = variant->GetWidth(), vh = variant->GetHeight();
-    if (filled)
+    // Where the design image does not reach: the bottom colour, or without one the colour of the
+    // design image's bottom left corner, opaque, so that no pixel of the window is left unpainted.
+    const YColor* const pixels = variant->GetPixels();
+    const YColor fill = m_bottomColor.Alpha() != 0 ? m_bottomColor
+                        : pixels != nullptr      ? YColor(pixels[(vh - 1) * vw].Value() | 0xFF000000u)
+                                                 : YColor(0xFF000000u);
+    if (c.left > 0 || c.right < W - 1 || c.bottom < H - 1)
     {
+        drawer.FillRectangle(all, fill, kAlphaBlend);
         drawer.StretchBlt(c, *variant, YRect{0, 0, vw - 1, vh - 1}, 255, kCopy);
         return;
     }
@@ -394,7 +407,7 @@ void YPluginEditorWindow::Paint(YDrawer& drawer)
     const int32_t rows = m_bottomStretch == 0 || designHeight <= 0
                              ? 0
                              : std::max(1, static_cast<int32_t>(int64_t{vh} * m_bottomStretch / designHeight));
-    drawer.PaintBitmapFitWidth(c, *variant, rows, m_bottomColor, 255, kCopy);
+    drawer.PaintBitmapFitWidth(c, *variant, rows, fill, 255, kCopy);
 }
 
 // --- What the plug-in core calls ------------------------------------------------------------------

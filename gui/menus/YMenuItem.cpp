@@ -44,13 +44,17 @@ YString YMenuItem::BuildCaptionMarkup(const YString& name, const YString& descri
                  : YFormatter(YString::FromLiteral("<img icon={0} align=center valign=center>"))
                        .Arg(YStdNames::Icons().NameText(icon))
                        .GetResult();
+    // Without a description the name is the cell's only line, so that it sits in the row's middle
+    // beside the icon (an empty second paragraph would lift it).
+    const YString second = description.IsEmpty()
+                               ? YString()
+                               : YFormatter(YString::FromLiteral("<p><alpha value=128>{0}")).Arg(description).GetResult();
     return YFormatter(YString::FromLiteral(
                           "<tr padding=0 cellspaces=0 height=100%><td valign=center width=MaxStdIconSizeX fillalpha=50 "
-                          "padding=3><center>{0}</center></td><td valign=center autosize=1><left><b>{1}</b><p><alpha "
-                          "value=128>{2}</td></tr>"))
+                          "padding=3><center>{0}</center></td><td valign=center autosize=1><left><b>{1}</b>{2}</td></tr>"))
         .Arg(image)
         .Arg(YXMLEscape(name))
-        .Arg(description)
+        .Arg(second)
         .GetResult();
 }
 

@@ -200,11 +200,14 @@ tresult YVST3EditorView::checkSizeConstraint(ViewRect* rect)
         YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
         if (!rect || !plugin || !plugin->m_mainWindow)
             return kResultFalse;
-        // The product's window keeps any size at or above its minimum.
+        // At or above the window's minimum, in the editor's own aspect (as a drag of its border).
         const int32_t width = std::max(rect->right - rect->left, plugin->m_mainWindow->GetMinimumWidth());
         const int32_t height = std::max(rect->bottom - rect->top, plugin->m_mainWindow->GetMinimumHeight());
-        rect->right = rect->left + width;
-        rect->bottom = rect->top + height;
+        YRect kept{rect->left, rect->top, rect->left + width - 1, rect->top + height - 1};
+        if (auto* const window = dynamic_cast<YControl*>(plugin->m_mainWindow))
+            window->AdjustWindowRect(kept);
+        rect->right = rect->left + std::max(kept.right - kept.left + 1, plugin->m_mainWindow->GetMinimumWidth());
+        rect->bottom = rect->top + std::max(kept.bottom - kept.top + 1, plugin->m_mainWindow->GetMinimumHeight());
         return kResultOk;
     });
 }

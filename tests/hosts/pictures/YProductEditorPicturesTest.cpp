@@ -9,10 +9,12 @@
 #include "platform/opengl/YWgl.h"
 
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <string>
 #include <tuple>
+#include <vector>
 
 // The product's editor as a user meets it, painted on the headless desktop at each display size
 // (50, 100, 150 and 200 %), in software and on the system's OpenGL driver (Mesa's llvmpipe
@@ -202,6 +204,7 @@ public:
         modal.RepaintNow();
         YHeadlessDesktop::Pump();
         m_menuRows = dynamic_cast<YMenu&>(modal).GetItemCount();
+        m_captionOffset = CaptionOffset(dynamic_cast<YMenu&>(modal), Shot(modal));
         W::RECT editor{}, menu{};
         W::GetWindowRect(YWin32WindowSystem::FindWindowData(&Window())->window, &editor);
         W::GetWindowRect(YWin32WindowSystem::FindWindowData(&modal)->window, &menu);
@@ -220,6 +223,34 @@ public:
         Keep(m_menuState, picture);
         m_menuState.clear();
         return -1;
+    }
+    /// How far, at most, the middle of a row's caption ink lies from the middle of its row (the
+    /// ink: pixels darker than the row's ground, right of the icon cell).
+    static double CaptionOffset(YMenu& menu, const YBitmap& shot)
+    {
+        double most = 0;
+        for (int32_t i = 0; i < menu.GetItemCount(); ++i)
+        {
+            if (menu.GetItem(i).IsSeparator())
+                continue;
+            const YRect row = menu.GetItemRect(i);
+            const auto light = [&](int32_t x, int32_t y) {
+                const YColor p = shot.GetPixels()[y * shot.GetWidth() + x];
+                return (p.Red() + p.Green() + p.Blue()) / 3;
+            };
+            const int32_t ground = light(row.right - 2, (row.top + row.bottom) / 2);
+            int32_t top = row.bottom, bottom = row.top;
+            for (int32_t y = row.top; y <= row.bottom; ++y)
+                for (int32_t x = row.left + (row.right - row.left) / 5; x < row.right - 1; ++x)
+                    if (light(x, y) + 80 < ground)
+                    {
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            if (top <= bottom)
+                most = std::max(most, std::abs((top + bottom) / 2.0 - (row.top + row.bottom) / 2.0));
+        }
+        return most;
     }
     static YBitmap& Image(const char* name)
     {
@@ -249,7 +280,12 @@ public:
                       mix(below.Blue(), over.Blue()));
     }
     /// A pixel of the picture taken last.
-    YColor WindowPixel(int32_t x, int32_t y) { return m_picture.GetPixels()[y * m_picture.GetWidth() + x]; }
+    YColor WindowPixel(int32_t x, int32_t y)
+    {
+        if (x < 0 || y < 0 || x >= m_picture.GetWidth() || y >= m_picture.GetHeight())
+            return YColor(0u);
+        return m_picture.GetPixels()[y * m_picture.GetWidth() + x];
+    }
     /// The background's colour where no control lies, at every size: the design image's pixel
     /// in a plain area (checked plain here, so a scaled read of it has one answer).
     void ExpectBackground()
@@ -348,6 +384,84 @@ public:
         }
     }
 
+    /// How far (window pixels) the picture shows a control's frame from its design place at this
+    /// size: the offset in -5..5 where the frame, area-averaged from the design image's pixels to
+    /// the display scale, matches the picture best (over the window pixels the frame covers fully).
+    YPoint ShownOffset(const Control& c, int32_t frame)
+    {
+        const YBitmap& series = Image(c.image);
+        const double m = Window().GetDisplayScale();
+        const int32_t w = series.GetWidth(), h = series.GetHeight() / c.frames;
+        const int32_t ox = static_cast<int32_t>(std::nearbyint(c.x * m)), oy = static_cast<int32_t>(std::nearbyint(c.y * m));
+        const int32_t sw = static_cast<int32_t>(w * m), sh = static_cast<int32_t>(h * m);
+        // The expected colour of each fully covered window pixel (alpha 0: not compared).
+        std::vector<YColor> want(static_cast<size_t>(sw * sh), YColor(0));
+        for (int32_t y = 0; y < sh; ++y)
+            for (int32_t x = 0; x < sw; ++x)
+            {
+                const double x0 = x / m, x1 = (x + 1) / m, y0 = y / m, y1 = (y + 1) / m;
+                double r = 0, g = 0, b = 0, area = 0;
+                bool opaque = true;
+                for (int32_t sy = static_cast<int32_t>(y0); sy < y1 && sy < h && opaque; ++sy)
+                    for (int32_t sx = static_cast<int32_t>(x0); sx < x1 && sx < w; ++sx)
+                    {
+                        const YColor p = series.GetPixels()[(frame * h + sy) * w + sx];
+                        if (p.Alpha() != 255)
+                        {
+                            opaque = false;
+                            break;
+                        }
+                        const double a = (std::min<double>(sx + 1, x1) - std::max<double>(sx, x0)) *
+                                         (std::min<double>(sy + 1, y1) - std::max<double>(sy, y0));
+                        r += a * p.Red();
+                        g += a * p.Green();
+                        b += a * p.Blue();
+                        area += a;
+                    }
+                // Outside the middle band, where a knob writes its value.
+                if (opaque && area > 0 && (y < sh * 3 / 10 || y > sh * 7 / 10))
+                    want[y * sw + x] = Shown(YColor(0xFF000000u | uint32_t(r / area + 0.5) << 16 |
+                                                    uint32_t(g / area + 0.5) << 8 | uint32_t(b / area + 0.5)));
+            }
+        YPoint best{99, 99};
+        int64_t fewest = INT64_MAX;
+        for (int32_t dy = -5; dy <= 5; ++dy)
+            for (int32_t dx = -5; dx <= 5; ++dx)
+            {
+                int64_t error = 0;
+                for (int32_t y = 0; y < sh; ++y)
+                    for (int32_t x = 0; x < sw; ++x)
+                        if (const YColor e = want[y * sw + x]; e.Alpha() != 0)
+                        {
+                            const YColor p = WindowPixel(ox + x + dx, oy + y + dy);
+                            error += std::abs(p.Red() - e.Red()) + std::abs(p.Green() - e.Green()) +
+                                     std::abs(p.Blue() - e.Blue());
+                        }
+                if (error < fewest)
+                {
+                    fewest = error;
+                    best = {dx, dy};
+                }
+            }
+        return best;
+    }
+    /// Every knob and switch shows its frame on its design pixels times the display scale.
+    void ExpectControlsOnTheirDesignPixels()
+    {
+        for (const Control& k : kKnobs)
+        {
+            const YPoint d = ShownOffset(k, FrameOf(HostValueAt(k.x + 60, k.y + 60), k.frames));
+            EXPECT_EQ(d.x, 0) << Percent() << " %: " << k.name;
+            EXPECT_EQ(d.y, 0) << Percent() << " %: " << k.name;
+        }
+        for (const Control* c : {&kStyle, &kPower, &kPowerLamp})
+        {
+            const YPoint d = ShownOffset(*c, 0);
+            EXPECT_EQ(d.x, 0) << Percent() << " %: " << c->name;
+            EXPECT_EQ(d.y, 0) << Percent() << " %: " << c->name;
+        }
+    }
+
     /// Every state in turn, its picture taken and its pixels checked.
     void WalkThroughTheStates();
 
@@ -360,6 +474,7 @@ public:
     /// The state the next settings menu is pictured as, and the rows it had.
     std::string m_menuState;
     int32_t m_menuRows = 0;
+    double m_captionOffset = 0;
     YModalResponder::Function m_previousResponder;
 };
 
@@ -367,6 +482,15 @@ void YProductEditorPicturesTest::WalkThroughTheStates()
 {
     Picture("defaults");
     ExpectBackground();
+    ExpectControlsOnTheirDesignPixels();
+    // The oversampling choice is a row of the settings menu, not a control: the top bar shows no
+    // box where the description names it.
+    for (const YPoint p : {YPoint{1240, 24}, YPoint{1305, 40}, YPoint{1370, 56}})
+    {
+        const YPoint at = At(p.x, p.y);
+        EXPECT_TRUE(Near(WindowPixel(at.x, at.y), Shown(YColor(0xFF1C1C1Cu)), 3))
+            << Percent() << " % at " << p.x << "," << p.y << ": " << std::hex << WindowPixel(at.x, at.y).Value();
+    }
     ExpectKnobsAtTheirValues("defaults");
     if (Percent() == 200)
     {
@@ -439,6 +563,8 @@ void YProductEditorPicturesTest::WalkThroughTheStates()
     Mouse(W::WM_RBUTTONUP, At(700, 600));
     EXPECT_TRUE(m_menuState.empty()) << "the menu opened";
     EXPECT_GE(m_menuRows, 5) << "the editor's sizes at least";
+    // Each caption in the middle of its row, as the row's icon (within a descender's height).
+    EXPECT_LE(m_captionOffset, 3.0 * Percent() / 100) << Percent() << " %";
 }
 
 TEST_P(YProductEditorPicturesTest, TheEditorInTheStatesAUserMeets)
@@ -449,6 +575,52 @@ TEST_P(YProductEditorPicturesTest, TheEditorInTheStatesAUserMeets)
     // The same states once more in software, each written beside its difference.
     Start(false);
     WalkThroughTheStates();
+}
+
+TEST_P(YProductEditorPicturesTest, AHostWindowOfAnotherAspectShowsTheWholeEditorAndPaintsEveryPixel)
+{
+    // The design image is 1600 x 640: 8 x 3.2 pixels per percent.
+    const struct
+    {
+        const char* name;
+        int32_t width, height;
+    } windows[] = {{"wider", std::min(12 * Percent(), 1900), 16 * Percent() / 5}, // within the 1920-pixel screen
+                   {"taller", 8 * Percent(), 5 * Percent()}};
+    const YBitmap& design = Image("plugin");
+    const YColor corner(design.GetPixels()[(design.GetHeight() - 1) * design.GetWidth()].Value() | 0xFF000000u);
+    for (const auto& w : windows)
+    {
+        ViewRect size{0, 0, w.width, w.height};
+        m_view->onSize(&size);
+        ASSERT_EQ(Window().GetWidth(), w.width);
+        ASSERT_EQ(Window().GetHeight(), w.height);
+        Picture(std::string("window-") + w.name);
+        const double m = std::min(w.width / 1600.0, w.height / 640.0);
+        EXPECT_DOUBLE_EQ(Window().GetDisplayScale(), m) << w.name;
+        ExpectControlsOnTheirDesignPixels();
+        // Beyond the editor's own pixels the window shows the design image's edge colour.
+        const int32_t right = static_cast<int32_t>(std::nearbyint(1600 * m)), bottom = static_cast<int32_t>(std::nearbyint(640 * m));
+        int32_t outside = 0, unpainted = 0;
+        YPoint first{-1, -1};
+        for (int32_t y = 0; y < w.height; ++y)
+            for (int32_t x = 0; x < w.width; ++x)
+                if (x >= right + 1 || y >= bottom + 1)
+                {
+                    ++outside;
+                    // (OpenGL's overlay leaves the window's last column and row out.)
+                    const YColor p = WindowPixel(x, y);
+                    if (!Near(p, Shown(corner), 3) && !Near(p, corner, 3) && unpainted++ == 0)
+                        first = {x, y};
+                }
+        EXPECT_GT(outside, 0) << w.name;
+        EXPECT_EQ(unpainted, 0) << w.name << ": of " << outside << ", the first at " << first.x << "," << first.y
+                                << ": " << std::hex << WindowPixel(first.x, first.y).Value() << " for "
+                                << Shown(corner).Value();
+        // The size the editor agrees to keeps its aspect.
+        ViewRect asked{0, 0, w.width, w.height};
+        EXPECT_EQ(m_view->checkSizeConstraint(&asked), kResultOk);
+        EXPECT_NEAR(asked.bottom * 1600.0 / asked.right, 640.0, 1600.0 / asked.right) << w.name;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, YProductEditorPicturesTest,
