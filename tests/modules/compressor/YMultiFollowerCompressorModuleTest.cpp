@@ -574,7 +574,14 @@ TEST(YMultiFollowerCompressorModuleTest, BlocksNeitherAllocateNorFreeAfterWarmUp
     auto signal = [](int64_t t) { return static_cast<float>(0.5 * std::sin(0.01 * static_cast<double>(t))); };
     // Past the latency re-check that the look-ahead change asks for.
     host.Play(Blocks(1.0), signal, signal);
-    EXPECT_EQ(m.GetTailLength(), 1024 + 1024 * 5) << "five band items";
+    // Five band items, and the ring of each sounding saturator stage's DC blocker (a 10 Hz
+    // Butterworth high-pass, Q = 1/sqrt 2) until it has fallen by 100 dB.
+    int64_t ringingStages = 0;
+    for (const YCompressorSaturatorStage& stage : m.m_saturators)
+        ringingStages += stage.m_enabled.IsOn() && stage.m_dcBlocker.IsOn() ? 1 : 0;
+    const double fallPerSample = 2.0 * 3.141592653589793 * 10.0 * std::sqrt(0.5) / m.m_processingRate;
+    const int64_t ring = static_cast<int64_t>(std::ceil(std::log(1e5) / fallPerSample));
+    EXPECT_EQ(m.GetTailLength(), 1024 + 1024 * 5 + ringingStages * ring) << "five band items";
     YAllocationCounter counter;
     for (int32_t b = 0; b < 32; ++b)
         host.Run();
