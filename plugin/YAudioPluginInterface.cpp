@@ -371,17 +371,6 @@ void YAudioPluginInterface::OnTimer()
         const uint8_t flag = m_latencyFlag.exchange(kLatencyIdle, std::memory_order_acq_rel);
         if (flag == kLatencyIdle)
             return;
-        {
-            // Measured where no block changes what it reads: while a block, a set-up or a load
-            // holds the processing lock, the request waits for the next tick.
-            const YTryLock processing(m_plugin->GetProcessingLock());
-            if (!processing.Held())
-            {
-                RequestLatencyReport(flag);
-                return;
-            }
-            m_plugin->ComputeHostLatency();
-        }
         const int32_t latency = LatencyToReport();
         if (flag == kLatencyCheck && latency == m_timerLatency)
             return;

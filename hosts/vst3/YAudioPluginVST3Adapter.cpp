@@ -11,6 +11,7 @@
 #include "plugin/YAudioPlugin.h"
 #include "runtime/streams/YMemoryStream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <mutex>
 #include <string>
@@ -309,6 +310,16 @@ tresult YAudioPluginVST3Adapter::setState(IBStream* state)
         // here on the plug-in's own values are answered.
         YScopedLock lock(m_pendingLock);
         m_pendingValues.clear();
+    }
+    {
+        // A reader that meets the load holding the plug-in answers the values published last:
+        // the plug-in's own, as they stand before the load.
+        YAudioPlugin& plugin = *GetPlugin();
+        YScopedLock lock(plugin.GetHostCallLock());
+        const int32_t count = std::min(plugin.GetHostParameterCount(), plugin.GetRecordCount());
+        for (int32_t index = 0; index < count; ++index)
+            if (YParameter* parameter = plugin.GetParameterRecord(index).parameter)
+                m_parameters.SetValue(static_cast<ParamID>(index), parameter->GetNormalized());
     }
     return LoadState(block) ? kResultOk : kInternalError;
 }

@@ -125,6 +125,8 @@ TEST(YAudioPluginInterfaceTest, TimerReportsChangedOrForcedLatency)
     adapter.OnTimer();
     EXPECT_TRUE(adapter.Take().empty());
     plugin->latency = 32;
+    // The block's re-check measures the new latency and asks the timer to report it.
+    plugin->ComputeHostLatency();
     adapter.RequestLatencyReport(YAudioPluginInterface::kLatencyCheck);
     adapter.OnTimer();
     EXPECT_EQ(adapter.Take(), (Calls{"latency 32"}));
@@ -279,6 +281,7 @@ TEST(YAudioPluginInterfaceTest, TheInterfaceIsItsOwnHundredMillisecondTimer)
 
     // A latency that changed after the set-up is reported by the tick that the loop pumps.
     plugin->latency = 32;
+    plugin->ComputeHostLatency();
     YMillisecondClock::SetTestTime(5099);
     YHeadlessTimers::Pump();
     EXPECT_TRUE(adapter->Take().empty());
