@@ -7,12 +7,9 @@
 #include "runtime/events/YEventBase.h"
 #include "runtime/events/YEventQueue.h"
 
-#include <atomic>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <type_traits>
-#include <utility>
 
 namespace detail
 {
@@ -78,12 +75,6 @@ private:
 /// plain record deriving from `YEventArgs`. Handler lists and pending arguments change only under
 /// the library-wide lock; handlers are always called outside it, so a handler may add or remove
 /// handlers, post events or destroy other listeners. Destroying a listener removes its handlers.
-///
-/// A run of the handlers may come from any thread (the audio thread raises a parameter's change)
-/// while another adds or removes handlers: the handlers are published as a list that never changes
-/// but for its removal marks, replaced whole by an addition. A run counts itself in while it reads
-/// a list; a replaced list is freed by the first change that finds no run counted in (or by the
-/// event's end), never under a reader. A run takes no lock and never allocates.
 template <typename Arg, typename Handler = YEventHandler<Arg>> class YEvent : public YEventBase
 {
     static_assert(std::is_base_of_v<YEventArgs, Arg>, "argument records begin with YEventArgs");
@@ -96,23 +87,17 @@ public:
     /// this event out of every listener's list.
     ~YEvent() override
     {
-        HandlerList* const list = m_published.load(std::memory_order_acquire);
-        if (m_queue != nullptr || list != nullptr)
+        if (m_queue != nullptr || !m_handlers.IsEmpty())
         {
             YGlobalLock lock;
             if (m_queue != nullptr)
                 m_queue->RemoveEventAll(this);
-            if (list != nullptr)
+            for (const Handler& handler : m_handlers)
             {
-                for (int32_t i = 0; i < list->count; ++i)
-                {
-                    if (YEventListener* const listener = list->entries[i].listener.load(std::memory_order_relaxed))
-                        listener->RemoveEvent(this);
-                }
+                if (handler.listener != nullptr)
+                    handler.listener->RemoveEvent(this);
             }
         }
-        FreeRetired();
-        delete list;
     }
 
     /// Adds listener->method as a handler. The same listener and method added twice are called
@@ -131,33 +116,23 @@ public:
         // thread finds it; an event nobody listens to keeps no storage at all.
         if (m_pending.Capacity() == 0)
             m_pending.SetCapacity(1);
-        HandlerList* const old = m_published.load(std::memory_order_relaxed);
-        // The new list: the handlers in force, in order, and the new one.
-        auto list = std::make_unique<HandlerList>(m_liveCount + 1);
-        if (old != nullptr)
+        m_handlers.Add(handler);
+        try
         {
-            for (int32_t i = 0; i < old->count; ++i)
-            {
-                if (YEventListener* const listener = old->entries[i].listener.load(std::memory_order_relaxed))
-                    list->Set(list->count++, listener, old->entries[i].handler);
-            }
+            handler.listener->AddEventUnique(this);
         }
-        list->Set(list->count++, handler.listener, handler);
-        handler.listener->AddEventUnique(this);
-        ++m_liveCount;
-        m_published.store(list.release(), std::memory_order_seq_cst);
-        if (old != nullptr)
+        catch (...)
         {
-            old->retired = m_retired;
-            m_retired = old;
+            m_handlers.RemoveAt(m_handlers.Count() - 1);
+            throw;
         }
-        FreeRetiredUnread();
     }
 
     /// Calls every handler now, on the calling thread, in order of addition, with a copy of the
     /// argument that the handlers share. Handlers added meanwhile are not called; handlers removed
     /// meanwhile are not called once removed. A failing handler does not stop the others. True when
-    /// at least one handler returned normally. Takes no lock and never allocates.
+    /// at least one handler returned normally. Takes no lock: the caller must not run it while
+    /// another thread changes this event's handlers.
     bool ExecuteImmediately(const Arg& argument)
     {
         Arg copy = argument;
@@ -172,7 +147,7 @@ public:
     bool PostEvent(YEventQueue* queue, const Arg& argument)
     {
         YGlobalLock lock;
-        if (m_liveCount == 0)
+        if (m_handlers.Count() == m_removedCount)
             return false;
         Arg& stored = m_pending.Add(argument);
         stored.queue = queue;
@@ -232,28 +207,26 @@ public:
     void RemoveHandlersOf(YEventListener* listener) noexcept override
     {
         YGlobalLock lock;
-        if (listener == nullptr)
-            return;
-        // The handlers are marked in every list a run may still read, so that no run calls them
-        // once they are removed; the next addition leaves them out.
-        const auto mark = [listener](HandlerList& list) {
-            int32_t marked = 0;
-            for (int32_t i = 0; i < list.count; ++i)
+        bool removed = false;
+        if (m_running > 0)
+        {
+            // A run is walking the list by index: mark the handlers instead of moving the others
+            // down, and let the outermost run close the gaps when it ends.
+            for (Handler& handler : m_handlers)
             {
-                if (list.entries[i].listener.load(std::memory_order_relaxed) != listener)
-                    continue;
-                list.entries[i].listener.store(nullptr, std::memory_order_release);
-                ++marked;
+                if (handler.listener == listener)
+                {
+                    handler.listener = nullptr;
+                    ++m_removedCount;
+                    removed = true;
+                }
             }
-            return marked;
-        };
-        HandlerList* const current = m_published.load(std::memory_order_relaxed);
-        const int32_t removed = current != nullptr ? mark(*current) : 0;
-        m_liveCount -= removed;
-        for (HandlerList* list = m_retired; list != nullptr; list = list->retired)
-            mark(*list);
-        FreeRetiredUnread();
-        if (removed > 0)
+        }
+        else
+        {
+            removed = RemoveMatching(listener);
+        }
+        if (removed && listener != nullptr)
             listener->RemoveEvent(this);
     }
 
@@ -261,7 +234,7 @@ public:
     int32_t GetHandlerCount() const noexcept
     {
         YGlobalLock lock;
-        return m_liveCount;
+        return m_handlers.Count() - m_removedCount;
     }
 
     /// Number of arguments waiting for delivery.
@@ -272,73 +245,59 @@ public:
     }
 
 private:
-    /// One published handler: its listener, null once removed, and the record, never changed.
-    struct Entry
-    {
-        std::atomic<YEventListener*> listener{nullptr};
-        Handler handler{};
-    };
-
-    /// A published list of handlers in order of addition, and the link of the replaced lists.
-    struct HandlerList
-    {
-        explicit HandlerList(int32_t capacity) : entries(std::make_unique<Entry[]>(static_cast<size_t>(capacity))) {}
-        void Set(int32_t i, YEventListener* listener, const Handler& handler) noexcept
-        {
-            entries[i].handler = handler;
-            entries[i].listener.store(listener, std::memory_order_relaxed);
-        }
-        std::unique_ptr<Entry[]> entries;
-        int32_t count = 0;
-        HandlerList* retired = nullptr;
-    };
-
     bool RunHandlers(Arg& argument, const char* context)
     {
-        // An event nobody ever listened to: nothing to read, nothing to count.
-        if (m_published.load(std::memory_order_relaxed) == nullptr)
-            return false;
-        // Counted in before the list is read: a change that finds no run counted in frees the lists
-        // it replaced, and a run counted in after that reads the new list.
-        m_readers.fetch_add(1, std::memory_order_seq_cst);
-        const HandlerList* const list = m_published.load(std::memory_order_seq_cst);
+        // The count is taken once: handlers added by a handler wait for the next call. Removed
+        // handlers keep their places (marked) until the outermost run ends, so the index never
+        // passes the list's end.
+        const int32_t count = m_handlers.Count();
+        ++m_running;
         bool anyReturned = false;
-        for (int32_t i = 0; i < list->count; ++i)
+        for (int32_t i = 0; i < count && i < m_handlers.Count(); ++i)
         {
-            const Entry& entry = list->entries[i];
-            YEventListener* const listener = entry.listener.load(std::memory_order_acquire);
-            if (listener == nullptr || !entry.handler.Prepare(argument))
+            // A copy: a handler that adds handlers may move the list.
+            const Handler handler = m_handlers[i];
+            if (handler.listener == nullptr || !handler.Prepare(argument))
                 continue;
             const bool returned = YCatchAll::Run(context, false, [&] {
-                entry.handler.thunk(listener, entry.handler.method, argument);
+                handler.thunk(handler.listener, handler.method, argument);
                 return true;
             });
             anyReturned = anyReturned || returned;
         }
-        m_readers.fetch_sub(1, std::memory_order_release);
+        if (--m_running == 0 && m_removedCount > 0)
+        {
+            YGlobalLock lock;
+            RemoveMatching(nullptr);
+        }
         return anyReturned;
     }
 
-    /// Frees the replaced lists when no run reads any list (under the library-wide lock).
-    void FreeRetiredUnread() noexcept
+    /// Removes the handlers of the listener (null: the marked ones), keeping the others' order.
+    bool RemoveMatching(const YEventListener* listener) noexcept
     {
-        if (m_retired != nullptr && m_readers.load(std::memory_order_seq_cst) == 0)
-            FreeRetired();
+        const int32_t count = m_handlers.Count();
+        int32_t kept = 0;
+        for (int32_t i = 0; i < count; ++i)
+        {
+            if (m_handlers[i].listener != listener)
+                m_handlers[kept++] = m_handlers[i];
+        }
+        if (listener == nullptr)
+            m_removedCount = 0;
+        if (kept == count)
+            return false;
+        m_handlers.Append(kept - count, Handler{});
+        return true;
     }
 
-    void FreeRetired() noexcept
-    {
-        while (m_retired != nullptr)
-            delete std::exchange(m_retired, m_retired->retired);
-    }
-
-    /// The handlers in force; null while the event never had one (it then keeps no storage).
-    std::atomic<HandlerList*> m_published{nullptr};
-    /// Lists replaced while a run may still read them, linked through their retired field.
-    HandlerList* m_retired = nullptr;
-    /// Runs reading a list now, on any thread.
-    std::atomic<int32_t> m_readers{0};
-    /// Handlers in force (the published list's unmarked ones).
-    int32_t m_liveCount = 0;
+    // On the heap only: most events of a parameter or control never get a handler, and an empty
+    // event is then a few words.
+    YSmallArray<Handler, 0, YArrayHeap::Plain> m_handlers;
     YSmallArray<Arg, 0, YArrayHeap::Plain> m_pending;
+    /// Runs of this event's handlers in progress on the running thread (a handler may run the
+    /// event again).
+    int32_t m_running = 0;
+    /// Handlers marked as removed while a run was in progress.
+    int32_t m_removedCount = 0;
 };
