@@ -580,8 +580,13 @@ TEST(YInputStageModuleTest, LongDelaysAtHighRatesAreExact)
         host.Set("Delay - Milliseconds", m.m_delayTime, c.seconds);
         host.Set("Delay - Samples", m.m_delaySamples, c.samples);
         host.Fill(0, 0.5f);
-        host.Run();
-        host.adapter.OnTimer();
+        // The blocks measure the new latency once their re-check's countdown has run; the
+        // interface's timer then reports it.
+        for (int32_t b = 0; b < 64 && host.adapter.m_reportedLatency != expected; ++b)
+        {
+            host.Run();
+            host.adapter.OnTimer();
+        }
         EXPECT_EQ(host.adapter.m_reportedLatency, expected) << c.rate << " Hz, " << c.seconds << " s";
 
         // The same delay applied to the audio: an impulse comes out exactly that much later.
