@@ -14,6 +14,8 @@ endif()
 file(GLOB_RECURSE brv_realtime_candidates CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.cpp)
 list(FILTER brv_realtime_candidates EXCLUDE REGEX "/tests/(support|tools)/")
 list(FILTER brv_realtime_candidates EXCLUDE REGEX "/tests/[^/]+/(library|modules)/")
+# The stress host counts too, but it is a program of its own that loads the host libraries.
+list(FILTER brv_realtime_candidates EXCLUDE REGEX "/tests/hosts/stress/")
 set(brv_realtime_sources "")
 foreach(source IN LISTS brv_realtime_candidates)
   file(STRINGS ${source} counting REGEX "YAllocationCounter|YLockCounter" LIMIT_COUNT 1)
