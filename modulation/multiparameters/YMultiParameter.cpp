@@ -238,6 +238,9 @@ void YMultiParameter::Prepare()
     UpdateValueSteps();
     if (gliding)
         UpdateLinks(false, true);
+    // A meter shows what its source reads from here on, not a value of its own: until a block has
+    // run, that is the silence the module's meter starts from.
+    UpdateMeter();
 }
 
 void YMultiParameter::BindRunState(double* value, double* smoothed, std::atomic<uint32_t>* writes) noexcept

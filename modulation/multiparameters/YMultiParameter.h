@@ -157,7 +157,7 @@ public:
     /// the run-time state follows the Value (see Prepare).
     void Setup(double sampleRate);
     /// SmoothedValue := Value; no transition; SwitchPosition at the end the Value points to; the
-    /// Value's increments and step count recomputed.
+    /// Value's increments and step count recomputed; a meter takes its source's reading.
     void Prepare();
     /// The same as Prepare; after settings or presets were loaded.
     void AfterLoad() { Prepare(); }

@@ -389,3 +389,38 @@ TEST(CustomPluginTest, MacroMetersReachTheGuiFromTheInterfacesTimerNotFromTheBlo
     YEventQueue::GetGlobal().Run();
     EXPECT_EQ(recorder.updated.size(), 10u);
 }
+
+TEST(CustomPluginTest, MacroMetersReadSilenceUntilAudioIsProcessed)
+{
+    // What the five meters read after two seconds of digital silence.
+    YProductHost quiet;
+    quiet.Run(std::vector<float>(96000, 0.0f), 1024);
+    std::vector<double> silence;
+    for (int32_t k = 15; k <= 19; ++k)
+        silence.push_back(quiet.Macro(k).GetValue());
+
+    // A new instance before its first block, as a host shows the editor of a plug-in it has just
+    // made with the transport stopped.
+    YProductHost fresh;
+    for (int32_t k = 15; k <= 19; ++k)
+        EXPECT_NEAR(fresh.Macro(k).GetValue(), silence[static_cast<std::size_t>(k - 15)], 1e-9) << "new instance: " << k;
+
+    // A session saved while loud noise played, loaded into a new instance as a host opens it.
+    YProductHost loud;
+    loud.Run(Noise(48000, 0.9), 1024);
+    // The level meters and the compressor's reduction show the noise (the balancer may rest).
+    for (const int32_t k : {15, 16, 18, 19})
+        ASSERT_GT(std::fabs(loud.Macro(k).GetValue() - silence[static_cast<std::size_t>(k - 15)]), 0.05) << k;
+    const std::string chunk = loud.Save();
+    YProductHost loaded;
+    ASSERT_TRUE(loaded.Load(chunk));
+    for (int32_t k = 15; k <= 19; ++k)
+        EXPECT_NEAR(loaded.Macro(k).GetValue(), silence[static_cast<std::size_t>(k - 15)], 1e-9) << "loaded: " << k;
+    // Its meters tell the open editor on the interface's next tick.
+    GuiRecorder recorder;
+    for (int32_t k = 15; k <= 19; ++k)
+        loaded.Macro(k).Value().GuiUpdateEvent().AddListener(&recorder, &GuiRecorder::OnUpdate);
+    loaded.adapter.OnTimer();
+    YEventQueue::GetGlobal().Run();
+    EXPECT_EQ(recorder.updated.size(), 5u);
+}
