@@ -8,8 +8,9 @@
 #   1. the session as written, the plug-in at its defaults: the plug-in's library must be in the
 #      process's maps; the plug-in's editor is opened from the track's plug-in list, must appear at
 #      its 800 x 320 and be painted (many colours; kept as qtractor-editor-1.png); the "Squash" knob
-#      is dragged to its lowest with the mouse, the session saved (the saved file must hold
-#      "Compressor -> Squash" at 0) and the master bus exported in freewheel;
+#      is dragged to its lowest with the mouse, the master bus exported in freewheel (qtractor's
+#      default 16-bit WAV; the editor after it as qtractor-editor-1-exported.png) and the session
+#      saved with Ctrl+S: the saved file must hold "Compressor -> Squash" at 0;
 #   2. the saved session with "Squash" set to its highest in the file: loaded, the editor opened
 #      again (qtractor-editor-2.png), exported, saved, and the saved value read back (1).
 # It fails unless the second export is audibly compressed (its crest factor at least 1 dB lower
@@ -183,14 +184,15 @@ await() {
   done
 }
 logged() { grep -qF "$1" "$scratch/messages.log" 2>/dev/null; }
-# embedded: the plug-in's own X window inside one of qtractor's windows of the plug-in: made by
+# embedded: "<id> <qtractor's window>" of the plug-in's own X window inside one of qtractor's
+# windows of the plug-in: made by
 # the plug-in's connection, its id has another client's base (the server's top bits) than the
 # window it sits in.
 embedded() {
   local outer id
   for outer in $(xwininfo -root -tree | awk 'index($0, "\"Brenvatica - T") { print $1 }'); do
     for id in $(xwininfo -id "$outer" -tree | grep -oE '^ +0x[0-9a-f]+' || true); do
-      if (((id >> 21) != (outer >> 21))); then echo "$id"; return 0; fi
+      if (((id >> 21) != (outer >> 21))); then echo "$id $outer"; return 0; fi
     done
   done
   return 1
@@ -208,7 +210,7 @@ crest() { awk -v p="$(stat "$1" 'Pk lev dB')" -v r="$(stat "$1" 'RMS lev dB')" '
 
 # run <step> <session file>: one qtractor run on the session, up to its export and save.
 run() {
-  local step=$1 file=$2 main editor w h x y colours shot dialog
+  local step=$1 file=$2 main editor frame w h x y colours shot dialog
   : >"$scratch/messages.log"
   LD_PRELOAD=$scratch/libseq-standin.so qtractor "$file" >"$scratch/qtractor-$step.log" 2>&1 &
   qtractor=$!
@@ -232,7 +234,7 @@ run() {
     ! await 10 embedded >/dev/null || break
   done
   embedded >/dev/null || fail "$step: the plug-in's editor did not open"
-  editor=$(embedded)
+  read -r editor frame <<<"$(embedded)"
   sleep 2 # a few frames of the editor's timer
   read -r w h <<<"$(size "$editor")"
   read -r x y <<<"$(origin "$editor")"
@@ -267,9 +269,16 @@ run() {
   xdotool key --delay 50 ctrl+a
   xdotool type --delay 10 "$exported"
   click "$dialog" 263 145 # the "Master" output
+  local begun
+  begun=$(date +%s.%N)
   click "$dialog" 296 343 # OK
   await 60 logged "Audio file export: \"$exported\" complete" || fail "$step: the export did not complete"
-  echo "$step: exported $exported in freewheel"
+  # JACK's dummy driver keeps real time, so a 10 s export done in less is one in freewheel.
+  echo "$step: exported $exported in $(awk -v a="$begun" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s"
+  # The editor's meters after the export, its window raised again.
+  xdotool windowraise "$frame"
+  sleep 1
+  import -window root "$pictures/qtractor-editor-$step-exported.png"
 
   # Saved (Ctrl+S) while the plug-in's editor stays open.
   : >"$scratch/messages.log"
