@@ -10,7 +10,8 @@
 #      its 800 x 320 and be painted (many colours; kept as qtractor-editor-1.png); the "Squash" knob
 #      is dragged to its lowest with the mouse, the master bus exported in freewheel (qtractor's
 #      default 16-bit WAV; the editor after it as qtractor-editor-1-exported.png) and the session
-#      saved with Ctrl+S: the saved file must hold "Compressor -> Squash" at 0;
+#      saved with Ctrl+S: the saved file must hold "Compressor -> Squash" at 0, and all fifteen
+#      parameters under their whole names ("Balancer -> Balancer Bypass");
 #   2. the saved session with "Squash" set to its highest in the file: loaded, the editor opened
 #      again (qtractor-editor-2.png), exported, saved, and the saved value read back (1).
 # It fails unless the second export is audibly compressed (its crest factor at least 1 dB lower
@@ -293,6 +294,11 @@ run 1 "$session/brv.qtr"
 squash=$(saved "$session/brv.qtr" "Compressor -> Squash")
 echo "1: the saved session holds \"Compressor -> Squash\" at ${squash:-nothing}"
 [[ $squash == 0 ]] || fail "the dragged \"Squash\" was saved as '${squash}', not 0"
+# qtractor keeps the parameters under the names the plug-in gives, whole as in the VST3 form.
+count=$(grep -c '<param ' "$session/brv.qtr" || true)
+echo "1: the saved session holds $count parameters, \"Balancer -> Balancer Bypass\" among them: $(grep -c 'name="Balancer -> Balancer Bypass"' "$session/brv.qtr" || true)"
+((count == 15)) || fail "the saved session holds $count parameters, not 15"
+grep -q 'name="Balancer -> Balancer Bypass"' "$session/brv.qtr" || fail "a parameter's name is shortened"
 cp "$session/brv.qtr" "$scratch/saved-1.qtr"
 
 # The saved session again, "Squash" at its highest in the file; the saved chunk would override
