@@ -198,11 +198,14 @@ embedded() {
   done
   return 1
 }
+# xdo <xdotool arguments>: xdotool, given at most 10 s (a window that never becomes active would
+# hold it forever).
+xdo() { timeout 10 xdotool "$@"; }
 # click <window> <x> <y> [count]: a left click at a point of the window.
 click() {
   local x y
   read -r x y <<<"$(origin "$1")"
-  xdotool mousemove --sync $((x + $2)) $((y + $3)) click --repeat "${4:-1}" --delay 120 1
+  xdo mousemove $((x + $2)) $((y + $3)) sleep 0.2 click --repeat "${4:-1}" --delay 120 1
 }
 # saved <session file> <parameter name>: the value the session saved for the plug-in's parameter.
 saved() { grep -F "name=\"$2\"" "$1" | sed -E 's/.*>([^<]*)<\/param>.*/\1/' | head -n 1; }
@@ -228,7 +231,7 @@ run() {
   # shows qtractor's own form of its parameters, whose "Edit" button opens the plug-in's editor.
   local attempt
   for attempt in 1 2 3; do
-    xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
+    xdo windowactivate --sync "$main" >/dev/null 2>&1 || true
     shown "Brenvatica - T" || click "$main" 180 179 2
     await 10 shown "Brenvatica - T" || continue
     click "$(window "Brenvatica - T")" 498 14
@@ -248,11 +251,11 @@ run() {
 
   if [[ $step == 1 ]]; then
     # "Squash" dragged down with the mouse, far past its lowest.
-    xdotool mousemove --sync $((x + 509)) $((y + 155)) mousedown 1
+    xdo mousemove $((x + 509)) $((y + 155)) sleep 0.2 mousedown 1
     for dy in 40 80 120 160 200 240 280 320 360 400 440; do
-      xdotool mousemove --sync $((x + 509)) $((y + 155 + dy)); sleep 0.05
+      xdo mousemove $((x + 509)) $((y + 155 + dy)) sleep 0.05
     done
-    xdotool mouseup 1
+    xdo mouseup 1
     sleep 1
     import -window root "$pictures/qtractor-editor-$step-dragged.png"
   fi
@@ -260,15 +263,15 @@ run() {
   # The master bus exported in freewheel (Track > Export Tracks > Audio...).
   local exported=$scratch/export-$step.wav
   for attempt in 1 2 3; do
-    xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
-    xdotool key --delay 300 alt+t x a
+    xdo windowactivate --sync "$main" >/dev/null 2>&1 || true
+    xdo key --delay 300 alt+t x a
     ! await 10 shown "Export Audio Tracks" || break
-    xdotool key Escape Escape Escape # a menu left open
+    xdo key Escape Escape Escape # a menu left open
   done
   shown "Export Audio Tracks" || fail "$step: no export dialog"
   dialog=$(window "Export Audio Tracks")
-  xdotool key --delay 50 ctrl+a
-  xdotool type --delay 10 "$exported"
+  xdo key --delay 50 ctrl+a
+  xdo type --delay 10 "$exported"
   click "$dialog" 263 145 # the "Master" output
   local begun
   begun=$(date +%s.%N)
@@ -277,14 +280,14 @@ run() {
   # JACK's dummy driver keeps real time, so a 10 s export done in less is one in freewheel.
   echo "$step: exported $exported in $(awk -v a="$begun" -v b="$(date +%s.%N)" 'BEGIN { printf "%.1f", b - a }') s"
   # The editor's meters after the export, its window raised again.
-  xdotool windowraise "$frame"
+  xdo windowraise "$frame"
   sleep 1
   import -window root "$pictures/qtractor-editor-$step-exported.png"
 
   # Saved (Ctrl+S) while the plug-in's editor stays open.
   : >"$scratch/messages.log"
-  xdotool windowactivate --sync "$main" >/dev/null 2>&1 || true
-  xdotool key ctrl+s
+  xdo windowactivate --sync "$main" >/dev/null 2>&1 || true
+  xdo key ctrl+s
   await 20 logged "Save session: \"$file\"" || fail "$step: the session was not saved"
   kill -KILL "$qtractor" 2>/dev/null || true
   wait "$qtractor" 2>/dev/null || true
