@@ -186,9 +186,8 @@ await() {
 }
 logged() { grep -qF "$1" "$scratch/messages.log" 2>/dev/null; }
 # embedded: "<id> <qtractor's window>" of the plug-in's own X window inside one of qtractor's
-# windows of the plug-in: made by
-# the plug-in's connection, its id has another client's base (the server's top bits) than the
-# window it sits in.
+# windows of the plug-in: made by the plug-in's connection, its id has another client's base (the
+# server's top bits) than the window it sits in.
 embedded() {
   local outer id
   for outer in $(xwininfo -root -tree | awk 'index($0, "\"Brenvatica - T") { print $1 }'); do
@@ -208,7 +207,7 @@ click() {
   xdo mousemove $((x + $2)) $((y + $3)) sleep 0.2 click --repeat "${4:-1}" --delay 120 1
 }
 # saved <session file> <parameter name>: the value the session saved for the plug-in's parameter.
-saved() { grep -F "name=\"$2\"" "$1" | sed -E 's/.*>([^<]*)<\/param>.*/\1/' | head -n 1; }
+saved() { { grep -F "name=\"$2\"" "$1" || true; } | sed -E 's/.*>([^<]*)<\/param>.*/\1/' | head -n 1; }
 stat() { sox "$1" -n stats 2>&1 | awk -v key="$2" 'index($0, key) == 1 { print $(NF - 2) == "-" ? $(NF - 1) : $(NF - 2); exit }'; }
 crest() { awk -v p="$(stat "$1" 'Pk lev dB')" -v r="$(stat "$1" 'RMS lev dB')" 'BEGIN { printf "%.2f", p - r }'; }
 
