@@ -14,12 +14,8 @@
 namespace
 {
 
-/// Longest value text and unit text written for the host.
+/// Longest parameter name, value text and unit text written for the host.
 constexpr int32_t kParameterTextLength = 24;
-/// Longest parameter name: the binary interface's name length (64 bytes with the terminating
-/// zero), which the hosts' name buffers hold. A name is shortened only past it, so hosts show the
-/// names as the other formats do.
-constexpr int32_t kParameterNameLength = 63;
 /// Longest program name.
 constexpr int32_t kProgramNameLength = 23;
 constexpr int32_t kNoOffset = 0x7fffffff;
@@ -79,8 +75,8 @@ void YAudioPluginVSTAdapter::GetParameterText(int32_t index, int32_t kind, char*
     });
     YCatchAll::Run(kContexts[kind], [&] {
         if (kind == 0)
-            text = ShortenName(text, kParameterNameLength);
-        YHostText::WriteLatin1(text, out, kind == 0 ? kParameterNameLength : kParameterTextLength);
+            text = ShortenName(text, kParameterTextLength);
+        YHostText::WriteLatin1(text, out, kParameterTextLength);
     });
 }
 

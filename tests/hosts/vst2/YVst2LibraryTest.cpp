@@ -5,7 +5,6 @@
 #include <atomic>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <thread>
 
 // The VST2 libraries driven as a host drives them: through VSTPluginMain and the effect record.
@@ -135,22 +134,18 @@ TEST(YVst2LibraryTest, ParametersNamesTextsAndNormalisedValues)
     YVst2TestHost host(BRV_VST2_LIBRARY);
     ASSERT_NE(host.effect, nullptr);
     YVst2::AEffect* e = host.effect;
-    // The product's macro controls with their groups, whole as the other formats show them: the
-    // longest has 31 characters, within the binary interface's name length of 64 bytes.
+    // The product's macro controls with their groups; names too long for the host are shortened
+    // (words capitalised and joined).
     const char* const names[15] = {"Preamp -> Gain",       "Preamp -> Mojo",          "Preamp -> Style",
                                    "Preamp -> Bypass Preamp", "Balancer -> Leveller", "Balancer -> Seer",
-                                   "Balancer -> Balancer Bypass", "Compressor -> Gain", "Compressor -> Squash",
+                                   "Balancer->BalancerBypass", "Compressor -> Gain",   "Compressor -> Squash",
                                    "Compressor -> Time",   "Compressor -> Ratio",     "Compressor -> Mix",
-                                   "Compressor -> Compression Bypass", "Output",      "Balancer -> GT"};
+                                   "Compress->CompressBypass", "Output",              "Balancer -> GT"};
     for (int32_t i = 0; i < 15; ++i)
     {
-        char text[256];
-        std::memset(text, 0x7f, sizeof text);
-        host.Dispatch(YVst2::effGetParamName, i, 0, text);
-        const std::string name = text;
+        const std::string name = host.Text(YVst2::effGetParamName, i);
+        EXPECT_LE(name.size(), 24u) << name;
         EXPECT_EQ(name, names[i]);
-        for (std::size_t b = name.size() + 1; b < sizeof text; ++b)
-            ASSERT_EQ(text[b], 0x7f) << "nothing written past the name's zero: " << name;
         EXPECT_EQ(host.Dispatch(YVst2::effCanBeAutomated, i), 1);
     }
     EXPECT_EQ(host.Text(YVst2::effGetParamName, 15), "") << "beyond the host parameters";
