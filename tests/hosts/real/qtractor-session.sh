@@ -11,7 +11,8 @@
 #      is dragged to its lowest with the mouse, the master bus exported in freewheel (qtractor's
 #      default 16-bit WAV; the editor after it as qtractor-editor-1-exported.png) and the session
 #      saved with Ctrl+S: the saved file must hold "Compressor -> Squash" at 0, and all fifteen
-#      parameters under their whole names ("Balancer -> Balancer Bypass");
+#      parameters under the VST2 names the plug-in gives (a name past 24 characters shortened,
+#      "Balancer->BalancerBypass");
 #   2. the saved session with "Squash" set to its highest in the file: loaded, the editor opened
 #      again (qtractor-editor-2.png), exported, saved, and the saved value read back (1).
 # It fails unless the second export is audibly compressed (its crest factor at least 1 dB lower
@@ -296,11 +297,12 @@ run 1 "$session/brv.qtr"
 squash=$(saved "$session/brv.qtr" "Compressor -> Squash")
 echo "1: the saved session holds \"Compressor -> Squash\" at ${squash:-nothing}"
 [[ $squash == 0 ]] || fail "the dragged \"Squash\" was saved as '${squash}', not 0"
-# qtractor keeps the parameters under the names the plug-in gives, whole as in the VST3 form.
+# qtractor keeps the parameters under the names the plug-in gives: VST2 names of at most 24
+# characters, longer ones shortened word by word.
 count=$(grep -c '<param ' "$session/brv.qtr" || true)
-echo "1: the saved session holds $count parameters, \"Balancer -> Balancer Bypass\" among them: $(grep -c 'name="Balancer -> Balancer Bypass"' "$session/brv.qtr" || true)"
+echo "1: the saved session holds $count parameters, \"Balancer->BalancerBypass\" among them: $(grep -c 'name="Balancer->BalancerBypass"' "$session/brv.qtr" || true)"
 ((count == 15)) || fail "the saved session holds $count parameters, not 15"
-grep -q 'name="Balancer -> Balancer Bypass"' "$session/brv.qtr" || fail "a parameter's name is shortened"
+grep -q 'name="Balancer->BalancerBypass"' "$session/brv.qtr" || fail "a parameter's name is not the shortened VST2 name"
 cp "$session/brv.qtr" "$scratch/saved-1.qtr"
 
 # The saved session again, "Squash" at its highest in the file; the saved chunk would override
