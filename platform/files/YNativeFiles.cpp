@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <ctime>
 #include <fcntl.h>
+#include <cstdio>
 #include <stdio.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -74,6 +75,15 @@ int OpenRegularFile(const std::string& name, int access, int& descriptor)
     fcntl(opened, F_SETFL, fcntl(opened, F_GETFL) & ~O_NONBLOCK);
     descriptor = opened;
     return 0;
+}
+
+// ".brv" + process in hex + "-" + serial in hex + ".tmp": unique among this process's writers by the
+// serial and among processes by the id.
+std::string TemporaryName(uint32_t process, uint32_t serial)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), ".brv%x-%x.tmp", process, serial);
+    return text;
 }
 } // namespace
 
@@ -267,13 +277,14 @@ std::FILE* YNativeFiles::CreateReplacement(std::u16string_view path, std::string
     if (error != 0)
         return nullptr;
     const std::string folder = FolderOf(name);
-    const std::string base = name.substr(folder.size());
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         // A hidden name of its own in the same folder, so that the final rename stays on one file
-        // system; creating it exclusively keeps two writers from sharing one temporary file.
+        // system; creating it exclusively keeps two writers from sharing one temporary file. The name
+        // has a fixed short form (at most 25 bytes) rather than the final name in it, so that it fits
+        // the folder's name limit whenever the final name does.
         const uint32_t serial = s_tempCounter.fetch_add(1, std::memory_order_relaxed);
-        tempName = folder + "." + base + "." + std::to_string(getpid()) + "-" + std::to_string(serial) + ".tmp";
+        tempName = folder + TemporaryName(static_cast<uint32_t>(getpid()), serial);
         const int descriptor = open(tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (descriptor < 0)
         {

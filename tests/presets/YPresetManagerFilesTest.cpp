@@ -136,6 +136,36 @@ TEST_F(PresetManagerFilesTest, ADamagedFileIsKeptAsideBeforeTheFirstSave)
     EXPECT_EQ(ReadFile(UserFile("Test.presets.damaged2")), damaged + "again");
 }
 
+// A preset type whose file name comes near the folder's 255-byte name limit saves and reloads.
+TEST_F(PresetManagerFilesTest, TypesWithLongNamesInAnyScriptAreSaved)
+{
+    std::string cyrillic, greek;
+    for (int i = 0; i < 115; ++i)
+        cyrillic += "\xD0\x9F"; // 115 letters and ".presets": 238 bytes
+    for (int i = 0; i < 123; ++i)
+        greek += "\xCE\xB1"; // 123 letters and ".presets": 254 bytes
+    for (const std::string& type : {std::string(240, 'T'), cyrillic, greek})
+    {
+        SCOPED_TRACE(type);
+        TestPresetable owner;
+        owner.m_gain = 11;
+        YPresetManager manager;
+        manager.SetPresetType(&owner, Text(type), YString());
+        ASSERT_NO_THROW(ASSERT_TRUE(manager.CreatePreset(YString("Long"), false, true)));
+        EXPECT_TRUE(std::filesystem::exists(Native(UserFile(type + ".presets"))));
+
+        TestPresetable reader;
+        YPresetManager other;
+        other.SetPresetType(&reader, Text(type), YString());
+        other.LoadPresets();
+        std::vector<YXMLNode*> list;
+        YPresetManager::CollectPresets(other.GetDocument(), list, true);
+        ASSERT_EQ(Names(list), (std::vector<std::string>{"Long"}));
+        ASSERT_TRUE(other.ApplyPreset(*list[0]));
+        EXPECT_EQ(reader.m_gain, 11);
+    }
+}
+
 TEST_F(PresetManagerFilesTest, TypesThatWouldLeaveTheDataFolderAreRefused)
 {
     for (const char* type : {"../escape", "a/b", "a\\b", "C:x"})

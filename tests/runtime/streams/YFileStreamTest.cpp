@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
+#include <vector>
 #include <sys/stat.h>
 
 namespace
@@ -124,6 +126,41 @@ TEST_F(FileStreamTest, FailedWritesKeepTheOldFile)
         stream.Write("next", 4);
     }
     EXPECT_EQ(ReadFile("keep.xml"), "next");
+}
+
+std::string Repeated(const std::string& piece, int count)
+{
+    std::string text;
+    for (int i = 0; i < count; ++i)
+        text += piece;
+    return text;
+}
+
+// Every name the folder takes as a final name can be written through the replacing stream, however
+// close to the 255-byte name limit it comes and in whatever script.
+TEST_F(FileStreamTest, NamesUpToTheNameLimitAreReplacedInPlace)
+{
+    const std::vector<std::string> names = {
+        Repeated("a", 230) + ".xml",         // 234 bytes
+        Repeated("\xD1\x8F", 115) + ".xml",  // 115 Cyrillic letters, 234 bytes
+        Repeated("b", 255),                  // the limit itself
+        Repeated("\xCE\xBC", 127) + "x",     // Greek, 255 bytes
+        Repeated("\xF0\x9F\x8E\xB9", 63) + "abc", // 63 emoji and three letters, 255 bytes
+        Repeated("\xE6\x97\xA5", 85),        // 85 CJK letters, 255 bytes
+    };
+    for (const std::string& name : names)
+    {
+        SCOPED_TRACE(name);
+        ASSERT_LE(name.size(), 255u);
+        WriteFile(name, "old");
+        {
+            YFileStream stream(Text("C:/" + name), YFileStream::kWrite | YFileStream::kCreate);
+            stream.Write("new", 3);
+        }
+        EXPECT_EQ(ReadFile(name), "new");
+        EXPECT_EQ(CountEntries(m_root), 2);
+        std::filesystem::remove(Native(name));
+    }
 }
 
 TEST_F(FileStreamTest, UpdateModeAndIsEndUseTheSizeAtOpening)

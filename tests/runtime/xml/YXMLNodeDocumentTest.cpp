@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -267,6 +268,27 @@ TEST_F(YXMLNodeFileTest, FilesAreWrittenAndReadInEitherForm)
     root.SaveXMLToFile(YString::FromLiteral("C:/plain.xml"), false);
     EXPECT_EQ(ReadFile("plain.xml").substr(0, 40), "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n<");
     EXPECT_EQ(ReadFile("doc.bin").substr(0, 2), "\x78\xDA");
+}
+
+// A settings file under a long name in any script is saved like any other, in either form.
+TEST_F(YXMLNodeFileTest, SettingsFilesWithNamesNearTheLimitAreSaved)
+{
+    YXMLNode root;
+    BuildSettings(root);
+    std::string cyrillic; // 120 letters and ".settings": 249 bytes
+    for (int i = 0; i < 120; ++i)
+        cyrillic += "\xD0\x96";
+    const std::vector<std::string> names = {std::string(246, 's') + ".settings", cyrillic + ".settings"};
+    for (const std::string& name : names)
+        for (bool compress : {false, true})
+        {
+            SCOPED_TRACE(name);
+            WriteFile(name, "old");
+            root.SaveXMLToFile(Text("C:/" + name), compress);
+            YXMLNode back;
+            back.LoadFromFile(Text("C:/" + name));
+            EXPECT_EQ(back.Compare(root), 0);
+        }
 }
 
 TEST_F(YXMLNodeFileTest, AFailedSaveKeepsTheOldFile)
