@@ -207,6 +207,14 @@ protected:
             W::W::InjectChar(w.desktop.Handle(window), static_cast<char16_t>(c));
         YHeadlessDesktop::Pump();
     }
+    /// Types UTF-8 text as the system delivers it: one character message per UTF-16 unit, a
+    /// character outside the Basic Multilingual Plane as its two surrogates.
+    void TypeText(YPresetManagementWindow& window, const std::string& text)
+    {
+        for (char16_t unit : YUtf8::Decode(text))
+            W::W::InjectChar(w.desktop.Handle(window), unit);
+        YHeadlessDesktop::Pump();
+    }
     static std::vector<std::string> Rows(const YPresetManagementWindow& window)
     {
         std::vector<std::string> rows;

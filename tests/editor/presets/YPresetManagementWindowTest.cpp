@@ -318,3 +318,41 @@ TEST_F(YPresetManagementWindowTest, AQuestionClosedWithoutAnAnswerChangesNothing
     EXPECT_EQ(user.asked, std::vector<std::string>{"Question"});
     EXPECT_EQ(ScratchDriveTest::ReadFile(UserFile("Test.presets")), before);
 }
+
+// Typed search text finds names in every script: case folded in Cyrillic and Greek, accents folded,
+// kana and emoji matched whole.
+TEST_F(YPresetManagementWindowTest, TypedSearchFindsNamesInEveryScript)
+{
+    for (const char* name : {"\xD0\x9F\xD0\xB0\xD0\xB4 \xD1\x82\xD1\x91\xD0\xBF\xD0\xBB\xD1\x8B\xD0\xB9", // Пад тёплый
+                             "\xCE\x9C\xCE\xAD\xCE\xB3\xCE\xB1 lead",                              // Μέγα lead
+                             "\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\xB3\xE3\x83\x89\xE3\x83\x94\xE3\x82\xA2\xE3\x83\x8E", // グランドピアノ
+                             "Keys \xF0\x9F\x8E\xB9", "Keys \xF0\x9F\x8E\xBA"})                    // Keys 🎹, Keys 🎺
+        AddTestPreset(Root(), "x", 1)->SetAttribute(kName, YVariant(Text(name)));
+    SaveDocument();
+    YPresetManagementWindow& window = OpenWindow();
+    struct Case
+    {
+        const char* typed;
+        std::vector<std::string> rows;
+    };
+    const Case cases[] = {
+        {"\xD0\x9F\xD0\xB0\xD0\xB4", {"\xD0\x9F\xD0\xB0\xD0\xB4 \xD1\x82\xD1\x91\xD0\xBF\xD0\xBB\xD1\x8B\xD0\xB9"}}, // Пад
+        {"\xD0\xBF\xD0\xB0\xD0\xB4", {"\xD0\x9F\xD0\xB0\xD0\xB4 \xD1\x82\xD1\x91\xD0\xBF\xD0\xBB\xD1\x8B\xD0\xB9"}}, // пад
+        {"\xD0\xA2\xD0\x81\xD0\x9F", {"\xD0\x9F\xD0\xB0\xD0\xB4 \xD1\x82\xD1\x91\xD0\xBF\xD0\xBB\xD1\x8B\xD0\xB9"}}, // ТЁП
+        {"\xCE\xBC\xCE\xAD\xCE\xB3\xCE\xB1", {"\xCE\x9C\xCE\xAD\xCE\xB3\xCE\xB1 lead"}},                  // μέγα
+        {"\xCE\x9C\xCE\x95\xCE\x93\xCE\x91", {"\xCE\x9C\xCE\xAD\xCE\xB3\xCE\xB1 lead"}},                  // ΜΕΓΑ
+        {"\xE3\x83\x94\xE3\x82\xA2\xE3\x83\x8E", {"\xE3\x82\xB0\xE3\x83\xA9\xE3\x83\xB3\xE3\x83\x89\xE3\x83\x94\xE3\x82\xA2\xE3\x83\x8E"}}, // ピアノ
+        {"\xF0\x9F\x8E\xB9", {"Keys \xF0\x9F\x8E\xB9"}},                                             // 🎹
+        {"keys", {"Keys \xF0\x9F\x8E\xB9", "Keys \xF0\x9F\x8E\xBA"}},
+        {"\xD0\xBF\xD0\xB0\xD0\xB5", {}},                                                            // пае
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.typed);
+        ClickControl(window, *window.GetSearchField());
+        TypeText(window, c.typed);
+        EXPECT_EQ(Utf8(window.GetSearchField()->GetText()), c.typed);
+        EXPECT_EQ(Rows(window), c.rows);
+        ClickCommand(window, "Clear");
+    }
+}
