@@ -1,5 +1,6 @@
 #include "gui/standard/YEdit.h"
 
+#include "foundation/text/YCodePoints.h"
 #include "foundation/text/YTextCompare.h"
 #include "graphics/drawer/YBlendMode.h"
 #include "graphics/drawer/YDrawer.h"
@@ -192,7 +193,8 @@ void YEdit::SetText(const YString& text)
 {
     if (text == m_text)
         return;
-    m_text = text;
+    // A lone surrogate would leave the edit as broken text; it is dropped on the way in.
+    m_text = IsValidUtf16(text) ? text : WithoutLoneSurrogates(text);
     SetCaretIndex(m_caretIndex);
     LayoutLines();
     CollapseSelection();
@@ -226,7 +228,8 @@ void YEdit::SetMaxLength(int32_t length)
     m_maxLength = length;
     if (m_text.Length() > std::max(length, 0))
     {
-        m_text.Delete(std::max(length, 0), m_text.Length() - std::max(length, 0));
+        const int32_t keep = CodePointBoundary(m_text, std::max(length, 0));
+        m_text.Delete(keep, m_text.Length() - keep);
         SetCaretIndex(m_caretIndex);
         LayoutLines();
         Invalidate();
@@ -235,7 +238,7 @@ void YEdit::SetMaxLength(int32_t length)
 
 void YEdit::SetCaretIndex(int32_t index)
 {
-    index = std::clamp(index, 0, m_text.Length());
+    index = CodePointBoundary(m_text, index);
     if (index == m_caretIndex)
         return;
     m_caretIndex = index;
@@ -255,8 +258,8 @@ void YEdit::GetSelectionRange(int32_t& first, int32_t& last) const noexcept
 {
     // The stored ends may lie anywhere (a description, Select all): both are held to the text.
     const int32_t length = m_text.Length();
-    const int32_t a = std::clamp(m_selectionAnchor, 0, length);
-    const int32_t b = std::clamp(m_selectionEnd, 0, length);
+    const int32_t a = CodePointBoundary(m_text, m_selectionAnchor);
+    const int32_t b = CodePointBoundary(m_text, m_selectionEnd);
     first = std::min(a, b);
     last = std::min(std::max(a, b), length) - 1;
     if (m_selectionEnd < 0)
@@ -594,7 +597,7 @@ void YEdit::CopySettingsTo(YEdit& target)
 {
     target.SetText(m_text);
     target.SetFont(GetFontIndex());
-    target.m_caretIndex = std::clamp(m_caretIndex, 0, target.m_text.Length());
+    target.m_caretIndex = CodePointBoundary(target.m_text, m_caretIndex);
     target.m_selectionAnchor = m_selectionAnchor;
     target.m_selectionEnd = m_selectionEnd;
     target.m_maxLength = m_maxLength;

@@ -96,10 +96,11 @@ public:
     YString GetDisplayText() const;
     void SetReadOnly(bool readOnly);
     bool IsReadOnly() const noexcept { return m_readOnly; }
-    /// A new maximum length; a longer text is cut to it.
+    /// A new maximum length; a longer text is cut to it, never between the halves of a pair.
     void SetMaxLength(int32_t length);
     int32_t GetMaxLength() const noexcept { return m_maxLength; }
-    /// The caret held to 0..length; invalidates when it moved. The selection stays.
+    /// The caret held to 0..length and to the start of a code point (never between the halves of
+    /// a surrogate pair); invalidates when it moved. The selection stays.
     void SetCaretIndex(int32_t index);
     int32_t GetCaretIndex() const noexcept { return m_caretIndex; }
     /// Stores both ends (end -1: no selection); invalidates when either changed.
@@ -107,8 +108,8 @@ public:
     int32_t GetSelectionAnchor() const noexcept { return m_selectionAnchor; }
     int32_t GetSelectionEnd() const noexcept { return m_selectionEnd; }
     bool HasSelection() const noexcept { return m_selectionEnd >= 0; }
-    /// The selected characters first..last (inclusive), both held to the text; last < first when
-    /// nothing is selected.
+    /// The selected characters first..last (inclusive), both held to the text and to whole code
+    /// points; last < first when nothing is selected.
     void GetSelectionRange(int32_t& first, int32_t& last) const noexcept;
     /// A different filter, and the control refreshed.
     void SetFilter(const YCharFilter& filter);
@@ -155,9 +156,9 @@ public:
     /// Copies the text and the settings into target (the on-screen keyboard's edit, and back).
     void CopySettingsTo(YEdit& target);
 
-    /// Inserts c at the caret (replacing a selection), unchecked by filter and maximum length;
-    /// posts the change event.
-    void InsertCharacter(char16_t c);
+    /// Inserts the code point c at the caret (replacing a selection), one or two units, unchecked
+    /// by filter and maximum length; posts the change event. A lone surrogate inserts nothing.
+    void InsertCharacter(char32_t c);
     /// Deletes the selected characters and collapses the selection; nothing without one.
     void DeleteSelection();
     /// Puts the selected characters (not the masked ones) on the clipboard; failures are shown.
@@ -238,5 +239,7 @@ private:
     bool m_wrapLines = true;
     bool m_readOnly = false;
     bool m_multiLine = false;
+    /// The first half of a pair typed as two character events, until its second half arrives.
+    char16_t m_pendingHighSurrogate = 0;
     bool m_centerText = false;
 };

@@ -1,7 +1,7 @@
 #include "gui/standard/YEdit.h"
 
 #include "foundation/core/YException.h"
-#include "foundation/text/YTextCompare.h"
+#include "foundation/text/YCodePoints.h"
 #include "graphics/text/YFont.h"
 #include "gui/controls/YClipboard.h"
 #include "gui/controls/YControlEvent.h"
@@ -12,6 +12,8 @@
 #include "runtime/xml/YXMLNode.h"
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 // What the user does with an edit: the mouse, the wheel, keys and typed characters, the context
 // menu and the clipboard, its help and its stored text.
@@ -25,10 +27,13 @@ constexpr int32_t kBackspace = 8, kTab = 9, kEnter = 13, kEscape = 27, kPageUp =
                   kHome = 36, kLeft = 37, kUp = 38, kRight = 39, kDown = 40, kDelete = 46, kKeyA = 65, kKeyC = 67,
                   kKeyV = 86, kF1 = 112;
 
-bool IsWordCharacter(char16_t c) noexcept
+// Whether the filter takes every unit of the code point at index of text.
+bool Accepts(const YCharFilter& filter, YStringRef text, int32_t index, int32_t units)
 {
-    c = CharToBaseLetter(c);
-    return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z');
+    for (int32_t k = 0; k < units; ++k)
+        if (!filter.Accepts(text[index + k]))
+            return false;
+    return true;
 }
 
 void ShowFailure(YControl* owner, const YException& failure)
@@ -54,14 +59,23 @@ void YEdit::FinishCaretMove(bool extend)
     EnsureCaretVisible();
 }
 
-void YEdit::InsertCharacter(char16_t c)
+void YEdit::InsertCharacter(char32_t c)
 {
+    if (IsHighSurrogate(c) || IsLowSurrogate(c) || c > 0x10FFFF)
+        return;
     if (HasSelection())
         DeleteSelection();
-    const int32_t p = std::clamp(m_caretIndex, 0, m_text.Length());
-    const char16_t unit[1] = {c};
-    m_text.Replace(p, 0, YStringRef(unit, 1, YStringKind::Shared));
-    m_caretIndex = p + 1;
+    const int32_t p = CodePointBoundary(m_text, m_caretIndex);
+    char16_t units[2] = {static_cast<char16_t>(c), 0};
+    int32_t count = 1;
+    if (c >= 0x10000)
+    {
+        units[0] = static_cast<char16_t>(0xD800 + ((c - 0x10000) >> 10));
+        units[1] = static_cast<char16_t>(0xDC00 + ((c - 0x10000) & 0x3FF));
+        count = 2;
+    }
+    m_text.Replace(p, 0, YStringRef(units, count, YStringKind::Shared));
+    m_caretIndex = p + count;
     m_selectionAnchor = m_caretIndex;
     LayoutLines();
     EnsureCaretVisible();
@@ -111,8 +125,14 @@ void YEdit::PasteFromClipboard()
         ShowFailure(this, failure);
         return;
     }
+    // Every cut below ends on a whole code point, and a lone surrogate of the clipboard stays out.
     if (pasted.Length() > kMaxPasteLength)
-        pasted.Delete(kMaxPasteLength, pasted.Length() - kMaxPasteLength);
+    {
+        const int32_t keep = CodePointBoundary(pasted, kMaxPasteLength);
+        pasted.Delete(keep, pasted.Length() - keep);
+    }
+    if (!IsValidUtf16(pasted))
+        pasted = WithoutLoneSurrogates(pasted);
     DeleteSelection();
     if (m_text.Length() >= m_maxLength)
         return;
@@ -124,11 +144,27 @@ void YEdit::PasteFromClipboard()
             if (units[i] <= 32)
                 units[i] = u' ';
     }
-    pasted.RemoveIf(*m_filter);
+    if (m_filter != &AnyCharacterFilter)
+    {
+        // The filter decides per code point: a pair stays whole or goes whole.
+        std::u16string kept;
+        for (int32_t i = 0; i < pasted.Length();)
+        {
+            const int32_t next = NextCodePoint(pasted, i);
+            if (Accepts(*m_filter, pasted, i, next - i))
+                for (int32_t k = i; k < next; ++k)
+                    kept.push_back(pasted[k]);
+            i = next;
+        }
+        pasted = YString(std::u16string_view(kept));
+    }
     const int32_t room = m_maxLength - m_text.Length();
     if (pasted.Length() > room)
-        pasted.Delete(room, pasted.Length() - room);
-    const int32_t p = std::clamp(m_caretIndex, 0, m_text.Length());
+    {
+        const int32_t keep = CodePointBoundary(pasted, room);
+        pasted.Delete(keep, pasted.Length() - keep);
+    }
+    const int32_t p = CodePointBoundary(m_text, m_caretIndex);
     m_text.Replace(p, 0, pasted);
     SetCaretIndex(p + pasted.Length());
     m_selectionAnchor = m_caretIndex;
@@ -196,10 +232,10 @@ void YEdit::SelectWordAt(int32_t index)
 {
     SetCaretIndex(index);
     int32_t anchor = m_caretIndex, end = m_caretIndex;
-    while (anchor > 0 && IsWordCharacter(m_text[anchor - 1]))
-        --anchor;
-    while (end < m_text.Length() && IsWordCharacter(m_text[end]))
-        ++end;
+    while (anchor > 0 && IsWordCharacter(CodePointAt(m_text, PreviousCodePoint(m_text, anchor))))
+        anchor = PreviousCodePoint(m_text, anchor);
+    while (end < m_text.Length() && IsWordCharacter(CodePointAt(m_text, end)))
+        end = NextCodePoint(m_text, end);
     m_selectionAnchor = anchor;
     m_selectionEnd = end;
     EnsureCaretVisible();
@@ -239,11 +275,12 @@ int32_t YEdit::OnKeyDown(YControlEvent& event)
             DeleteSelection();
         else if (event.code == kBackspace && m_caretIndex >= 1)
         {
-            SetCaretIndex(m_caretIndex - 1);
-            m_text.Delete(m_caretIndex, 1);
+            const int32_t end = m_caretIndex;
+            SetCaretIndex(PreviousCodePoint(m_text, end));
+            m_text.Delete(m_caretIndex, end - m_caretIndex);
         }
         else if (event.code == kDelete && m_caretIndex < length)
-            m_text.Delete(m_caretIndex, 1);
+            m_text.Delete(m_caretIndex, NextCodePoint(m_text, m_caretIndex) - m_caretIndex);
         CollapseSelection();
         LayoutLines();
         EnsureCaretVisible();
@@ -298,7 +335,7 @@ int32_t YEdit::OnKeyDown(YControlEvent& event)
     case kRight:
     {
         const int32_t caret = std::clamp(m_caretIndex, 0, length);
-        int32_t target = event.code == kLeft ? caret - 1 : caret + 1;
+        int32_t target = event.code == kLeft ? PreviousCodePoint(m_text, caret) : NextCodePoint(m_text, caret);
         if (control && event.code == kLeft)
         {
             target = 0;
@@ -408,9 +445,26 @@ int32_t YEdit::OnEvent(YControlEvent& event)
             return used;
         break;
     case E::kCharacter:
-        if (!m_readOnly && event.character > 31 && m_text.Length() < m_maxLength && m_filter->Accepts(event.character))
-            InsertCharacter(event.character);
+    {
+        // A character outside the Basic Multilingual Plane comes as two events, one per half of its
+        // pair: the first waits for the second, and a half without its partner is dropped.
+        const char16_t unit = event.character;
+        const char16_t high = std::exchange(m_pendingHighSurrogate, char16_t{0});
+        if (IsHighSurrogate(unit))
+        {
+            m_pendingHighSurrogate = unit;
+            return 1;
+        }
+        if (IsLowSurrogate(unit) && high == 0)
+            return 1;
+        const bool pair = high != 0 && IsLowSurrogate(unit);
+        const char16_t units[2] = {pair ? high : unit, unit};
+        const int32_t count = pair ? 2 : 1;
+        const YStringRef typed(units, count, YStringKind::Shared);
+        if (!m_readOnly && unit > 31 && m_text.Length() + count <= m_maxLength && Accepts(*m_filter, typed, 0, count))
+            InsertCharacter(CodePointAt(typed, 0));
         return 1;
+    }
     case E::kFocusGained:
         m_caretShown = true;
         Start(kBlinkPeriod);

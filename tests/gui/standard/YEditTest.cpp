@@ -1,5 +1,6 @@
 #include "gui/standard/YEdit.h"
 
+#include "foundation/text/YCodePoints.h"
 #include "graphics/text/YFont.h"
 #include "gui/controls/YClipboard.h"
 #include "gui/controls/YControlEvent.h"
@@ -45,6 +46,14 @@ public:
 std::u16string Units(const YString& text)
 {
     return text.ToStdU16();
+}
+
+std::u16string Latin1(const char* text)
+{
+    std::u16string units;
+    for (const char* c = text; *c != 0; ++c)
+        units.push_back(static_cast<unsigned char>(*c));
+    return units;
 }
 
 /// One input of a script: a typed character, or a key pressed with modifiers held.
@@ -101,7 +110,11 @@ protected:
     /// Sets text, caret and selection as a starting point (no events).
     void Start(const char* text, int32_t caret, int32_t anchor, int32_t end)
     {
-        edit->SetText(YString(text));
+        Start(Latin1(text), caret, anchor, end);
+    }
+    void Start(const std::u16string& text, int32_t caret, int32_t anchor, int32_t end)
+    {
+        edit->SetText(YString(std::u16string_view(text)));
         edit->SetCaretIndex(caret);
         edit->SetSelection(anchor, end);
         YHeadlessDesktop::Pump();
@@ -296,13 +309,13 @@ TEST_F(YEditTest, MouseClicksDragsAndDoubleClicks)
     EXPECT_EQ(edit->GetSelectionAnchor(), 1);
     EXPECT_EQ(edit->GetSelectionEnd(), 4);
     EXPECT_EQ(edit->GetCaretIndex(), 4);
-    // A double click selects the part of the word under the pointer: '_' joins no letters.
+    // A double click selects the word under the pointer, '_' joining its parts.
     w.Wait(1000);
     w.Click(CharLeft(8) + 1, y);
     w.Click(CharLeft(8) + 1, y);
     int32_t first = 0, last = 0;
     edit->GetSelectionRange(first, last);
-    EXPECT_EQ(first, 6);
+    EXPECT_EQ(first, 0);
     EXPECT_EQ(last, 9);
     EXPECT_EQ(edit->GetCaretIndex(), 8);
     // Shift with a press extends the selection from the caret.
@@ -319,6 +332,154 @@ TEST_F(YEditTest, MouseClicksDragsAndDoubleClicks)
     Start("abc", 1, 1, -1);
     w.Click(CharLeft(0) + 1, y);
     EXPECT_EQ(edit->GetCaretIndex(), 1);
+}
+
+// A character outside the Basic Multilingual Plane is two UTF-16 units; every edit treats them as
+// one character, and the text never holds half of one.
+TEST_F(YEditTest, SurrogatePairsStayWhole)
+{
+    const char16_t hi = 0xD83C, lo = 0xDFB9; // U+1F3B9, a keyboard
+    const std::u16string keys = u"\U0001F3B9";
+    const std::u16string text = u"a" + keys + u"b"; // units a, hi, lo, b
+    using S = YStandardWindow;
+    struct Case
+    {
+        const char* name;
+        std::u16string text;
+        int32_t caret, anchor, end;
+        std::vector<Input> input;
+        std::u16string result;
+        int32_t caretAfter, anchorAfter, endAfter;
+        int32_t maxLength = 2147483647;
+    };
+    const Case cases[] = {
+        {"backspace after the pair", text, 3, 3, -1, {KeyIn(kBackspace)}, u"ab", 1, 1, -1},
+        {"delete before the pair", text, 1, 1, -1, {KeyIn(kDelete)}, u"ab", 1, 1, -1},
+        {"left steps over the pair", text, 3, 3, -1, {KeyIn(S::kLeft)}, text, 1, 1, -1},
+        {"right steps over the pair", text, 1, 1, -1, {KeyIn(S::kRight)}, text, 3, 3, -1},
+        {"shift right selects the pair", text, 1, 1, -1, {KeyIn(S::kRight, false, true)}, text, 3, 1, 3},
+        {"shift left selects the pair", text, 3, 3, -1, {KeyIn(S::kLeft, false, true)}, text, 1, 3, 1},
+        {"a caret between the halves goes before the pair", text, 2, 2, -1, {Char('x')}, u"ax" + keys + u"b", 2, 2,
+         -1},
+        {"a pair typed as two events", u"ab", 1, 1, -1, {Char(hi), Char(lo)}, u"a" + keys + u"b", 3, 3, -1},
+        {"a pair typed replaces the selection", u"abc", 0, 0, 2, {Char(hi), Char(lo)}, keys + u"c", 2, 2, -1},
+        {"a lone second half is dropped", u"ab", 1, 1, -1, {Char(lo)}, u"ab", 1, 1, -1},
+        {"a first half without its partner is dropped", u"ab", 1, 1, -1, {Char(hi), Char('x')}, u"axb", 2, 2, -1},
+        {"a pair not fitting the room left is refused", u"abc", 3, 3, -1, {Char(hi), Char(lo)}, u"abc", 3, 3, -1, 4},
+        {"a pair fitting the room exactly", u"ab", 2, 2, -1, {Char(hi), Char(lo)}, u"ab" + keys, 4, 4, -1, 4},
+        {"backspace twice removes two characters", keys + keys, 4, 4, -1, {KeyIn(kBackspace), KeyIn(kBackspace)}, u"",
+         0, 0, -1},
+        {"ctrl right and left over pairs", keys + u" " + keys, 0, 0, -1,
+         {KeyIn(S::kRight, true), KeyIn(S::kRight), KeyIn(S::kLeft, true)}, keys + u" " + keys, 0, 0, -1},
+    };
+    for (const Case& k : cases)
+    {
+        edit->SetMaxLength(k.maxLength);
+        Start(k.text, k.caret, k.anchor, k.end);
+        Run(k.input);
+        EXPECT_EQ(Units(edit->GetText()), k.result) << k.name;
+        EXPECT_EQ(edit->GetCaretIndex(), k.caretAfter) << k.name;
+        EXPECT_EQ(edit->GetSelectionAnchor(), k.anchorAfter) << k.name;
+        EXPECT_EQ(edit->GetSelectionEnd(), k.endAfter) << k.name;
+        EXPECT_TRUE(IsValidUtf16(edit->GetText())) << k.name;
+    }
+    edit->SetMaxLength(2147483647);
+
+    // The clipboard gets whole pairs, and a selection end between the halves takes the pair whole
+    // or not at all.
+    Start(text, 1, 1, -1);
+    Run({KeyIn(S::kRight, false, true), KeyIn(kKeyC, true)});
+    EXPECT_EQ(Units(YClipboard::GetString()), keys);
+    Start(text, 0, 0, 2);
+    Run({KeyIn(kKeyC, true)});
+    EXPECT_EQ(Units(YClipboard::GetString()), u"a");
+
+    // A maximum length between the halves cuts before the pair.
+    Start(u"a" + keys, 3, 3, -1);
+    edit->SetMaxLength(2);
+    EXPECT_EQ(Units(edit->GetText()), u"a");
+    EXPECT_EQ(edit->GetCaretIndex(), 1);
+    edit->SetMaxLength(2147483647);
+
+    // A text set with a lone half keeps only whole characters.
+    edit->SetText(YString(std::u16string_view(u"x\xD800y\xDC00" + keys)));
+    EXPECT_EQ(Units(edit->GetText()), u"xy" + keys);
+}
+
+TEST_F(YEditTest, PastedPairsStayWhole)
+{
+    const std::u16string keys = u"\U0001F3B9";
+    struct Case
+    {
+        const char* name;
+        const YCharFilter* filter;
+        int32_t maxLength;
+        std::u16string start;
+        int32_t caret;
+        std::u16string clipboard;
+        std::u16string result;
+    };
+    const Case cases[] = {
+        {"the room left ends between the halves", &AnyCharacterFilter, 4, u"ab", 2, u"x" + keys, u"abx"},
+        {"the room left takes the pair", &AnyCharacterFilter, 5, u"ab", 2, u"x" + keys, u"abx" + keys},
+        {"lone halves of the clipboard stay out", &AnyCharacterFilter, 100, u"", 0, u"a\xD800" u"b\xDFB9" u"c" + keys,
+         u"abc" + keys},
+        {"a filter refuses the pair whole", &IntegerFilter, 100, u"", 0, u"1" + keys + u"2", u"12"},
+        {"pasted at a caret between the halves", &AnyCharacterFilter, 100, u"a" + keys, 2, u"z", u"az" + keys},
+    };
+    for (const Case& k : cases)
+    {
+        edit->SetFilter(*k.filter);
+        edit->SetMaxLength(k.maxLength);
+        Start(k.start, k.caret, k.caret, -1);
+        YClipboard::PutString(YString(std::u16string_view(k.clipboard)));
+        Run({KeyIn(kKeyV, true)});
+        EXPECT_EQ(Units(edit->GetText()), k.result) << k.name;
+        EXPECT_TRUE(IsValidUtf16(edit->GetText())) << k.name;
+    }
+    // The paste limit of 65536 units falls between the halves of the last pair: the pair stays out.
+    edit->SetFilter(AnyCharacterFilter);
+    edit->SetMaxLength(2147483647);
+    Start(u"", 0, 0, -1);
+    YClipboard::PutString(YString(std::u16string_view(std::u16string(YEdit::kMaxPasteLength - 1, u'q') + keys)));
+    Run({KeyIn(kKeyV, true)});
+    EXPECT_EQ(edit->GetText().Length(), YEdit::kMaxPasteLength - 1);
+    EXPECT_TRUE(IsValidUtf16(edit->GetText()));
+}
+
+// A double click selects the word under the pointer in any script: letters, digits, marks and
+// connector punctuation, whole code points.
+TEST_F(YEditTest, DoubleClicksSelectWordsOfEveryScript)
+{
+    struct Case
+    {
+        std::u16string text;
+        int32_t clicked;
+        int32_t first, last;
+    };
+    const Case cases[] = {
+        {u"\u043f\u0440\u0438\u0432\u0435\u0442 \u043c\u0438\u0440", 2, 0, 5}, // привет мир
+        {u"\u043f\u0440\u0438\u0432\u0435\u0442 \u043c\u0438\u0440", 8, 7, 9},
+        {u"pad \u03bc\u03ad\u03b3\u03b1.", 5, 4, 7},                   // pad μέγα.
+        {u"\u65e5\u672c\u8a9e text", 1, 0, 2},                          // 日本語 text
+        {u"e\u0301te\u0301 x", 2, 0, 4},                                 // été with combining accents
+        {u"x1_2\u00b2 y", 1, 0, 4},
+        {u"\U0001D400\U0001D401-z", 0, 0, 3},                            // two mathematical letters
+        {u"a\U0001F3B9b", 0, 0, 0},                                       // an emoji ends the word
+    };
+    w.Paint();
+    const int32_t y = edit->GetWindowY() + 12;
+    for (const Case& k : cases)
+    {
+        Start(k.text, 0, 0, -1);
+        w.Wait(1000);
+        w.Click(CharLeft(k.clicked) + 1, y);
+        w.Click(CharLeft(k.clicked) + 1, y);
+        int32_t first = -1, last = -1;
+        edit->GetSelectionRange(first, last);
+        EXPECT_EQ(first, k.first) << k.clicked;
+        EXPECT_EQ(last, k.last) << k.clicked;
+    }
 }
 
 TEST_F(YEditTest, ContextMenuCommands)
