@@ -3,6 +3,7 @@
 #include "foundation/format/YFormatter.h"
 
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -139,10 +140,113 @@ YString FrequencyToText(double hz)
     return WithUnit(hz / 1000.0, 1, "{0} kHz");
 }
 
+namespace
+{
+
+bool IsDigit(char16_t c) noexcept
+{
+    return c >= u'0' && c <= u'9';
+}
+
+bool IsSpace(char16_t c) noexcept
+{
+    return c == u' ' || c == u'\t' || c == 0x00A0;
+}
+
+// Whether text[first..end) is name, ASCII case ignored.
+bool IsUnit(YStringRef text, int32_t first, int32_t end, const char* name) noexcept
+{
+    int32_t i = first;
+    for (; *name != 0; ++name, ++i)
+    {
+        if (i >= end)
+            return false;
+        const char16_t c = text[i];
+        const char16_t lower = c >= u'A' && c <= u'Z' ? static_cast<char16_t>(c + 32) : c;
+        const char n = *name >= 'A' && *name <= 'Z' ? static_cast<char>(*name + 32) : *name;
+        if (lower != static_cast<unsigned char>(n))
+            return false;
+    }
+    return i == end;
+}
+
+bool IsLetter(char16_t c) noexcept
+{
+    return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+}
+
+// The unit that follows a number at index i: true with value times its factor in number.
+bool ReadUnit(YStringRef text, int32_t i, std::initializer_list<YTypedUnit> units, double value, double& number)
+{
+    const int32_t length = text.Length();
+    while (i < length && IsSpace(text[i]))
+        ++i;
+    int32_t end = length;
+    while (end > i && IsSpace(text[end - 1]))
+        --end;
+    for (const YTypedUnit& unit : units)
+        if (IsUnit(text, i, end, unit.name))
+        {
+            number = value * unit.factor;
+            return true;
+        }
+    return false;
+}
+
+} // namespace
+
+bool ReadTypedNumber(YStringRef text, std::initializer_list<YTypedUnit> units, double& number)
+{
+    const int32_t length = text.Length();
+    int32_t i = 0;
+    while (i < length && IsSpace(text[i]))
+        ++i;
+    const int32_t start = i;
+    if (i < length && (text[i] == u'-' || text[i] == u'+'))
+        ++i;
+    // The words the number reading takes for the non-finite numbers, as the value texts do.
+    for (const char* word : {"infinity", "inf", "nan"})
+    {
+        const int32_t n = static_cast<int32_t>(std::char_traits<char>::length(word));
+        if (i + n <= length && IsUnit(text, i, i + n, word) && (i + n == length || !IsLetter(text[i + n])))
+        {
+            const bool negative = i > start && text[start] == u'-';
+            const double value = word[0] == 'n' ? NAN : negative ? -INFINITY : INFINITY;
+            return ReadUnit(text, i + n, units, value, number);
+        }
+    }
+    int32_t digits = 0;
+    for (; i < length && IsDigit(text[i]); ++i)
+        ++digits;
+    if (i < length && (text[i] == u'.' || text[i] == u','))
+        for (++i; i < length && IsDigit(text[i]); ++i)
+            ++digits;
+    if (digits == 0)
+        return false;
+    // An exponent only with its digits: "2e" leaves the 'e' to the unit.
+    if (i < length && (text[i] == u'e' || text[i] == u'E'))
+    {
+        int32_t k = i + 1;
+        if (k < length && (text[k] == u'-' || text[k] == u'+'))
+            ++k;
+        if (k < length && IsDigit(text[k]))
+        {
+            while (k < length && IsDigit(text[k]))
+                ++k;
+            i = k;
+        }
+    }
+    std::u16string digitsText;
+    for (int32_t k = start; k < i; ++k)
+        if (text[k] != u'+')
+            digitsText.push_back(text[k]);
+    return ReadUnit(text, i, units, YString(std::u16string_view(digitsText)).ToDouble(), number);
+}
+
 double TextToFrequency(const YString& text)
 {
-    const double value = text.ToDouble();
-    return text.FindNoCase(YString::FromLiteral("k"), 0) >= 0 ? value * 1000.0 : value;
+    double hz = 0.0;
+    return ReadTypedNumber(text, {{"", 1.0}, {"Hz", 1.0}, {"k", 1000.0}, {"kHz", 1000.0}}, hz) ? hz : NAN;
 }
 
 YString NoteNumberToText(int32_t note)

@@ -3,6 +3,7 @@
 #include "foundation/text/YString.h"
 
 #include <cstdint>
+#include <initializer_list>
 
 // The short texts shown to the user for one kind of value. Each function returns a new text and
 // keeps no state. Magnitudes decide the form; whole numbers are rounded half to even.
@@ -22,8 +23,22 @@ YString AmplitudeToDecibelText(double amplitude);
 YString AmplitudeToDecibelNumberText(double amplitude);
 /// Frequency with "Hz" or, from 10 kHz, "kHz"; the decimals shrink as the value grows.
 YString FrequencyToText(double hz);
-/// The number at the start of a text, times 1000 when the text contains a "k" (any ASCII case:
-/// "1k", "2.5 kHz").
+/// One unit a typed number may carry: its ASCII name, case ignored ("" for a bare number), and the
+/// factor that turns the typed number into the value's own unit.
+struct YTypedUnit
+{
+    const char* name;
+    double factor;
+};
+
+/// Reads a typed number and its unit: optional spaces, a decimal number ('.' or ',' as the point, an
+/// optional exponent; or "inf", "infinity", "nan" with an optional sign), optional spaces, then
+/// nothing else but one of units. True with the number times that unit's factor; false, number
+/// untouched, for a text of any other form ("2 kHz" with "kHz" among units is 2 times its factor;
+/// "2 kHz" without it, "abc" and "" are refused).
+bool ReadTypedNumber(YStringRef text, std::initializer_list<YTypedUnit> units, double& number);
+/// A typed frequency in Hz: a number alone or with "Hz", "k" or "kHz" ("2.5 kHz" is 2500);
+/// not-a-number for any other text.
 double TextToFrequency(const YString& text);
 /// Note name with octave of a MIDI note number (60 is "C4"); negative numbers give the empty text.
 YString NoteNumberToText(int32_t note);

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -149,6 +150,30 @@ YEditDialog::~YEditDialog() = default;
 void YEditDialog::RaiseChangesOf(YEdit& edit)
 {
     edit.GetEvent(kChange).AddListener(&GetEvent(kChange), &YEvent<YControlEventArgs>::Relay);
+}
+
+void YEditDialog::SetTextCheck(std::function<bool(const YString&)> check)
+{
+    // With a check, OK closes the window itself once the text passes, instead of through its
+    // modal value.
+    if (!m_textCheck)
+        m_ok->GetClickEvent().AddListener(this, &YEditDialog::OnOk);
+    m_textCheck = std::move(check);
+    m_ok->modalValue = m_textCheck ? YButton::kModalNone : kModalOk;
+}
+
+void YEditDialog::OnOk(YControlEventArgs&)
+{
+    if (!m_textCheck)
+        return;
+    if (m_textCheck(m_edit->GetText()))
+    {
+        CloseWithResult(kModalOk);
+        return;
+    }
+    m_edit->SetSelection(0, std::numeric_limits<int32_t>::max());
+    m_edit->SetFocus();
+    m_edit->Invalidate();
 }
 
 const YString& YEditDialog::GetText() const noexcept

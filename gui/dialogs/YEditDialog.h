@@ -4,6 +4,7 @@
 #include "runtime/events/YEvent.h"
 
 #include <cstdint>
+#include <functional>
 
 class YButton;
 class YCharFilter;
@@ -62,6 +63,9 @@ public:
     YPanel* GetExtensionContainer() const noexcept { return m_spacer; }
     /// Null when the dialog has no "Cancel".
     YButton* GetCancelButton() const noexcept { return m_cancel; }
+    /// A test of the main edit's text that OK must pass: a text it refuses keeps the window open,
+    /// the text selected for correction; Cancel and Esc still close it. Empty: OK always closes.
+    void SetTextCheck(std::function<bool(const YString&)> check);
     /// Run at once when the window closes with OK, with the confirmed text.
     YEvent<YEditTextEventArgs>& GetTextEvent() noexcept { return m_textEvent; }
 
@@ -73,12 +77,15 @@ public:
 private:
     /// The edit's change events are the window's own too, in the mode they come in.
     void RaiseChangesOf(YEdit& edit);
+    /// OK's click while a text check is set.
+    void OnOk(YControlEventArgs& args);
 
     YControl* m_owner;
     int32_t m_mode;
     YButton* m_ok = nullptr;
     YButton* m_cancel = nullptr;
     YPanel* m_spacer = nullptr;
+    std::function<bool(const YString&)> m_textCheck;
     YEvent<YEditTextEventArgs> m_textEvent;
     YEdit* m_edit = nullptr;
     YEdit* m_infoEdit = nullptr;

@@ -10,6 +10,7 @@
 #include "gui/layouts/YSideLayout.h"
 #include "gui/menus/YMenu.h"
 #include "gui/popups/YValueEditorPopup.h"
+#include "foundation/text/YCharFilter.h"
 #include "gui/standard/YButton.h"
 #include "gui/standard/YItemChooserPlan.h"
 #include "gui/standard/YStaticText.h"
@@ -87,11 +88,14 @@ void YValueControl::EnterValueAsText(bool second)
         title.Append(name);
     }
     m_textDialog.reset();
-    // One line typed through the value's own filter; a cancelled entry leaves the value alone.
+    // One line typed freely, so that every unit and name the display text uses reaches the
+    // value's parser whole; OK takes only a text the parser reads, and a cancelled entry leaves the
+    // value alone.
     m_textDialog = std::make_unique<YEditDialog>(this, YString(second ? "EditDialog" : "ValueByText"), title,
-                                                 value->GetDisplayText(), true, value->GetTextFilter(), false,
+                                                 value->GetDisplayText(), true, AnyCharacterFilter, false,
                                                  YEditDialog::kSingleLine, false);
     YEditDialog& dialog = *m_textDialog;
+    dialog.SetTextCheck([value](const YString& text) { return value->AcceptsDisplayText(text); });
     dialog.GetEvent(kDestroyed).AddListener(this, &YValueControl::OnTextDialogDestroyed);
     if (second)
         dialog.GetTextEvent().AddListener(this, &YValueControl::OnMaxTextEntered);

@@ -33,6 +33,11 @@ int32_t YValue::GetEditorPopup() const
     return kNoPopup;
 }
 
+bool YValue::AcceptsDisplayText(const YString&) const
+{
+    return true;
+}
+
 bool YValue::SetFromInterval(double)
 {
     return false;

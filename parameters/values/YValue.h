@@ -59,6 +59,9 @@ public:
     /// Reads a typed text into the number (changed := 1, clamped). True when the number changed;
     /// false, with nothing written, when the text does not fit the value's format.
     virtual bool ParseDisplayText(const YString& text) = 0;
+    /// Whether `ParseDisplayText` would read text (its number and unit fit the value's typed form);
+    /// writes nothing. Base: true.
+    virtual bool AcceptsDisplayText(const YString& text) const;
     /// The kind's popup editor (`kNoPopup`, `kSyncPopup`, `kNoteToFrequencyPopup`, `kNotePopup`),
     /// which the GUI opens over the control that edits the value. Base: none.
     virtual int32_t GetEditorPopup() const;

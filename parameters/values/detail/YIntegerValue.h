@@ -98,6 +98,11 @@ public:
     const YCharFilter& GetTextFilter() const override { return IntegerFilter; }
     YString GetDisplayText() const override { return FormatDisplayText(); }
     YString FormatDisplayText() const override { return FormatNumber(Get()); }
+    bool AcceptsDisplayText(const YString& text) const override
+    {
+        T number = 0;
+        return ParseNumber(text, number);
+    }
     bool ParseDisplayText(const YString& text) override
     {
         T number = 0;

@@ -1,5 +1,6 @@
 #include "parameters/values/detail/YRealValue.h"
 
+#include "foundation/format/YValueTexts.h"
 #include "foundation/text/YHashedName.h"
 #include "kernels/YKernels.h"
 #include "parameters/values/detail/YValueMath.h"
@@ -150,6 +151,12 @@ template <typename T> bool YRealValue<T>::ParseDisplayText(const YString& text)
     if (!ParseNumber(text, number))
         return false;
     return WriteChangedClamped(number, Get());
+}
+
+template <typename T> bool YRealValue<T>::AcceptsDisplayText(const YString& text) const
+{
+    double number = 0.0;
+    return ParseNumber(text, number);
 }
 
 template <typename T> void YRealValue<T>::Clamp()
@@ -366,8 +373,8 @@ template <typename T> bool YRealValue<T>::ParseNumber(const YString& text, doubl
 {
     if (m_format.IsEmpty())
     {
-        number = text.ToDouble();
-        return true;
+        // A bare number, nothing after it.
+        return ReadTypedNumber(text, {{"", 1.0}}, number);
     }
     return YValueTextRules::ReadSingleDouble(YString(m_format), text, number);
 }

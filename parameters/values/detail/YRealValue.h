@@ -49,6 +49,7 @@ public:
     /// Through the format when there is one (a text that does not fit it is refused), else as a
     /// number; then changed and clamped. True when the number changed.
     bool ParseDisplayText(const YString& text) override;
+    bool AcceptsDisplayText(const YString& text) const override;
     void Clamp() override;
     /// number += n x min(inc x 2^shift, maxinc), written only when the sum differs; changed in
     /// any case; clamped. True when the number after the clamp differs from before.

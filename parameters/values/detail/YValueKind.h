@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/format/YValueTexts.h"
+#include "foundation/text/YTextCompare.h"
 #include "kernels/YKernels.h"
 #include "parameters/values/YValue.h"
 #include "parameters/values/detail/YValueMath.h"
@@ -11,6 +12,14 @@
 
 // The building blocks of the kinds of real values: a curve, a text form and a popup editor, put
 // together over a base class by YValueKind, and an end text added by YValueEndText.
+
+/// A typed number in one of units (`ReadTypedNumber`), or not-a-number when the text is refused: the
+/// text forms below answer not-a-number for a text they do not read.
+inline double TypedNumberOrNaN(const YString& text, std::initializer_list<YTypedUnit> units)
+{
+    double number = 0.0;
+    return ReadTypedNumber(text, units, number) ? number : NAN;
+}
 
 /// The identity curve: the kind keeps its base's curve and fine step.
 struct YCurveIdentity
@@ -61,15 +70,15 @@ struct YTextPercent
 {
     static constexpr bool kOwnText = true;
     static YString Format(double v) { return FormatPercent(v); }
-    static double Parse(const YString& t) { return t.ToDouble() * 0.01; }
+    static double Parse(const YString& t) { return TypedNumberOrNaN(t, {{"", 0.01}, {"%", 0.01}}); }
 };
 
-/// Milliseconds of seconds; typed numbers are milliseconds.
+/// Milliseconds of seconds; typed numbers are milliseconds, or seconds with "s".
 struct YTextTimeMs
 {
     static constexpr bool kOwnText = true;
     static YString Format(double v) { return FormatTimeMs(v); }
-    static double Parse(const YString& t) { return t.ToDouble() * 0.001; }
+    static double Parse(const YString& t) { return TypedNumberOrNaN(t, {{"", 0.001}, {"ms", 0.001}, {"s", 1.0}}); }
 };
 
 /// Hz or kHz; typed numbers are Hz, or kHz when the text says so.
@@ -85,7 +94,14 @@ struct YTextGainSqrt
 {
     static constexpr bool kOwnText = true;
     static YString Format(double g) { return AmplitudeToDecibelText(g * g); }
-    static double Parse(const YString& t) { return std::sqrt(std::exp(t.ToDouble() * YValueMath::kDecibelToLn)); }
+    static double Parse(const YString& t)
+    {
+        // "silence" is what the display shows for no signal.
+        if (CompareNoCase(t, YString::FromLiteral("silence")) == 0)
+            return 0.0;
+        const double db = TypedNumberOrNaN(t, {{"", 1.0}, {"dB", 1.0}});
+        return std::sqrt(std::exp(db * YValueMath::kDecibelToLn));
+    }
 };
 
 /// No popup editor and no tap input.
@@ -133,9 +149,20 @@ public:
     bool ParseDisplayText(const YString& text) override
     {
         if constexpr (Text::kOwnText)
-            return this->WriteChangedClamped(Text::Parse(text), this->Get());
+        {
+            // A refused text (not-a-number) writes nothing rather than the default.
+            const double number = Text::Parse(text);
+            return !std::isnan(number) && this->WriteChangedClamped(number, this->Get());
+        }
         else
             return Base::ParseDisplayText(text);
+    }
+    bool AcceptsDisplayText(const YString& text) const override
+    {
+        if constexpr (Text::kOwnText)
+            return !std::isnan(Text::Parse(text));
+        else
+            return Base::AcceptsDisplayText(text);
     }
     int32_t GetEditorPopup() const override
     {
@@ -209,7 +236,7 @@ public:
 };
 
 /// A kind with an end text shown instead of the number at one end of the range: at max when AtMax,
-/// else at min. Typing the end text is not recognised; it reads as a number.
+/// else at min. The end text typed (case ignored) sets that end.
 template <class Base, bool AtMax> class YValueEndText : public Base
 {
 public:
@@ -225,6 +252,16 @@ public:
         const bool atEnd = AtMax ? this->m_max <= v + YValueMath::kTolerance : v <= this->m_min + YValueMath::kTolerance;
         return atEnd ? YString(m_endText) : Base::FormatDisplayText();
     }
+    bool ParseDisplayText(const YString& text) override
+    {
+        if (IsEndText(text))
+            return this->WriteChangedClamped(AtMax ? this->m_max : this->m_min, this->Get());
+        return Base::ParseDisplayText(text);
+    }
+    bool AcceptsDisplayText(const YString& text) const override
+    {
+        return IsEndText(text) || Base::AcceptsDisplayText(text);
+    }
     YString FormatNormalized(double normalized) const override
     {
         const bool atEnd =
@@ -233,5 +270,7 @@ public:
     }
 
 private:
+    bool IsEndText(const YString& text) const { return !m_endText.IsEmpty() && CompareNoCase(text, m_endText) == 0; }
+
     YCompactString m_endText;
 };

@@ -129,8 +129,36 @@ TEST(YValueTextsTest, TextToFrequencyReadsUnits)
     EXPECT_DOUBLE_EQ(TextToFrequency(YString("440")), 440.0);
     EXPECT_DOUBLE_EQ(TextToFrequency(YString("1k")), 1000.0);
     EXPECT_DOUBLE_EQ(TextToFrequency(YString("1.5 K")), 1500.0);
-    EXPECT_DOUBLE_EQ(TextToFrequency(YString("kHz")), 0.0);
-    EXPECT_DOUBLE_EQ(TextToFrequency(YString()), 0.0);
+    // A text without its number, or with anything but a frequency unit, is refused.
+    for (const char* refused : {"kHz", "", "2 kHz!", "2 MHz", "two", "2 k Hz", "- 2"})
+        EXPECT_TRUE(std::isnan(TextToFrequency(YString(refused)))) << refused;
+}
+
+TEST(YValueTextsTest, TypedNumbersTakeOnlyTheirUnits)
+{
+    struct Case
+    {
+        const char* text;
+        bool accepted;
+        double number;
+    };
+    const Case cases[] = {
+        {"2", true, 0.002},          {" 2.5 ms ", true, 0.0025}, {"2,5ms", true, 0.0025}, {"1.5 s", true, 1.5},
+        {"1.5 S", true, 1.5},      {"+3", true, 0.003},          {"-.5", true, -0.0005},     {"1e3 ms", true, 1.0},
+        {"2e", false, 0.0},        {"2 sec", false, 0.0},      {"ms", false, 0.0},      {"", false, 0.0},
+        {"1.5 s s", false, 0.0},   {"1 2", false, 0.0},        {"x2", false, 0.0},      {"-inf", true, -INFINITY},
+        {"inf ms", true, INFINITY}, {"info", false, 0.0},
+    };
+    for (const Case& c : cases)
+    {
+        double number = -7.0;
+        EXPECT_EQ(ReadTypedNumber(YString(c.text), {{"", 0.001}, {"ms", 0.001}, {"s", 1.0}}, number), c.accepted)
+            << c.text;
+        EXPECT_DOUBLE_EQ(number, c.accepted ? c.number : -7.0) << c.text;
+    }
+    double number = 0.0;
+    EXPECT_TRUE(ReadTypedNumber(YString("nan"), {{"", 1.0}}, number));
+    EXPECT_TRUE(std::isnan(number));
 }
 
 } // namespace

@@ -6,7 +6,10 @@
 #include "gui/standard/YKnob.h"
 #include "gui/windows/YGPUSettings.h"
 #include "parameters/values/YValueDouble.h"
+#include "parameters/values/YValueFrequency.h"
 #include "parameters/values/YValueInt.h"
+#include "parameters/values/YValueNote.h"
+#include "parameters/values/YValueTimeMs.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -402,3 +406,83 @@ TEST(YDragValueControl, ControlRightClickResetsAndTheTextAreaOpensTheTextEntry)
     EXPECT_DOUBLE_EQ(b.bound.real, 0.25);
     EXPECT_EQ(b.changes.count, 2);
 }
+
+namespace
+{
+// The typed-entry dialog hands the typed text to the value's parser whole: units and names the
+// display shows are read, and a text the parser refuses keeps the dialog open and the value as it
+// was.
+TEST(YDragValueControl, TheTextEntryReadsTypedUnitsAndKeepsARefusedTextOpen)
+{
+    double hz = 1000.0, seconds = 0.1;
+    int32_t note = 40;
+    struct Entry
+    {
+        const char* name;
+        const char16_t* typed;
+        bool closes;
+        double expected;
+    };
+    struct Bench
+    {
+        std::unique_ptr<YValue> value;
+        std::function<double()> number;
+        std::vector<Entry> entries;
+    };
+    std::vector<Bench> benches;
+    benches.push_back({std::make_unique<YValueFrequency>(YValueReference<double>(&hz), 20.0, 20000.0),
+                       [&] { return hz; },
+                       {{"kHz", u"2 kHz", true, 2000.0},
+                        {"decimal comma", u"2,5 kHz", true, 2500.0},
+                        {"Hz", u"440 Hz", true, 440.0},
+                        {"bare number", u"300", true, 300.0},
+                        {"not a number", u"abc", false, 300.0},
+                        {"a foreign unit", u"2 ms", false, 300.0},
+                        {"trailing signs", u"2 kHz!", false, 300.0}}});
+    benches.push_back({std::make_unique<YValueTimeMs>(YValueReference<double>(&seconds), 0.0, 5.0),
+                       [&] { return seconds; },
+                       {{"ms", u"250 ms", true, 0.25},
+                        {"s", u"1.5 s", true, 1.5},
+                        {"refused", u"1.5 sec", false, 1.5}}});
+    benches.push_back({std::make_unique<YValueNote>(YValueReference<int32_t>(&note)), [&] { return double(note); },
+                       {{"as shown", u"60 (C4)", true, 60.0}, {"off", u"Off", true, -1.0}, {"number", u"64", true, 64.0}}});
+    for (Bench& bench : benches)
+    {
+        YStandardWindow w;
+        auto* knob = new YKnob(&w.window, YString("Knob"), bench.value.get(), false);
+        YStandardWindow::Place(*knob, 20, 20, 120, 100);
+        knob->SetCaption(MakeSharedCaption(YString("Value"), 24));
+        w.Open(400, 300);
+        const int32_t h = knob->GetEffectiveHeight();
+        const YPoint text{knob->GetWindowX() + h + 1, knob->GetWindowY() + 10};
+        for (const Entry& e : bench.entries)
+        {
+            SCOPED_TRACE(e.name);
+            w.Wait(1000);
+            w.Click(text.x, text.y);
+            YEditDialog* const dialog = knob->GetTextDialog();
+            ASSERT_NE(dialog, nullptr);
+            const W::HWND handle = w.desktop.Handle(*dialog);
+            // The display text comes selected: the typed text replaces it.
+            for (char16_t c : std::u16string(e.typed))
+                W::InjectChar(handle, c);
+            EXPECT_EQ(dialog->GetText().ToStdU16(), e.typed);
+            W::InjectKey(handle, YStandardWindow::kEnter, true);
+            W::InjectKey(handle, YStandardWindow::kEnter, false);
+            YHeadlessDesktop::Pump();
+            EXPECT_DOUBLE_EQ(bench.number(), e.expected);
+            EXPECT_EQ(knob->GetTextDialog() != nullptr, !e.closes);
+            if (!e.closes)
+            {
+                // Still open, the refused text selected; Escape leaves the value alone.
+                EXPECT_EQ(knob->GetTextDialog()->GetText().ToStdU16(), e.typed);
+                W::InjectKey(handle, 27, true);
+                W::InjectKey(handle, 27, false);
+                YHeadlessDesktop::Pump();
+                EXPECT_EQ(knob->GetTextDialog(), nullptr);
+                EXPECT_DOUBLE_EQ(bench.number(), e.expected);
+            }
+        }
+    }
+}
+} // namespace

@@ -271,8 +271,8 @@ TEST(YValueDoubleTest, ParseRuleNeedsExactlyOneFieldOfTheFormat)
         double number;
     };
     const Case cases[] = {
-        {"", "12.5", true, 12.5},        {"", "x", true, 0.0},           {"{0.2} dB", "-3,5 dB", true, -3.5},
-        {"{0.2} dB", "4 dB", true, 4.0}, {"Gain {0}", "Level 3", false, 0.0}, {"Gain {0}", "Gain 3", true, 3.0},
+        {"", "12.5", true, 12.5},        {"", "x", false, 0.0},           {"{0.2} dB", "-3,5 dB", true, -3.5},
+        {"{0.2} dB", "4 dB", true, 4.0}, {"", "3 dB", false, 0.0}, {"Gain {0}", "Level 3", false, 0.0}, {"Gain {0}", "Gain 3", true, 3.0},
     };
     for (const Case& c : cases)
     {

@@ -371,3 +371,66 @@ TEST(YValueKindsTest, StoredFormsKeepTheNumberInItsUnit)
         }
     }
 }
+
+namespace
+{
+// Every unit a kind shows is read back as typed; any other text leaves the value as it was.
+TEST(YValueKindsTest, TypedTextsTakeTheUnitsTheDisplayShows)
+{
+    struct Case
+    {
+        const char* text;
+        bool accepted;
+        double number; // the value's own unit (Hz, seconds, fraction, amplitude)
+    };
+    const auto run = [](auto& v, double start, const std::vector<Case>& cases) {
+        for (const Case& c : cases)
+        {
+            v.SetNormalized(v.ToNormalized(start));
+            ASSERT_NEAR(v.Get(), start, 1e-6);
+            v.SetChanged(0);
+            EXPECT_EQ(v.AcceptsDisplayText(YString(c.text)), c.accepted) << c.text;
+            v.ParseDisplayText(YString(c.text));
+            EXPECT_NEAR(v.Get(), c.accepted ? c.number : start, 1e-6) << c.text;
+            if (!c.accepted)
+            {
+                EXPECT_EQ(v.GetChanged(), 0) << c.text;
+            }
+        }
+    };
+    {
+        YValueFrequency v(Holding(1000.0), 20.0, 20000.0);
+        run(v, 1000.0,
+            {{"2 kHz", true, 2000.0}, {"2kHz", true, 2000.0}, {"2,5 KHZ", true, 2500.0}, {"440 Hz", true, 440.0},
+             {"440", true, 440.0}, {"1k", true, 1000.0}, {"12.0 kHz", true, 12000.0}, {"2 kHz.", false, 0.0},
+             {"abc", false, 0.0}, {"", false, 0.0}, {"2 ms", false, 0.0}});
+        EXPECT_TRUE(v.AcceptsDisplayText(v.FormatDisplayText())) << "its own display text";
+    }
+    {
+        YValueTimeMs v(Holding(0.1), 0.0, 5.0);
+        run(v, 0.1,
+            {{"250 ms", true, 0.25}, {"250", true, 0.25}, {"1.5 s", true, 1.5}, {"2s", true, 2.0},
+             {"0.050 ms", true, 0.00005}, {"1.5 sec", false, 0.0}, {"fast", false, 0.0}});
+        EXPECT_TRUE(v.AcceptsDisplayText(v.FormatDisplayText()));
+    }
+    {
+        YValuePercents v(Holding(0.5), 0.0, 1.0);
+        run(v, 0.5,
+            {{"25 %", true, 0.25}, {"25%", true, 0.25}, {"25", true, 0.25}, {"25 pc", false, 0.0}});
+        EXPECT_TRUE(v.AcceptsDisplayText(v.FormatDisplayText()));
+    }
+    {
+        YValueGainSqrt v(Holding(1.0), 0.0, 2.0);
+        const double minus6 = std::sqrt(std::pow(10.0, -6.0 / 20.0)); // the display's dB are of gain squared
+        run(v, 1.0,
+            {{"-6 dB", true, minus6}, {"-6dB", true, minus6}, {"-6", true, minus6}, {"silence", true, 0.0},
+             {"-6 dB x", false, 0.0}});
+        EXPECT_TRUE(v.AcceptsDisplayText(v.FormatDisplayText()));
+    }
+    {
+        YValueFrequencyMaxText v(Holding(1000.0), 20.0, 20000.0);
+        v.SetEndText(YString("Off"));
+        run(v, 1000.0, {{"off", true, 20000.0}, {"2 kHz", true, 2000.0}, {"Of", false, 0.0}});
+    }
+}
+} // namespace
