@@ -509,6 +509,8 @@ void YEdit::LoadWindowState(YXMLNode& node)
     if (node.HasAttribute(YHashedName::FromLiteral("text")))
     {
         m_text = node.GetAttribute().GetString();
+        if (!IsValidUtf16(m_text))
+            m_text = WithoutLoneSurrogates(m_text);
         // A stored text may be shorter than the caret and selection of the edit: hold them to it.
         // The line table follows too, so that no index of the old text is painted.
         m_caretIndex = std::clamp(m_caretIndex, 0, m_text.Length());

@@ -1,6 +1,7 @@
 #include "parameters/values/YValueNote.h"
 
 #include "foundation/format/YValueTexts.h"
+#include "foundation/text/YTextCompare.h"
 
 #include <string>
 
@@ -36,5 +37,12 @@ bool YValueNote::ParseNumber(const YString& text, int32_t& number) const
         number = GetMin();
         return true;
     }
+    // The note's name as the display shows it, alone ("C4", "c#4").
+    for (int32_t note = 0; note <= kHighest; ++note)
+        if (CompareNoCase(trimmed, NoteNumberToText(note)) == 0)
+        {
+            number = note;
+            return true;
+        }
     return YValueIntOff::ParseNumber(text, number);
 }

@@ -4,7 +4,7 @@
 
 /// A MIDI note number: -1 (and below) reads as the off text "Off", 0..127 as the number and the
 /// note's name, "40 (E2)". A typed text's leading number is the note ("60 (C4)" and "60" give
-/// 60), the off text (any case) gives the minimum. Its text entry offers the note keyboard.
+/// 60), and so does the note's name alone ("C4", any case); the off text (any case) gives the minimum. Its text entry offers the note keyboard.
 class YValueNote : public YValueIntOff
 {
 public:

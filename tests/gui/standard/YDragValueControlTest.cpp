@@ -3,6 +3,7 @@
 #include "gui/dialogs/YEditDialog.h"
 #include "gui/dialogs/YModalResponder.h"
 #include "gui/menus/YMenu.h"
+#include "gui/standard/YEdit.h"
 #include "gui/standard/YKnob.h"
 #include "gui/windows/YGPUSettings.h"
 #include "parameters/values/YValueDouble.h"
@@ -445,7 +446,8 @@ TEST(YDragValueControl, TheTextEntryReadsTypedUnitsAndKeepsARefusedTextOpen)
                         {"s", u"1.5 s", true, 1.5},
                         {"refused", u"1.5 sec", false, 1.5}}});
     benches.push_back({std::make_unique<YValueNote>(YValueReference<int32_t>(&note)), [&] { return double(note); },
-                       {{"as shown", u"60 (C4)", true, 60.0}, {"off", u"Off", true, -1.0}, {"number", u"64", true, 64.0}}});
+                       {{"as shown", u"60 (C4)", true, 60.0}, {"off", u"Off", true, -1.0}, {"number", u"64", true, 64.0},
+                        {"name", u"e2", true, 40.0}}});
     for (Bench& bench : benches)
     {
         YStandardWindow w;
@@ -459,27 +461,35 @@ TEST(YDragValueControl, TheTextEntryReadsTypedUnitsAndKeepsARefusedTextOpen)
         {
             SCOPED_TRACE(e.name);
             w.Wait(1000);
-            w.Click(text.x, text.y);
+            if (bench.value->GetStepCount() > 0)
+                knob->EnterValueAsText(false); // a stepped value's text click lists its items; its menu types
+            else
+                w.Click(text.x, text.y);
+            YHeadlessDesktop::Pump();
             YEditDialog* const dialog = knob->GetTextDialog();
             ASSERT_NE(dialog, nullptr);
             const W::HWND handle = w.desktop.Handle(*dialog);
             // The display text comes selected: the typed text replaces it.
             for (char16_t c : std::u16string(e.typed))
                 W::InjectChar(handle, c);
+            YHeadlessDesktop::Pump();
             EXPECT_EQ(dialog->GetText().ToStdU16(), e.typed);
             W::InjectKey(handle, YStandardWindow::kEnter, true);
             W::InjectKey(handle, YStandardWindow::kEnter, false);
             YHeadlessDesktop::Pump();
             EXPECT_DOUBLE_EQ(bench.number(), e.expected);
-            EXPECT_EQ(knob->GetTextDialog() != nullptr, !e.closes);
+            EXPECT_EQ(dialog->IsWindowVisible(), !e.closes);
             if (!e.closes)
             {
                 // Still open, the refused text selected; Escape leaves the value alone.
-                EXPECT_EQ(knob->GetTextDialog()->GetText().ToStdU16(), e.typed);
+                EXPECT_EQ(dialog->GetText().ToStdU16(), e.typed);
+                int32_t first = 0, last = 0;
+                dialog->GetEdit()->GetSelectionRange(first, last);
+                EXPECT_EQ(last - first + 1, dialog->GetText().Length());
                 W::InjectKey(handle, 27, true);
                 W::InjectKey(handle, 27, false);
                 YHeadlessDesktop::Pump();
-                EXPECT_EQ(knob->GetTextDialog(), nullptr);
+                EXPECT_FALSE(dialog->IsWindowVisible());
                 EXPECT_DOUBLE_EQ(bench.number(), e.expected);
             }
         }

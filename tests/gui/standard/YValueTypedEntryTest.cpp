@@ -144,7 +144,7 @@ TEST(YValueTypedEntry, TheNoteValuesKeyboardWritesTheNoteThatEnterSets)
     EXPECT_EQ(YStandardWindow::Narrow(b.value->GetDisplayText()), "46 (A#2)");
 }
 
-TEST(YValueTypedEntry, TheNoteValueReadsTypedTextsByTheirLeadingNumberOrTheOffText)
+TEST(YValueTypedEntry, TheNoteValueReadsTypedTextsByTheirLeadingNumberNameOrTheOffText)
 {
     const struct
     {
@@ -154,6 +154,8 @@ TEST(YValueTypedEntry, TheNoteValueReadsTypedTextsByTheirLeadingNumberOrTheOffTe
     } cases[] = {
         {"60 (C4)", 60, "60 (C4)"}, {"69", 69, "69 (A4)"}, {"off", -1, "Off"}, {" OFF ", -1, "Off"},
         {"200", 127, "127 (G9)"},   {"-5", -1, "Off"},     {"0", 0, "0 (C-1)"},
+        // The name alone, as the display shows it.
+        {"e2", 40, "40 (E2)"},      {" A#4 ", 70, "70 (A#4)"}, {"C-1", 0, "0 (C-1)"},
     };
     for (const auto& c : cases)
     {
