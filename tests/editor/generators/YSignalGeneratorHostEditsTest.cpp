@@ -154,6 +154,9 @@ protected:
         const W::HWND handle = w.desktop.Handle(*entry);
         W::InjectKey(handle, YStandardWindow::kEnter, true);
         W::InjectKey(handle, YStandardWindow::kEnter, false);
+        // OK first has the value check the text, then closes the entry: the close and what it
+        // posts run on the next round of the queue.
+        YHeadlessDesktop::Pump();
         YHeadlessDesktop::Pump();
     }
     YOscillatorAdvancedSettingsWindow& OpenAdvanced()
