@@ -1,5 +1,6 @@
 #include "graphics/stml/YStmlParagraph.h"
 
+#include "foundation/text/YCodePoints.h"
 #include "graphics/drawer/YDrawer.h"
 #include "graphics/raster/YAlphaMask.h"
 #include "graphics/stml/YStmlBox.h"
@@ -94,11 +95,12 @@ bool YStmlRunCursor::IsCharacter()
     return Run().element == nullptr;
 }
 
-const YFont* YStmlRunCursor::NextCharacter(uint16_t& ch)
+const YFont* YStmlRunCursor::NextCharacter(char32_t& ch)
 {
     const YString& text = Run().text;
-    ch = position < text.Length() ? static_cast<uint16_t>(text[position]) : uint16_t(' ');
-    ++position;
+    int32_t units = 1;
+    ch = position < text.Length() ? CodePointAt(text, position, &units) : U' ';
+    position += units;
     return font;
 }
 

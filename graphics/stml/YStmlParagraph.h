@@ -44,7 +44,7 @@ public:
 
     bool IsEnd() override;
     bool IsCharacter() override;
-    const YFont* NextCharacter(uint16_t& ch) override;
+    const YFont* NextCharacter(char32_t& ch) override;
     void NextObject(YSize& size) override;
     void SetPosition(int32_t index) override;
 

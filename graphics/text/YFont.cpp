@@ -1,6 +1,7 @@
 #include "graphics/text/YFont.h"
 
 #include "foundation/core/YCatchAll.h"
+#include "foundation/text/YCodePoints.h"
 #include "graphics/raster/YAlphaMask.h"
 #include "graphics/text/YFontFace.h"
 #include "graphics/text/YTextLayout.h"
@@ -76,10 +77,10 @@ void YFont::RenderTextToAlphaMask(const YString& text, YAlphaMask& result, bool 
         upright.RotateRightInto(result);
 }
 
-const YGlyph* YFont::GetCharacterGlyph(char16_t c) const
+const YGlyph* YFont::GetCharacterGlyph(char32_t c) const
 {
-    if (m_upperCase && c >= u'a' && c <= u'z')
-        c = static_cast<char16_t>(c - u'a' + u'A');
+    if (m_upperCase && c >= U'a' && c <= U'z')
+        c = c - U'a' + U'A';
     return m_face->GetGlyph(c);
 }
 
@@ -91,8 +92,9 @@ int32_t YFont::GetGlyphAdvance(const YGlyph& glyph) const noexcept
 int32_t YFont::GetTextWidth(const YString& text) const
 {
     int32_t width = 0;
-    for (int32_t i = 0; i < text.Length(); ++i)
-        width += GetCharacterAdvance(text[i]);
+    int32_t units = 1;
+    for (int32_t i = 0; i < text.Length(); i += units)
+        width += GetCharacterAdvance(CodePointAt(text, i, &units));
     return width;
 }
 
@@ -100,12 +102,13 @@ int32_t YFont::GetFittingLength(YStringRef text, int32_t maxWidth, int32_t* widt
 {
     int32_t total = 0;
     int32_t i = 0;
-    for (; i < text.Length(); ++i)
+    int32_t units = 1;
+    for (; i < text.Length(); i += units)
     {
-        const char16_t c = text[i];
-        if (c == u'\n')
+        const char32_t c = CodePointAt(text, i, &units);
+        if (c == U'\n')
             break;
-        if (c < 32 && c != u'\t')
+        if (c < 32 && c != U'\t')
             continue;
         const int32_t advance = GetCharacterAdvance(c);
         if (total + advance > maxWidth)
@@ -123,15 +126,16 @@ int32_t YFont::GetWrapPosition(YStringRef text, int32_t maxWidth, int32_t* width
     int32_t breakAfter = -1;
     int32_t widthAtBreak = 0;
     int32_t result = text.Length();
-    for (int32_t i = 0; i < text.Length(); ++i)
+    int32_t units = 1;
+    for (int32_t i = 0; i < text.Length(); i += units)
     {
-        const char16_t c = text[i];
-        if (c == u'\n')
+        const char32_t c = CodePointAt(text, i, &units);
+        if (c == U'\n')
         {
             result = i + 1;
             break;
         }
-        const int32_t advance = (c < 32 && c != u'\t') ? 0 : GetCharacterAdvance(c);
+        const int32_t advance = (c < 32 && c != U'\t') ? 0 : GetCharacterAdvance(c);
         if (total + advance > maxWidth)
         {
             if (breakAfter >= 0)

@@ -42,15 +42,16 @@ public:
     /// keeps an empty face that measures and draws every character as empty.
     void LoadFromStream(YStream& stream, bool bold, bool italic, double height, double width);
 
-    /// Width of the text in pixels: per character (`YString` units) the glyph's advance plus the
-    /// letter spacing, in 1/64 pixel, truncated to pixels. Needs a face. Never allocates once the
-    /// glyphs are cached.
+    /// Width of the text in pixels: per character (a code point; a surrogate pair is one) the
+    /// glyph's advance plus the letter spacing, in 1/64 pixel, truncated to pixels. Needs a face.
+    /// Never allocates once the glyphs are cached.
     int32_t GetTextWidth(const YString& text) const;
-    /// Number of leading characters whose width stays within maxWidth; a line feed ends the scan,
-    /// other controls but tab add nothing. width, when given, receives their width. Needs a face.
+    /// Number of leading UTF-16 units whose characters' width stays within maxWidth, never ending
+    /// between the halves of a pair; a line feed ends the scan, other controls but tab add
+    /// nothing. width, when given, receives their width. Needs a face.
     int32_t GetFittingLength(YStringRef text, int32_t maxWidth, int32_t* width) const;
-    /// Number of characters of the first line of the text wrapped at maxWidth: up to and with a
-    /// line feed, else up to after the last blank or control before the overflow, else the
+    /// Number of UTF-16 units of the first line of the text wrapped at maxWidth: up to and with a
+    /// line feed, else up to after the last blank or control before the overflow, else the whole
     /// characters that fit. width, when given, receives the line's width without the character
     /// that ends it. Needs a face.
     int32_t GetWrapPosition(YStringRef text, int32_t maxWidth, int32_t* width) const;
@@ -60,14 +61,14 @@ public:
     /// (reading top to bottom). result's contents are replaced; a font without a face gives 0 x 0.
     void RenderTextToAlphaMask(const YString& text, YAlphaMask& result, bool counterClockwise) const;
 
-    /// The glyph that draws character c: c upper-cased first when the font asks for it (a to z).
+    /// The glyph that draws code point c: c upper-cased first when the font asks for it (a to z).
     /// Needs a face.
-    const YGlyph* GetCharacterGlyph(char16_t c) const;
+    const YGlyph* GetCharacterGlyph(char32_t c) const;
     /// The advance of a glyph of this font in pixels: (its advance + the letter spacing) / 64,
     /// truncated toward zero.
     int32_t GetGlyphAdvance(const YGlyph& glyph) const noexcept;
     /// `GetGlyphAdvance` of c's glyph. Needs a face.
-    int32_t GetCharacterAdvance(char16_t c) const { return GetGlyphAdvance(*GetCharacterGlyph(c)); }
+    int32_t GetCharacterAdvance(char32_t c) const { return GetGlyphAdvance(*GetCharacterGlyph(c)); }
 
     /// The selected face, or null.
     YFontFace* GetFace() const noexcept { return m_face; }

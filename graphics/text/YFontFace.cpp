@@ -259,7 +259,7 @@ void YFontFace::SetSize(double height, double width)
     }
 }
 
-const YGlyph* YFontFace::GetGlyph(uint16_t c)
+const YGlyph* YFontFace::GetGlyph(char32_t c)
 {
     YScopedLock guard(m_glyphLock);
     if (c < 256)
@@ -276,7 +276,7 @@ const YGlyph* YFontFace::GetGlyph(uint16_t c)
     return m_glyphMap.Insert(c, std::move(entry));
 }
 
-void YFontFace::LoadGlyph(uint16_t c, YGlyph& entry)
+void YFontFace::LoadGlyph(char32_t c, YGlyph& entry)
 {
     entry.loaded = true;
     if (m_face == nullptr)

@@ -38,9 +38,9 @@ public:
     /// reference (and taken out of the face cache).
     void Release() noexcept;
 
-    /// The glyph of character c, rendered (auto-hinted, 8-bit coverage) on first use; never null.
-    /// Takes the face's lock, waiting for it.
-    const YGlyph* GetGlyph(uint16_t c);
+    /// The glyph of code point c (any plane), rendered (auto-hinted, 8-bit coverage) on first use;
+    /// never null. Takes the face's lock, waiting for it.
+    const YGlyph* GetGlyph(char32_t c);
 
     /// Pixels above the baseline.
     int32_t ascent = 0;
@@ -56,7 +56,7 @@ public:
     int32_t GetRefCount() const noexcept { return m_refCount.load(std::memory_order_acquire); }
     /// True for a face of the face cache.
     bool IsShared() const noexcept { return m_shared; }
-    /// Number of glyphs of characters 256 and above rendered so far.
+    /// Number of glyphs of code points 256 and above rendered so far.
     int32_t GetMappedGlyphCount() const noexcept { return m_glyphMap.Count(); }
     /// The FreeType face (null when the file could not be opened or the font library has stopped).
     FT_FaceRec_* GetHandle() const noexcept { return m_face; }
@@ -78,7 +78,7 @@ private:
     void OpenMemoryFace();
     void ApplyStyles(bool bold, bool italic);
     void SetSize(double height, double width);
-    void LoadGlyph(uint16_t c, YGlyph& entry);
+    void LoadGlyph(char32_t c, YGlyph& entry);
     void CloseHandle() noexcept;
 
     std::atomic<int32_t> m_refCount{0};

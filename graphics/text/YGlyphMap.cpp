@@ -21,7 +21,7 @@ void YGlyphMap::Clear() noexcept
     m_count = 0;
 }
 
-YGlyph* YGlyphMap::Find(uint16_t c) const noexcept
+YGlyph* YGlyphMap::Find(char32_t c) const noexcept
 {
     if (m_buckets == nullptr)
         return nullptr;
@@ -31,7 +31,7 @@ YGlyph* YGlyphMap::Find(uint16_t c) const noexcept
     while (low <= high)
     {
         const int32_t middle = (low + high) / 2;
-        const uint16_t found = bucket[middle].character;
+        const char32_t found = bucket[middle].character;
         if (found == c)
             return bucket[middle].glyph;
         if (found < c)
@@ -42,7 +42,7 @@ YGlyph* YGlyphMap::Find(uint16_t c) const noexcept
     return nullptr;
 }
 
-YGlyph* YGlyphMap::Insert(uint16_t c, std::unique_ptr<YGlyph> glyph)
+YGlyph* YGlyphMap::Insert(char32_t c, std::unique_ptr<YGlyph> glyph)
 {
     if (m_buckets == nullptr)
         m_buckets = std::make_unique<Bucket[]>(kBuckets);

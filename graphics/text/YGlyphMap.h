@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <memory>
 
-/// The glyphs of characters 256 and above of one face: 32 buckets made on the first insertion,
+/// The glyphs of code points 256 and above of one face: 32 buckets made on the first insertion,
 /// character c in bucket c & 31, each bucket sorted by character. Glyphs are owned and never
 /// evicted. Not synchronised: the face's glyph lock guards it.
 class YGlyphMap
@@ -18,9 +18,9 @@ public:
     YGlyphMap& operator=(const YGlyphMap&) = delete;
 
     /// The glyph of c, or null when it is not in the map (found by bisection).
-    YGlyph* Find(uint16_t c) const noexcept;
+    YGlyph* Find(char32_t c) const noexcept;
     /// Inserts a glyph for c, which must not be in the map yet, at its sorted place, and returns it.
-    YGlyph* Insert(uint16_t c, std::unique_ptr<YGlyph> glyph);
+    YGlyph* Insert(char32_t c, std::unique_ptr<YGlyph> glyph);
     /// Number of glyphs.
     int32_t Count() const noexcept { return m_count; }
     /// Deletes every glyph and the buckets.
@@ -29,7 +29,7 @@ public:
 private:
     struct Entry
     {
-        uint16_t character;
+        char32_t character;
         YGlyph* glyph;
     };
     using Bucket = YSmallArray<Entry, 4>;

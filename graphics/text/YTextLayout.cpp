@@ -102,6 +102,7 @@ void YTextLayout::ResetLine() noexcept
 {
     m_spaces = 0;
     m_consumed = 0;
+    m_consumedItems = 0;
     m_visibleLeft = 0;
     m_hardEnd = false;
     m_atEnd = false;
@@ -120,15 +121,19 @@ void YTextLayout::MeasureLine(int32_t width)
     }
     LineState running;
     LineState atBreak;
-    int32_t breakAfter = 0; // items of the line when it breaks after its last blank; 0: no blank yet
-    // n: the index of the item being read within the line.
-    for (int32_t n = 0;; ++n)
+    int32_t breakAfter = 0; // positions of the line when it breaks after its last blank; 0: no blank yet
+    int32_t itemsAtBreak = 0;
+    // n: the position of the item being read within the line, next: the one after it; items: the
+    // items read before it (a character above U+FFFF takes two positions but is one item).
+    int32_t next = 0;
+    for (int32_t n = 0, items = 0;; n = next, ++items)
     {
         bool overflow = false;
         if (source.IsCharacter())
         {
-            uint16_t ch = 0;
+            char32_t ch = 0;
             const YFont* font = source.NextCharacter(ch);
+            next = n + YTextSource::PositionsOf(ch);
             if (HasFace(font))
             {
                 running.AddFace(*font);
@@ -136,13 +141,15 @@ void YTextLayout::MeasureLine(int32_t width)
                 if (ch <= 32)
                 {
                     atBreak = running;
-                    breakAfter = n + 1;
+                    breakAfter = next;
+                    itemsAtBreak = items + 1;
                     if (ch == 10)
                     {
                         // The line feed ends the line; it is consumed, not shown.
                         m_hardEnd = true;
                         m_visibleLeft = n;
-                        m_consumed = n + 1;
+                        m_consumed = next;
+                        m_consumedItems = items + 1;
                         --m_spaces;
                         SetLineFields(atBreak.width, atBreak.ascent, atBreak.height, atBreak.advance,
                                       atBreak.glyphHeight);
@@ -165,6 +172,7 @@ void YTextLayout::MeasureLine(int32_t width)
         }
         else
         {
+            next = n + 1;
             YSize size;
             source.NextObject(size);
             int32_t objectWidth = size.width;
@@ -188,6 +196,7 @@ void YTextLayout::MeasureLine(int32_t width)
                 // The line ends after its last blank, which is not shown and not measured.
                 m_visibleLeft = breakAfter - 1;
                 m_consumed = breakAfter;
+                m_consumedItems = itemsAtBreak;
                 --m_spaces;
                 SetLineFields(atBreak.width, atBreak.ascent, atBreak.height, atBreak.advance, atBreak.glyphHeight);
             }
@@ -195,6 +204,7 @@ void YTextLayout::MeasureLine(int32_t width)
             {
                 // No blank yet: the word is cut before the item that does not fit.
                 m_visibleLeft = m_consumed = n;
+                m_consumedItems = items;
                 SetLineFields(running.width, running.ascent, running.height, running.advance, running.glyphHeight);
             }
             return;
@@ -202,7 +212,8 @@ void YTextLayout::MeasureLine(int32_t width)
         if (source.IsEnd())
         {
             m_hardEnd = m_atEnd = true;
-            m_visibleLeft = m_consumed = n + 1;
+            m_visibleLeft = m_consumed = next;
+            m_consumedItems = items + 1;
             SetLineFields(running.width, running.ascent, running.height, running.advance, running.glyphHeight);
             return;
         }
@@ -219,10 +230,12 @@ void YTextLayout::MeasureSingleLine()
     bool lastIsBlank = false;
     while (!source.IsEnd())
     {
+        int32_t positions = 1;
         if (source.IsCharacter())
         {
-            uint16_t ch = 0;
+            char32_t ch = 0;
             const YFont* font = source.NextCharacter(ch);
+            positions = YTextSource::PositionsOf(ch);
             lastIsBlank = ch >= 1 && ch <= 32;
             if (HasFace(font))
             {
@@ -250,7 +263,7 @@ void YTextLayout::MeasureSingleLine()
             running.height = std::max(running.height, size.height);
             running.advance = std::max(running.advance, size.height);
         }
-        ++count;
+        count += positions;
     }
     // At the end of the text a trailing blank or control character is not shown.
     m_visibleLeft = m_consumed = lastIsBlank ? count - 1 : count;
@@ -274,8 +287,8 @@ void YTextLayout::StartLine()
     {
         if (!m_hardEnd && !m_atEnd && !singleLine)
         {
-            m_extra = m_consumed >= 2 ? YRect::Held(spare / (m_consumed - 1)) : 0;
-            m_remainder = YRect::Held(spare - int64_t{m_extra} * (m_consumed - 1));
+            m_extra = m_consumedItems >= 2 ? YRect::Held(spare / (m_consumedItems - 1)) : 0;
+            m_remainder = YRect::Held(spare - int64_t{m_extra} * (m_consumedItems - 1));
         }
     }
     else if (horizontal == TextAlignHCenter)
@@ -298,10 +311,10 @@ bool YTextLayout::NextGlyphInLine(YLayoutGlyph& glyph)
     {
         if (m_visibleLeft <= 0)
             return false;
-        --m_visibleLeft;
         glyph = YLayoutGlyph{};
         if (!source.IsCharacter())
         {
+            --m_visibleLeft;
             YSize size;
             source.NextObject(size);
             glyph.isObject = true;
@@ -309,8 +322,9 @@ bool YTextLayout::NextGlyphInLine(YLayoutGlyph& glyph)
             advance = size.width;
             break;
         }
-        uint16_t ch = 0;
+        char32_t ch = 0;
         const YFont* font = source.NextCharacter(ch);
+        m_visibleLeft -= YTextSource::PositionsOf(ch);
         if (!HasFace(font))
             break; // an empty glyph that does not move the pen
         if (ch < 32 && ch != 9)

@@ -79,8 +79,11 @@ private:
     bool NextGlyphInLine(YLayoutGlyph& glyph);
     void SetLineFields(int32_t width, int32_t ascent, int32_t height, int32_t advance, int32_t glyphHeight) noexcept;
 
+    // Positions of the current line still to be handed out, and those it takes from the source
+    // (its ending blank or line feed included); items counts those characters and objects.
     int32_t m_visibleLeft = 0;
     int32_t m_consumed = 0;
+    int32_t m_consumedItems = 0;
     bool m_hardEnd = false;
     bool m_atEnd = false;
     const YGlyph* m_currentGlyph = nullptr;

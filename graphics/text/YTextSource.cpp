@@ -1,5 +1,6 @@
 #include "graphics/text/YTextSource.h"
 
+#include "foundation/text/YCodePoints.h"
 #include "graphics/text/YFont.h"
 #include "graphics/text/YTextLayout.h"
 
@@ -11,10 +12,11 @@ constexpr YRect kUnbounded{0, 0, 0x7FFFFFFD, 0x7FFFFFFD};
 constexpr int32_t kUnboundedBottom = 0x7FFFFFFE;
 } // namespace
 
-const YFont* YPlainTextSource::NextCharacter(uint16_t& ch)
+const YFont* YPlainTextSource::NextCharacter(char32_t& ch)
 {
-    ch = m_text[m_position];
-    ++m_position;
+    int32_t units = 1;
+    ch = CodePointAt(m_text, m_position, &units);
+    m_position += units;
     return m_font;
 }
 
@@ -32,7 +34,7 @@ int32_t YTextSource::GetWidestWordWidth()
             word += size.width;
             continue;
         }
-        uint16_t ch = 0;
+        char32_t ch = 0;
         const YFont* font = NextCharacter(ch);
         if (font == nullptr || font->GetFace() == nullptr)
             continue;

@@ -180,10 +180,11 @@ YFont* YEdit::GetEditFont()
 int32_t YEdit::MeasureRange(const YFont& font, YStringRef text, int32_t first, int32_t count)
 {
     int32_t width = 0;
-    for (int32_t i = first; i < first + count; ++i)
+    int32_t units = 1;
+    for (int32_t i = first; i < first + count; i += units)
     {
-        const char16_t c = text[i];
-        if (c >= 32 || c == u'\t')
+        const char32_t c = CodePointAt(text, i, &units);
+        if (c >= 32 || c == U'\t')
             width += font.GetCharacterAdvance(c);
     }
     return width;
@@ -466,8 +467,8 @@ int32_t YEdit::HitTest(int32_t x, int32_t y)
     if (a >= 0)
         return first + font->GetFittingLength(Slice(text, first, text.Length() - first), a, nullptr);
     // Left of the view: walk the hidden characters back until their widths cover the distance.
-    int32_t index = first - 1;
-    for (; index > 0; --index)
+    int32_t index = first > 0 ? PreviousCodePoint(text, first) : first - 1;
+    for (; index > 0; index = PreviousCodePoint(text, index))
     {
         a += MeasureRange(*font, text, index, 1);
         if (a >= 0)
@@ -552,7 +553,11 @@ void YEdit::Paint(YDrawer& drawer)
             // width is kept running rather than measured again per step.
             int32_t width = MeasureRange(*font, text, v, caret - v);
             while (width > avail && v < length)
-                width -= MeasureRange(*font, text, v++, 1);
+            {
+                const int32_t next = NextCodePoint(text, v);
+                width -= MeasureRange(*font, text, v, next - v);
+                v = next;
+            }
         }
         if (v != m_horizontalScroll)
         {

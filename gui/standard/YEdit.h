@@ -194,7 +194,8 @@ protected:
     YFont* GetEditFont();
 
 private:
-    /// Width of the characters first..first+count of the text (controls but tab add nothing).
+    /// Width of the characters that start in units first..first+count of the text, each a whole
+    /// code point (controls but tab add nothing).
     static int32_t MeasureRange(const YFont& font, YStringRef text, int32_t first, int32_t count);
     /// The content rectangle of the control (inside its border), in control coordinates.
     YRect GetContentRect() const;

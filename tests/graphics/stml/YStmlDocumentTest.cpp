@@ -359,6 +359,28 @@ TEST_F(YStmlDocumentTest, ParagraphsBreakLikeTheTextLayout)
     EXPECT_EQ(blank.Layout(ctx, YSize{50, 1000}), 2 * m_fonts[0].GetFace()->lineHeight);
 }
 
+// A character above U+FFFF in the markup is one character of its run: measured by its glyph and
+// never split by wrapping.
+TEST_F(YStmlDocumentTest, PairsInTheMarkupAreWholeCharacters)
+{
+    m_fonts[0].Set(Description("DejaVu Sans Book", 13));
+    const int32_t emoji = m_fonts[0].GetCharacterAdvance(U'\U0001F600');
+    ASSERT_GT(emoji, 0);
+    const YString text(std::u16string_view(u"\U0001F600\U0001F600\U0001F600"));
+    YStmlDocument document;
+    document.Parse(text);
+    YBitmap target(YSize{10, 10});
+    StyleDrawer drawer(&target, m_fonts);
+    YStmlPaintContext ctx{&document, &drawer, 0, YColor(0xFF202020u)};
+    const int32_t lineHeight = m_fonts[0].GetFace()->lineHeight;
+    int32_t needed = 0;
+    EXPECT_EQ(document.MeasureHeight(ctx, 1000, needed), lineHeight);
+    EXPECT_EQ(needed, 3 * emoji);
+    // In the width of two the third goes to a second line.
+    EXPECT_EQ(document.MeasureHeight(ctx, 2 * emoji, needed), 2 * lineHeight);
+    EXPECT_EQ(needed, 2 * emoji);
+}
+
 // Boxes paint where the box rules place them.
 TEST_F(YStmlDocumentTest, BoxesPaintTheirPixels)
 {

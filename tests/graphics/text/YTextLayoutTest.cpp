@@ -26,7 +26,7 @@ public:
 
     bool IsEnd() override { return m_position >= static_cast<int32_t>(m_items.size()); }
     bool IsCharacter() override { return m_items[size_t(m_position)].ch != 0; }
-    const YFont* NextCharacter(uint16_t& ch) override
+    const YFont* NextCharacter(char32_t& ch) override
     {
         ch = m_items[size_t(m_position++)].ch;
         return m_font;
