@@ -349,8 +349,8 @@ void YEdit::LayoutLines()
             {
                 int32_t n = font->GetWrapPosition(Slice(text, p, length - p), limit, nullptr);
                 // Not even the first character fits: it takes a line of its own, so that the
-                // split always advances.
-                n = std::max(n, 1);
+                // split always advances (a pair stays whole).
+                n = std::max(n, NextCodePoint(text, p) - p);
                 const bool newline = text[p + n - 1] == u'\n';
                 m_lines.Add({p, newline ? n - 1 : n});
                 p += n;

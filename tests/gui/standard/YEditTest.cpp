@@ -2,6 +2,8 @@
 
 #include "foundation/text/YCodePoints.h"
 #include "graphics/text/YFont.h"
+#include "graphics/text/YFontFace.h"
+#include "graphics/text/YGlyph.h"
 #include "gui/controls/YClipboard.h"
 #include "gui/controls/YControlEvent.h"
 #include "gui/dialogs/YModalResponder.h"
@@ -404,6 +406,64 @@ TEST_F(YEditTest, SurrogatePairsStayWhole)
     // A text set with a lone half keeps only whole characters.
     edit->SetText(YString(std::u16string_view(u"x\xD800y\xDC00" + keys)));
     EXPECT_EQ(Units(edit->GetText()), u"xy" + keys);
+}
+
+// A character above U+FFFF is drawn by its own glyph, takes its own width, and clicks and the
+// caret fall on either side of it, never between its halves.
+TEST_F(YEditTest, APairDrawsItsGlyphAndClicksFallBesideIt)
+{
+    const char32_t grin = 0x1F600; // in the test style's DejaVu Sans
+    Start(u"a\U0001F600b", 0, 0, -1);
+    const YFont& font = *edit->GetFont();
+    const YGlyph& glyph = *font.GetFace()->GetGlyph(grin);
+    ASSERT_NE(glyph.mask, nullptr);
+    const int32_t a = font.GetCharacterAdvance(U'a'), emoji = font.GetCharacterAdvance(grin),
+                  b = font.GetCharacterAdvance(U'b');
+    ASSERT_GT(emoji, 0);
+    const int32_t left = edit->GetWindowX() + edit->GetClientRect().left;
+    const int32_t y = edit->GetWindowY() + 12;
+    struct Click
+    {
+        int32_t x;
+        int32_t caret;
+    };
+    const Click clicks[] = {{left + a + 1, 1}, {left + a + emoji - 1, 1}, {left + a + emoji, 3},
+                            {left + a + emoji + b, 4}};
+    for (const Click& k : clicks)
+    {
+        w.Wait(1000);
+        w.Click(k.x, y);
+        EXPECT_EQ(edit->GetCaretIndex(), k.caret) << "click at " << k.x - left;
+    }
+    ASSERT_EQ(edit->GetCaretIndex(), 4);
+    w.Paint();
+    w.SavePng("edit-emoji");
+    const int32_t top = edit->GetWindowY(), bottom = edit->GetWindowY() + 23;
+    const uint32_t background = w.Pixel(left + 150, top + 3);
+    // The caret after the last character stands at the three advances.
+    EXPECT_EQ(w.Pixel(left + a + emoji + b, top + 3), ~background & 0xFFFFFFu);
+    // Inside the emoji's cell the ink covers the columns of its glyph's mask.
+    const YRect cell = w.Differing(YRect{left + a, top, left + a + emoji - 1, bottom}, background);
+    ASSERT_FALSE(cell.IsEmpty());
+    EXPECT_EQ(cell.left, left + a + glyph.bitmapLeft);
+    EXPECT_EQ(cell.right, left + a + glyph.bitmapLeft + glyph.mask->GetWidth() - 1);
+    EXPECT_EQ(cell.bottom - cell.top + 1, glyph.mask->GetHeight());
+    // And the b after it is drawn after the emoji's advance.
+    const YGlyph& bGlyph = *font.GetFace()->GetGlyph(U'b');
+    const YRect ink = w.Differing(YRect{left, top, left + a + emoji + b - 1, bottom}, background);
+    EXPECT_EQ(ink.right, left + a + emoji + bGlyph.bitmapLeft + bGlyph.mask->GetWidth() - 1);
+
+    // Wrapped in a width narrower than one emoji, each takes a line of its own, whole.
+    edit->SetMultiLine(true);
+    YStandardWindow::Place(*edit, 10, 10, 6, 120);
+    YHeadlessDesktop::Arrange(w.window);
+    edit->SetText(YString(std::u16string_view(u"\U0001F600\U0001F600")));
+    edit->LayoutLines();
+    ASSERT_EQ(edit->GetLines().Count(), 2);
+    EXPECT_EQ(edit->GetLines()[0].start, 0);
+    EXPECT_EQ(edit->GetLines()[0].length, 2);
+    EXPECT_EQ(edit->GetLines()[1].start, 2);
+    EXPECT_EQ(edit->GetLines()[1].length, 2);
 }
 
 TEST_F(YEditTest, PastedPairsStayWhole)
