@@ -230,14 +230,18 @@ void YDrawerOpenGL::BeginFrame(int32_t width, int32_t height, const double scale
     m_targetSize = YSize{static_cast<int32_t>(std::lround(width * scale[0])),
                          static_cast<int32_t>(std::lround(height * scale[1]))};
     const int32_t prepared = PrepareFrameBuffer();
-    SetFullRepaint(prepared != 1);
+    // Without a frame buffer the window's pbuffer keeps the last frame itself (it is never
+    // swapped): while the overlay stays, only what changed is painted again then too.
+    const bool keptSurface = m_frameBuffer == 0 && !m_scaled && m_shownSize == m_targetSize &&
+                             OverlayNow().Value() == m_shownOverlay.Value() && YWgl::KeepsFrame(m_hdc);
+    SetFullRepaint(prepared != 1 && !keptSurface);
     m_clipRect = YRect{0, 0, width - 1, height - 1};
     m_clipChanged = false;
     const YSize viewport = m_frameBuffer != 0 ? m_frameSize : m_targetSize;
     YOpenGL& gl = GL();
     gl.Viewport(0, 0, viewport.width, viewport.height);
     gl.Scissor(0, 0, viewport.width, viewport.height);
-    if (m_frameBuffer == 0)
+    if (m_frameBuffer == 0 && m_fullRepaint)
     {
         gl.ClearColor(0, 0, 0, 1);
         gl.Clear(GL_COLOR_BUFFER_BIT);
@@ -264,20 +268,46 @@ void YDrawerOpenGL::BeginFrame(int32_t width, int32_t height, const double scale
     m_clipChanged = false;
 }
 
-void YDrawerOpenGL::EndFrame()
+void YDrawerOpenGL::EndFrame(const YRect* changed, const YRect* painted)
 {
     YOpenGL& gl = GL();
+    const YColor overlay = OverlayNow();
+    const YRect whole{0, 0, m_targetSize.width - 1, m_targetSize.height - 1};
+    // The kept frame lets the window show anew only what changed, while the window's pixels hold
+    // the last frame at this size and overlay; anything else is shown whole.
+    const bool part = changed != nullptr && !m_fullRepaint && !m_scaled &&
+                      m_shownSize == m_targetSize && overlay.Value() == m_shownOverlay.Value() &&
+                      YWgl::KeepsFrame(m_hdc);
+    const YRect paintedPart = painted != nullptr ? painted->Intersection(whole) : YRect{};
+    YRect shown = whole;
+    if (part)
+    {
+        shown = changed->Intersection(whole);
+        if (shown.IsEmpty())
+            shown = paintedPart;
+        else if (!paintedPart.IsEmpty())
+            shown = {std::min(shown.left, paintedPart.left), std::min(shown.top, paintedPart.top),
+                     std::max(shown.right, paintedPart.right), std::max(shown.bottom, paintedPart.bottom)};
+    }
+    // The overlay goes over what is drawn anew: the frame's copy, or without a frame buffer what
+    // was painted over the picture that already has it.
+    const YRect dimmed = !part || m_frameBuffer != 0 ? shown : paintedPart;
+    m_shownSize = m_targetSize;
+    m_shownOverlay = overlay;
     if (m_frameBuffer != 0)
     {
         gl.BindFramebuffer(GL_FRAMEBUFFER, 0);
         gl.Viewport(0, 0, m_targetSize.width, m_targetSize.height);
-        m_clipRect = YRect{0, 0, m_targetSize.width - 1, m_targetSize.height - 1};
+        m_clipRect = shown;
         m_clipChanged = true;
         ApplyClip();
         gl.MatrixMode(GL_MODELVIEW);
         gl.LoadIdentity();
         gl.BlendFunc(GL_ONE, GL_ZERO);
-        gl.Disable(GL_SCISSOR_TEST);
+        if (part)
+            gl.Enable(GL_SCISSOR_TEST);
+        else
+            gl.Disable(GL_SCISSOR_TEST);
         gl.Disable(GL_BLEND);
         gl.Color4ub(255, 255, 255, 255);
         gl.BindTexture(GL_TEXTURE_2D, m_frameTexture);
@@ -299,17 +329,27 @@ void YDrawerOpenGL::EndFrame()
         gl.End();
         gl.BindTexture(GL_TEXTURE_2D, 0);
     }
-    YColor overlay;
-    if (m_window != nullptr && m_window->Overlay(overlay) && overlay.Alpha() != 0)
+    if (overlay.Alpha() != 0 && !dimmed.IsEmpty())
     {
+        m_clipRect = dimmed;
+        m_clipChanged = true;
         gl.Enable(GL_SCISSOR_TEST);
         gl.Enable(GL_BLEND);
-        YRect all{0, 0, m_targetSize.width - 1, m_targetSize.height - 1};
+        YRect all = dimmed;
         FillRectangle(all, overlay, 1);
     }
     gl.Flush();
-    YWgl::SwapBuffers(m_hdc);
+    const YGdi::Rect area{shown.left, shown.top, shown.right + 1, shown.bottom + 1};
+    YWgl::SwapBuffers(m_hdc, part ? &area : nullptr);
     YWgl::wglMakeCurrent(nullptr, nullptr);
+}
+
+YColor YDrawerOpenGL::OverlayNow() const
+{
+    YColor overlay(0);
+    if (m_window == nullptr || !m_window->Overlay(overlay))
+        overlay = YColor(0);
+    return overlay;
 }
 
 void YDrawerOpenGL::GetScreenShot(YBitmap& out)
@@ -344,6 +384,7 @@ void YDrawerOpenGL::ClearGLObjects() noexcept
 void YDrawerOpenGL::ReleaseWindowContext()
 {
     m_targetSize = YSize{};
+    m_shownSize = YSize{};
     m_stripCounter = 0;
     ClearGLObjects();
     YWgl::wglMakeCurrent(nullptr, nullptr);

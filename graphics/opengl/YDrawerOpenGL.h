@@ -54,7 +54,10 @@ public:
     void AttachWindow(YOpenGLWindow* window);
     /// Brackets one paint of the window: width x height frame pixels, shown at scale.
     void BeginFrame(int32_t width, int32_t height, const double scale[2]);
-    void EndFrame();
+    /// Ends the frame and shows it in the window: with changed (frame pixels, inclusive), only
+    /// that part and what the frame painted (painted, when known) when the kept frame allows,
+    /// else the whole frame.
+    void EndFrame(const YRect* changed = nullptr, const YRect* painted = nullptr);
     /// The window's current pixels, top row first, every alpha 255.
     void GetScreenShot(YBitmap& out);
     /// Forgets the window's contexts (when the native window goes).
@@ -141,6 +144,8 @@ public:
 private:
     int32_t PrepareFrameBuffer();
     void ApplyClip();
+    /// The colour the window asks to be blended over its frame; transparent for none.
+    YColor OverlayNow() const;
     void PaintGLTexture(const YRect& dest, const YRect& sourcePart, const YOpenGLTexture* texture, int32_t mode);
     void PaintGLTexture(const YDoubleRect& dest, const YRect& sourcePart, const YOpenGLTexture* texture,
                         int32_t mode);
@@ -165,6 +170,9 @@ private:
     uint32_t m_frameTexture = 0;
     YSize m_frameTextureSize;
     bool m_fullRepaint = true;
+    // What the window shows: the size and overlay of the last frame shown.
+    YSize m_shownSize;
+    YColor m_shownOverlay{0};
     // Work buffers of the shapes; they only grow.
     std::vector<double> m_arcX, m_arcY;
     std::vector<double> m_normals;

@@ -5,6 +5,8 @@
 #include "graphics/raster/YDeviceContext.h"
 #include "graphics/raster/YGdiBitmap.h"
 #include "gui/controls/YControl.h"
+#include "gui/controls/YControlFlag.h"
+#include "gui/controls/YPaintTarget.h"
 #include "gui/styles/YCursorImage.h"
 #include "gui/windows/YMessageLoopCounter.h"
 #include "gui/windows/YSystemCursor.h"
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <mutex>
 
 using W = YHeadlessWindows;
 
@@ -32,19 +35,44 @@ void YWin32WindowSystem::PaintWindow(YControl* control, const RECT& update, HDC 
     {
         // The frame keeps what the paint does not reach; the swap shows it in the window.
         const double scale[2] = {1.0, 1.0};
+        const bool wasWhole = control->HasFlag(YControlFlag::FullRepaint);
         data->gl.BeginFrame(width, height, scale);
+        // The marks made while the window repainted everything were not kept per control: the
+        // first frame that keeps its picture paints the whole tree.
+        if (wasWhole && !control->HasFlag(YControlFlag::FullRepaint))
+            control->MarkWholeDirty();
         control->PerformPaintDispatch();
-        data->gl.EndFrame();
+        const YRect changed{update.left, update.top, update.right - 1, update.bottom - 1};
+        YRect painted;
+        {
+            // The root's paint rectangle (window pixels) holds every control's share of the pass.
+            const std::lock_guard<std::recursive_mutex> guard(YPaintTarget::GetPaintLock());
+            if (control->HasFlag(YControlFlag::PaintDirty))
+                painted = control->GetPaintRect();
+        }
+        data->gl.EndFrame(&changed, &painted);
         return;
     }
     YDeviceContext paintContext = YDeviceContext::Lent(dc);
     RECT area = update;
-    if (data->backBuffer.GetWidth() != width || data->backBuffer.GetHeight() != height)
+    const bool resized = data->backBuffer.GetWidth() != width || data->backBuffer.GetHeight() != height;
+    if (resized)
     {
         data->backBuffer.SetSizeSystem(YSize{width, height});
         data->drawer.SetTarget(&data->backBuffer);
-        control->MarkWholeDirty();
-        area = RECT{0, 0, width, height};
+    }
+    {
+        // The back buffer keeps the window's picture from one paint to the next: once it holds
+        // the whole tree, only what controls mark dirty is painted again. A new buffer, or a
+        // window still repainting everything, is painted whole through the same road, and every
+        // mark from then on is kept per control.
+        const std::lock_guard<std::recursive_mutex> guard(YPaintTarget::GetPaintLock());
+        if (resized || control->HasFlag(YControlFlag::FullRepaint))
+        {
+            data->SetFullRepaint(false);
+            control->MarkWholeDirty();
+            area = RECT{0, 0, width, height};
+        }
     }
     control->PerformPaintDispatch();
     YGdiBitmap* section = data->backBuffer.GetSystemBitmap();

@@ -17,6 +17,11 @@ struct YWgl::Surface
     EGLConfig config = nullptr;
     int32_t width = 0;
     int32_t height = 0;
+    /// The window surface the pbuffer was last read into whole; null until then and for a new
+    /// pbuffer.
+    const uint32_t* shown = nullptr;
+    /// The rows of a partial read, bottom row first.
+    std::vector<uint32_t> rows;
 };
 
 struct YWgl::Context
@@ -113,6 +118,7 @@ bool MakePbuffer(YWgl::Surface& surface)
     surface.pbuffer = pbuffer;
     surface.width = width;
     surface.height = height;
+    surface.shown = nullptr;
     return true;
 }
 } // namespace
@@ -306,7 +312,7 @@ void YWgl::ReadFrame(uint32_t* pixels, int32_t width, int32_t height) noexcept
         pixels[i] |= 0xFF000000u;
 }
 
-bool YWgl::SwapBuffers(HDC dc) noexcept
+bool YWgl::SwapBuffers(HDC dc, const YGdi::Rect* area) noexcept
 {
     if (dc == nullptr || !GL().Loaded())
         return false;
@@ -315,10 +321,41 @@ bool YWgl::SwapBuffers(HDC dc) noexcept
     if (pixels == nullptr || width != dc->width || height != dc->height)
         return false;
     GL().Finish();
-    ReadFrame(pixels, width, height);
+    YGdi::Rect part{0, 0, width, height};
+    if (area != nullptr && dc->shown == pixels)
+        part = {std::max(area->left, 0), std::max(area->top, 0), std::min(area->right, width),
+                std::min(area->bottom, height)};
+    if (part.right <= part.left || part.bottom <= part.top)
+        return true;
+    if (part.left == 0 && part.top == 0 && part.right == width && part.bottom == height)
+    {
+        ReadFrame(pixels, width, height);
+        dc->shown = pixels;
+    }
+    else
+    {
+        // Only the changed rows and columns: OpenGL's rows come bottom first.
+        const int32_t w = part.right - part.left, h = part.bottom - part.top;
+        dc->rows.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        GL().PixelStorei(GL_PACK_ALIGNMENT, 1);
+        GL().ReadPixels(part.left, height - part.bottom, w, h, GL_BGRA, GL_UNSIGNED_BYTE, dc->rows.data());
+        for (int32_t y = 0; y < h; ++y)
+        {
+            const uint32_t* from = dc->rows.data() + static_cast<int64_t>(h - 1 - y) * w;
+            uint32_t* to = pixels + static_cast<int64_t>(part.top + y) * width + part.left;
+            for (int32_t x = 0; x < w; ++x)
+                to[x] = from[x] | 0xFF000000u;
+        }
+    }
     if (g_presenter != nullptr)
-        g_presenter(dc->window, pixels, width, height);
+        g_presenter(dc->window, pixels, width, height, part);
     return true;
+}
+
+bool YWgl::KeepsFrame(HDC dc) noexcept
+{
+    return dc != nullptr && dc->shown != nullptr && dc->shown == YGdi::WindowPixels(dc->window) &&
+           dc->width == YGdi::WindowWidth(dc->window) && dc->height == YGdi::WindowHeight(dc->window);
 }
 
 void YWgl::SetFramePresenter(FramePresenter presenter) noexcept

@@ -73,15 +73,22 @@ public:
     /// Makes the context current on the device context (remaking its pbuffer at the window's new
     /// size first); two nulls release the current context.
     static bool wglMakeCurrent(HDC dc, HGLRC context) noexcept;
-    /// Finishes the frame and reads it into the window's surface (and the presenter).
-    static bool SwapBuffers(HDC dc) noexcept;
+    /// Finishes the frame and reads it into the window's surface (and the presenter). With an area
+    /// (window pixels, right and bottom exclusive) only that part changed since the last frame:
+    /// only it is read and presented, once the surface has been given a whole frame.
+    static bool SwapBuffers(HDC dc, const YGdi::Rect* area = nullptr) noexcept;
+    /// Whether the device context's pbuffer and its window's surface still hold the last frame
+    /// read whole into them, so that a frame may draw and show only a part.
+    static bool KeepsFrame(HDC dc) noexcept;
 
     /// Reads the current frame buffer's width x height pixels into pixels, top row first, bytes
     /// blue, green, red, alpha (alpha 255). The read-back of `SwapBuffers`, for whatever shows
     /// windows on a display.
     static void ReadFrame(uint32_t* pixels, int32_t width, int32_t height) noexcept;
-    /// Called by `SwapBuffers` with the window and its frame, top row first; null: none.
-    using FramePresenter = void (*)(HWND window, const uint32_t* pixels, int32_t width, int32_t height);
+    /// Called by `SwapBuffers` with the window, its frame (top row first) and the part of it that
+    /// changed (right and bottom exclusive); null: none.
+    using FramePresenter = void (*)(HWND window, const uint32_t* pixels, int32_t width, int32_t height,
+                                    const YGdi::Rect& area);
     static void SetFramePresenter(FramePresenter presenter) noexcept;
 
     /// The text of the calling thread's last failure ("" when none): the EGL error's name, or the

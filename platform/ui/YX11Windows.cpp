@@ -236,9 +236,9 @@ private:
 };
 
 // An OpenGL frame, read back into the window's surface: shown whole.
-void PresentFrame(W::HWND window, const uint32_t*, int32_t width, int32_t height)
+void PresentFrame(W::HWND window, const uint32_t*, int32_t, int32_t, const YGdi::Rect& area)
 {
-    YX11Windows::Layer().Present(window, 0, 0, width, height);
+    YX11Windows::Layer().Present(window, area.left, area.top, area.right, area.bottom);
 }
 
 // The "Xft.dpi" line of the display's resource database (lines of "name:\tvalue").

@@ -138,8 +138,20 @@ TEST_F(YDrawerOpenGLContextTest, PowerOfTwoFrameTexturesAndTheGpuSettingWithoutA
     m_host.enable = 2;
     ASSERT_TRUE(Open(20, 20));
     EXPECT_FALSE(m_drawer->HasFrameBuffer());
-    Frame([](YDrawer&) {});
+    Frame([](YDrawer& d) {
+        YRect all{0, 0, 19, 19};
+        d.FillRectangle(all, Rgba(200, 0, 0, 255), 12);
+    });
     EXPECT_TRUE(m_drawer->FullRepaint());
+    // The window's pbuffer keeps the frame without a frame buffer too: the next frame paints
+    // only what changed over it.
+    const YBitmap kept = Frame([](YDrawer& d) {
+        YRect part{0, 0, 4, 4};
+        d.FillRectangle(part, Rgba(0, 0, 200, 255), 12);
+    });
+    EXPECT_FALSE(m_drawer->FullRepaint());
+    EXPECT_EQ(At(kept, 2, 2), Rgba(0, 0, 200, 255));
+    EXPECT_EQ(At(kept, 10, 10), Rgba(200, 0, 0, 255));
 }
 
 TEST_F(YDrawerOpenGLContextTest, SmallTextureLimitsGiveNoFrameBufferAndPowerOfTwoTextures)

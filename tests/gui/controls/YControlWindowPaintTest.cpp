@@ -125,6 +125,7 @@ TEST_F(WindowPaintTest, TheWindowRealizesAndItsFirstPaintShowsTheTree)
 
 TEST_F(WindowPaintTest, FullRepaintModeRepaintsTheWholeWindowWithItsLastRowAndColumn)
 {
+    root.SetPaintTarget(new YPaintTarget, true);
     GuardSurface();
     red->colour = 0xFF00FF00;
     red->InvalidateRect({0, 0, 0, 0});
@@ -167,6 +168,31 @@ TEST_F(WindowPaintTest, PartialModePaintsExactlyTheDirtyRectangle)
     GuardSurface();
     Tick();
     EXPECT_EQ(Surface(15, 25), kGuard);
+}
+
+TEST_F(WindowPaintTest, ASoftwareWindowKeepsItsPictureAndRepaintsOnlyTheControlsMarkedDirty)
+{
+    // The first paint painted the whole tree into the back buffer; from then on only what a
+    // control marks is painted again and copied to the window.
+    BackBuffer().Fill(YColor(0xFF000000 | kGuard));
+    GuardSurface();
+    red->colour = 0xFF00FF00;
+    red->Invalidate();
+    Tick();
+    int32_t wrongBuffer = 0;
+    int32_t wrongSurface = 0;
+    for (int32_t y = 0; y < 90; ++y)
+    {
+        for (int32_t x = 0; x < 120; ++x)
+        {
+            const bool inside = x >= 10 && x <= 39 && y >= 20 && y <= 44;
+            const uint32_t expected = inside ? 0x00FF00u : kGuard;
+            wrongBuffer += (BackBuffer().GetPixels()[y * 120 + x].Value() & 0xFFFFFF) != expected;
+            wrongSurface += (Surface(x, y) & 0xFFFFFF) != expected;
+        }
+    }
+    EXPECT_EQ(wrongBuffer, 0);
+    EXPECT_EQ(wrongSurface, 0);
 }
 
 TEST_F(WindowPaintTest, AStyleUpdateLaysOutAndRepaintsEveryWindowWithThePumpHeld)

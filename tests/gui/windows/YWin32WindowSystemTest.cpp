@@ -390,11 +390,19 @@ TEST_F(YWin32WindowSystemTest, InvalidatedWindowShowsThePaintedBackBuffer)
     EXPECT_EQ(at(59, 49), 0xFF0000u);
     EXPECT_EQ(at(60, 49), 0x10A030u);
     EXPECT_EQ(at(59, 50), 0x10A030u);
-    // Only the update rectangle is copied: a change painted elsewhere stays in the back buffer.
+    // The back buffer keeps the picture: a native invalidation alone (an expose) shows it again
+    // without painting the control.
     editor.background = YColor(0xFF000000);
+    ws->InvalidateSystemWindow(editor, nullptr);
+    Pump();
+    EXPECT_EQ(editor.paints, 2);
+    EXPECT_EQ(at(0, 0), 0x10A030u);
+    // Only the update rectangle is copied: a change painted elsewhere stays in the back buffer.
+    editor.MarkWholeDirty();
     W::RECT part{0, 0, 100, 10};
     ws->InvalidateSystemWindow(editor, &part);
     Pump();
+    EXPECT_EQ(editor.paints, 3);
     EXPECT_EQ(at(0, 0), 0u);
     EXPECT_EQ(at(99, 9), 0u);
     EXPECT_EQ(at(100, 10), 0x10A030u);

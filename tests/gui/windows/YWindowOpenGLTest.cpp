@@ -226,7 +226,7 @@ TEST_F(YWindowOpenGLTest, AGpuWindowPaintsItsTreeAsSoftwareDoesAndKeepsItsFrameB
     software.disc->Invalidate();
     const YBitmap changedReference = Shot(software);
 
-    // Enable 1 keeps the frame in a frame-buffer object; 2 repaints the whole window every time.
+    // Enable 1 keeps the frame in a frame-buffer object, 2 in the window's pbuffer.
     for (const int32_t enable : {1, 2})
     {
         SCOPED_TRACE(enable);
@@ -257,8 +257,8 @@ TEST_F(YWindowOpenGLTest, AGpuWindowPaintsItsTreeAsSoftwareDoesAndKeepsItsFrameB
         gpu.disc->Invalidate();
         gpu.root.UpdateWindow();
         YHeadlessDesktop::Pump();
-        EXPECT_EQ(gpu.gradient->paints > gradientPaints, enable == 2);
-        EXPECT_FALSE(Gl(gpu).FullRepaint() && enable == 1);
+        EXPECT_EQ(gpu.gradient->paints, gradientPaints);
+        EXPECT_FALSE(Gl(gpu).FullRepaint());
         const YBitmap changed = Shot(gpu);
         const Difference c = Compare(changedReference, changed, "window-opengl-" + std::to_string(enable) + "-changed");
         EXPECT_LE(c.max, 40);
@@ -272,6 +272,53 @@ TEST_F(YWindowOpenGLTest, AGpuWindowPaintsItsTreeAsSoftwareDoesAndKeepsItsFrameB
     YWindows::SetInstance(nullptr);
     windows.reset();
     EXPECT_FALSE(YDrawerOpenGL::HasSharedContext());
+}
+
+TEST_F(YWindowOpenGLTest, AKeptFrameShowsOnlyTheChangedPartInTheWindow)
+{
+    if (!YWgl::LoadLibrary())
+        GTEST_SKIP() << "OpenGL window tests skipped: no EGL display can be made here (" << YWgl::LastErrorText() << ")";
+    // With either kept frame the window's surface takes only the disc's rectangle anew; the first
+    // change after the window's first frame shows as well.
+    constexpr uint32_t kGuard = 0x00123456;
+    for (const int32_t enable : {1, 2})
+    {
+        SCOPED_TRACE(enable);
+        Tree gpu;
+        Open(gpu, enable);
+        ASSERT_TRUE(Gl(gpu).HasContext());
+        uint32_t* surface = YGdi::WindowPixels(ws->GetSystemHandle(&gpu.root));
+        ASSERT_NE(surface, nullptr);
+        // The first change after the first frame: the marks of the window's first frames were not
+        // kept per control, so this frame paints and shows everything.
+        gpu.disc->colour = YColor(0xFF208040);
+        gpu.disc->Invalidate();
+        gpu.root.UpdateWindow();
+        YHeadlessDesktop::Pump();
+        EXPECT_EQ(surface[10 * kWidth + 10] & 0xFFFFFF, 0x208040u);
+        // From then on only what changed.
+        std::fill(surface, surface + kWidth * kHeight, kGuard);
+        gpu.disc->colour = YColor(0xFF804020);
+        gpu.disc->Invalidate();
+        gpu.root.UpdateWindow();
+        YHeadlessDesktop::Pump();
+        int32_t shownAnew = 0, wrong = 0;
+        for (int32_t y = 0; y < kHeight; ++y)
+        {
+            for (int32_t x = 0; x < kWidth; ++x)
+            {
+                const uint32_t p = surface[y * kWidth + x];
+                const bool inDisc = x >= 8 && x <= 71 && y >= 8 && y <= 71;
+                shownAnew += p != kGuard;
+                wrong += inDisc ? p == kGuard : p != kGuard;
+            }
+        }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_EQ(shownAnew, 64 * 64);
+        EXPECT_EQ(surface[10 * kWidth + 10] & 0xFFFFFF, 0x804020u);
+        EXPECT_EQ(surface[0], kGuard);
+        ws->DestroySystemWindow(&gpu.root);
+    }
 }
 
 TEST_F(YWindowOpenGLTest, AFailedContextPaintsBySoftwareAndTellsTheUser)

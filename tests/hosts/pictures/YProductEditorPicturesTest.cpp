@@ -89,14 +89,15 @@ public:
     bool OnOpenGL() const { return std::get<1>(GetParam()) == Drawer::kOpenGL; }
 
     /// A new instance with its view attached and sized as the host sizes it, drawing with OpenGL
-    /// or in software (the GPU setting its windows are made with).
-    void Start(bool openGL)
+    /// or in software (the GPU setting its windows are made with: OpenGL keeps its frame in a
+    /// frame buffer with 1, in the window's own surface with 2).
+    void Start(bool openGL, int32_t enable = 1)
     {
         if (m_view != nullptr)
             CloseView(m_view);
         m_view = nullptr;
         host.reset();
-        YGPUSettings::Get().enable = openGL ? 1 : 0;
+        YGPUSettings::Get().enable = openGL ? enable : 0;
         MakeVst3();
         ASSERT_NE(host, nullptr);
         m_view = OpenView();
@@ -575,6 +576,37 @@ TEST_P(YProductEditorPicturesTest, TheEditorInTheStatesAUserMeets)
     // The same states once more in software, each written beside its difference.
     Start(false);
     WalkThroughTheStates();
+}
+
+TEST_P(YProductEditorPicturesTest, WhatTheGuiTimerRepaintsOfAChangeIsWhatAWholeRepaintShows)
+{
+    // The window keeps its picture and repaints what a knob's drag marked on the GUI timer's
+    // tick; painting everything again afterwards must change no pixel.
+    for (const int32_t enable : OnOpenGL() ? std::vector<int32_t>{1, 2} : std::vector<int32_t>{0})
+    {
+        SCOPED_TRACE(enable);
+        Start(OnOpenGL(), enable);
+        Paint();
+        const YRect knob{At(980, 250).x, At(980, 250).y, At(1060, 330).x, At(1060, 330).y};
+        const uint64_t before = Sum(knob);
+        DragUp(At(1020, 310), 30);
+        YMillisecondClock::SetTestTime(YMillisecondClock::Now() + YWindows::GetTimerPeriod());
+        YHeadlessDesktop::Pump();
+        const YBitmap ticked = Shot(Window());
+        m_picture = ticked;
+        EXPECT_NE(Sum(knob), before) << "the tick showed the knob's new frame";
+        const YBitmap& whole = Paint();
+        ASSERT_EQ(whole.GetWidth(), ticked.GetWidth());
+        ASSERT_EQ(whole.GetHeight(), ticked.GetHeight());
+        int32_t differing = 0;
+        YPoint first{-1, -1};
+        for (int32_t y = 0; y < whole.GetHeight(); ++y)
+            for (int32_t x = 0; x < whole.GetWidth(); ++x)
+                if (whole.GetPixels()[y * whole.GetWidth() + x].Value() != ticked.GetPixels()[y * whole.GetWidth() + x].Value() &&
+                    differing++ == 0)
+                    first = {x, y};
+        EXPECT_EQ(differing, 0) << "the first at " << first.x << "," << first.y;
+    }
 }
 
 TEST_P(YProductEditorPicturesTest, AHostWindowOfAnotherAspectShowsTheWholeEditorAndPaintsEveryPixel)
