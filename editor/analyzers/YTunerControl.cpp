@@ -6,6 +6,7 @@
 #include "foundation/format/YValueTexts.h"
 #include "graphics/drawer/YDrawer.h"
 #include "graphics/text/YFontDescription.h"
+#include "graphics/text/YTextLayout.h"
 #include "gui/controls/YControlEvent.h"
 
 #include <algorithm>
@@ -41,17 +42,24 @@ int32_t Rint(double x) noexcept
     return static_cast<int32_t>(std::nearbyint(x));
 }
 
-// The face at a pixel width, narrowed until the text is at most limit wide (a width of 1 pixel
-// at the least); answers the text's width.
-int32_t SelectFittingFont(YFont& font, int32_t width, const YString& text, int32_t limit)
+// The face at a pixel width, narrowed until the text is at most limit wide and its line at most
+// heightLimit high (a width of 1 pixel at the least); answers the text's width.
+int32_t SelectFittingFont(YFont& font, int32_t width, const YString& text, int32_t limit, int32_t heightLimit)
 {
     SelectFont(font, 0, width);
     int32_t measured = font.GetTextWidth(text);
-    for (int32_t round = 0; round < 4 && measured > limit && width > 1; ++round)
+    int32_t height = YTextLayout::Measure(font, text).height;
+    for (int32_t round = 0; round < 6 && (measured > limit || height > heightLimit) && width > 1; ++round)
     {
-        width = std::max(1, static_cast<int32_t>(static_cast<int64_t>(width) * limit / measured));
+        int64_t narrowed = width;
+        if (measured > limit)
+            narrowed = narrowed * limit / measured;
+        if (height > heightLimit)
+            narrowed = std::min<int64_t>(narrowed, int64_t{width} * heightLimit / height);
+        width = std::max(1, static_cast<int32_t>(std::min<int64_t>(narrowed, width - 1)));
         SelectFont(font, 0, width);
         measured = font.GetTextWidth(text);
+        height = YTextLayout::Measure(font, text).height;
     }
     return measured;
 }
@@ -240,11 +248,13 @@ void YTunerControl::PaintNote(YDrawer& drawer, const YRect& inner, YColor style)
     // The note in the middle with the cents on the left and the frequency on the right, each
     // third as wide as the control: the note's face (a quarter of the width per character) and
     // the small face (an eighth) are narrowed until the note takes at most 2/5 of the width and
-    // the frequency fits its third, so the frequency is always shown. Only a control too small
-    // for any face puts note and cents side by side.
+    // the frequency fits its third, so the frequency is always shown, and until both stand
+    // inside the upper half, clear of the middle line. Only a control too small for any face
+    // puts note and cents side by side.
     const int32_t x = 2 * w / 5, t = w / 3;
-    const int32_t noteWidth = SelectFittingFont(m_noteFont, w / 4, note, x);
-    const int32_t frequencyWidth = SelectFittingFont(m_smallFont, w / 8, frequency, std::min(x - 1, t - 2));
+    const int32_t half = mid - y1;
+    const int32_t noteWidth = SelectFittingFont(m_noteFont, w / 4, note, x, half);
+    const int32_t frequencyWidth = SelectFittingFont(m_smallFont, w / 8, frequency, std::min(x - 1, t - 2), half);
     const YRect top{x1, y1, x2, mid};
     if (noteWidth <= x && frequencyWidth < x)
     {

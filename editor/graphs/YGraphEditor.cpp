@@ -12,6 +12,7 @@
 #include "graphics/drawer/YDrawer.h"
 #include "graphics/text/YFont.h"
 #include "graphics/text/YTextLayout.h"
+#include "gui/controls/YControlDrawer.h"
 #include "gui/layouts/YCornerLayout.h"
 #include "gui/shared/graphs/YGraphGrid.h"
 #include "gui/shared/graphs/YGraphLayer.h"
@@ -44,6 +45,49 @@ YColor ContrastColor(YColor c)
     return YColor::FromRGBA(static_cast<uint8_t>(c.Red() * 255 / m), static_cast<uint8_t>(c.Green() * 255 / m),
                             static_cast<uint8_t>(c.Blue() * 255 / m), c.Alpha());
 }
+
+// The box a one-line text of the size takes when aligned in room by a label alignment code.
+YRect AlignedBox(const YRect& room, YSize size, uint8_t alignment) noexcept
+{
+    const int32_t spareX = room.right - room.left + 1 - size.width, spareY = room.bottom - room.top + 1 - size.height;
+    const int32_t horizontal = alignment & 3;
+    const int32_t left = horizontal == 0 ? room.left : horizontal == 1 ? room.left + spareX / 2 : room.left + spareX;
+    const int32_t top = (alignment & 8) != 0 ? room.top + spareY / 2 : (alignment & 4) != 0 ? room.top + spareY : room.top;
+    return YRect{left, top, left + size.width - 1, top + size.height - 1};
+}
+
+bool Near(const YRect& a, const YRect& b, int32_t gap) noexcept
+{
+    return a.left <= b.right + gap && b.left <= a.right + gap && a.top <= b.bottom + gap && b.top <= a.bottom + gap;
+}
+
+// The labels one paint draws: a label goes where its alignment puts it in its room unless its
+// box would leave the band or come within the gap of a label of the same axis (from axisStart
+// on) or meet one of another axis.
+struct LabelPlacer
+{
+    YDrawer& drawer;
+    YArray<YRect>& drawn;
+    int32_t axisStart = 0;
+    static constexpr int32_t kGap = 4;
+
+    void StartAxis() noexcept { axisStart = drawn.Count(); }
+
+    bool Draw(const YFont& font, const YRect& room, const YRect& band, const YString& text, uint8_t alignment,
+              const YColor& colour)
+    {
+        const YRect box = AlignedBox(room, YTextLayout::Measure(font, text), alignment);
+        if (box.IsEmpty() || box.left < band.left || box.right > band.right || box.top < band.top ||
+            box.bottom > band.bottom)
+            return false;
+        for (int32_t i = 0; i < drawn.Count(); ++i)
+            if (Near(box, drawn[i], i >= axisStart ? kGap : 0))
+                return false;
+        drawer.AlignedTextOut(font, box, text, kAlignLeftTop, colour, static_cast<int32_t>(YBlendMode::AlphaBlend));
+        drawn.Add(box);
+        return true;
+    }
+};
 
 } // namespace
 
@@ -183,12 +227,80 @@ YGraphEditor::Margins YGraphEditor::ComputeMargins() const
     Margins m;
     if (!HasOption(kAxisLines | kBottomLabels | kLeftLabels | kRightLabels))
         return m;
-    const int32_t w = ScaleLength(36), h = ScaleLength(12);
+    // Without a label font the bands keep room for labels of the usual width and height.
+    const LabelExtents& e = m_labelExtents;
+    const int32_t h = e.height > 0 ? e.height : ScaleLength(12);
+    const int32_t left = e.height > 0 ? e.left : ScaleLength(36);
+    const int32_t right = e.height > 0 ? e.right : ScaleLength(36);
+    // The side bands end 4 pixels before the plot and the bottom band starts below the frame
+    // (2 pixels around the plot), so a label of the measured size fits with a pixel to spare.
     m.top = 5;
-    m.left = HasOption(kLeftLabels) ? w + 5 : 5;
-    m.right = HasOption(kRightLabels) ? w + 5 : 5;
+    m.left = HasOption(kLeftLabels) ? std::max(left + 5, 5) : 5;
+    m.right = HasOption(kRightLabels) ? std::max(right + 5, 5) : 5;
     m.bottom = HasOption(kBottomLabels) ? h + 5 : 5;
     return m;
+}
+
+int32_t YGraphEditor::MeasureAxisLabels(YDrawer& drawer, int32_t index, bool horizontal, int32_t length) const
+{
+    const YFont* const font = drawer.GetStyleFont(kLabelFont);
+    if (font == nullptr)
+        return 0;
+    int32_t widest = 0;
+    const auto measure = [&](const YString& text) {
+        const YSize size = YTextLayout::Measure(*font, text);
+        widest = std::max(widest, horizontal ? size.height : size.width);
+    };
+    const YGraphGrid* const grid = m_overrideGrids[index] != nullptr ? m_overrideGrids[index] : m_grids[index];
+    if (grid != nullptr && grid->GetLineCount() > 0)
+    {
+        for (int32_t i = 0; i < grid->GetLineCount(); ++i)
+            if (const YSharedCaption& label = grid->GetLine(i).label)
+                measure(label.GetText());
+        return widest;
+    }
+    // The texts the plain labels show over the full range (`PaintXAxis`, `PaintYAxis`).
+    const int32_t spacing = std::max(1, ScaleLength(m_labelSpacing[horizontal ? 0 : 1]));
+    const int32_t count = std::max(1, length / spacing);
+    const YGraphAxisRange& r = m_ranges[index];
+    const YAxisTextFunction format = index == 0 ? m_xText : index == 1 ? GetLeftAxisText() : GetRightAxisText();
+    for (int32_t k = 0; k <= count; ++k)
+    {
+        YString text;
+        measure(format(text, *this, r.minimum + k * (r.maximum - r.minimum) / count));
+    }
+    return widest;
+}
+
+void YGraphEditor::MeasureLabels()
+{
+    m_labelExtents = LabelExtents{};
+    if (!HasOption(kBottomLabels | kLeftLabels | kRightLabels))
+        return;
+    YCatchAll::Run("YGraphEditor::MeasureLabels", false, [&] {
+        YControlDrawer::Measure(*this, [&](YDrawer& drawer) {
+            const YFont* const font = drawer.GetStyleFont(kLabelFont);
+            if (font == nullptr)
+                return;
+            YScopedLock hold(m_paintingLock);
+            LabelExtents e;
+            e.height = std::max(YTextLayout::Measure(*font, YString::FromLiteral("0")).height,
+                                MeasureAxisLabels(drawer, 0, true, 0));
+            if (e.height <= 0)
+                return;
+            // The side labels follow the plot's height, which the bottom band alone decides.
+            m_labelExtents.height = e.height;
+            const Margins vertical = ComputeMargins();
+            const YRect area = GetLayoutRect();
+            const int32_t height = area.bottom - area.top + 1 - vertical.top - vertical.bottom;
+            if (HasOption(kLeftLabels))
+                e.left = MeasureAxisLabels(drawer, 1, false, height);
+            if (HasOption(kRightLabels))
+                e.right = MeasureAxisLabels(drawer, 2, false, height);
+            m_labelExtents = e;
+        });
+        return true;
+    });
 }
 
 void YGraphEditor::Arrange()
@@ -205,6 +317,7 @@ void YGraphEditor::Actualise()
 
 void YGraphEditor::Layout()
 {
+    MeasureLabels();
     const Margins m = ComputeMargins();
     const YRect area = GetLayoutRect();
     const YRect plot{area.left + m.left, area.top + m.top, area.right - m.right, area.bottom - m.bottom};
@@ -330,6 +443,7 @@ void YGraphEditor::PaintAxes(YDrawer& drawer, const Colours& colours)
     }
     m_snapX.Clear();
     m_snapY.Clear();
+    m_labelBoxes.Clear();
     m_snapXSorted = m_snapYSorted = false;
     YScopedLock hold(m_paintingLock);
     PaintXAxis(drawer, colours);
@@ -367,6 +481,7 @@ struct AxisGrid
     const YColor& minor;
     int32_t subdivisions;
     YArray<double>* snap;
+    YArray<YRect>* boxes;
 
     void DrawLine(double pixel, const YColor& colour) const
     {
@@ -392,14 +507,20 @@ struct AxisGrid
         YFont* const font = drawer.GetStyleFont(kLabelFont);
         if (labels && font != nullptr)
         {
-            YRect clip;
-            drawer.GetClipRect(clip);
-            drawer.SetClipRect(clip.Intersection(band));
-            for (const YGraphGridLabel& label : layout.labels)
+            LabelPlacer placer{drawer, *boxes};
+            placer.StartAxis();
+            const int32_t count = layout.labels.Count();
+            const auto draw = [&](const YGraphGridLabel& label) {
                 if (label.label)
-                    drawer.AlignedTextOut(*font, label.labelRect, label.label.GetText(), labelAlignment, labelColour,
-                                          static_cast<int32_t>(YBlendMode::AlphaBlend));
-            drawer.SetClipRect(clip);
+                    placer.Draw(*font, label.labelRect, band, label.label.GetText(), labelAlignment, labelColour);
+            };
+            // The ends first: they frame the axis, the others fill in where they fit.
+            if (count > 0)
+                draw(layout.labels[0]);
+            if (count > 1)
+                draw(layout.labels[count - 1]);
+            for (int32_t i = 1; i + 1 < count; ++i)
+                draw(layout.labels[i]);
         }
         if (!lines)
             return true;
@@ -448,7 +569,7 @@ void YGraphEditor::PaintXAxis(YDrawer& drawer, const Colours& colours)
                         colours.label,  HasOption(kVerticalLines),
                         HasOption(kAxisLines), colours.major,
                         colours.minor,  m_subdivisions[0],
-                        &m_snapX};
+                        &m_snapX,       &m_labelBoxes};
     if (grid != nullptr && axis.Paint(*grid, GetXZoomStart(), GetXZoomEnd()))
         return;
 
@@ -464,16 +585,16 @@ void YGraphEditor::PaintXAxis(YDrawer& drawer, const Colours& colours)
             YString t;
             return m_xText(t, *this, v);
         };
-        const int32_t mode = static_cast<int32_t>(YBlendMode::AlphaBlend);
-        drawer.AlignedTextOut(*font, band, text(first), kAlignLeftMiddle, colours.label, mode);
-        drawer.AlignedTextOut(*font, band, text(last), kAlignRightMiddle, colours.label, mode);
+        LabelPlacer placer{drawer, m_labelBoxes};
+        placer.StartAxis();
+        placer.Draw(*font, band, band, text(first), kAlignLeftMiddle, colours.label);
+        placer.Draw(*font, band, band, text(last), kAlignRightMiddle, colours.label);
         const int32_t c = w / sx;
         for (int32_t k = 1; k < c; ++k)
         {
             const int32_t x = plot.left + w * k / c;
-            const YRect box{x - 60, band.top, x + 60, band.bottom};
-            drawer.AlignedTextOut(*font, box, text(first + k * (last - first) / c), kAlignCentreMiddle, colours.label,
-                                  mode);
+            const YRect room{x - 60, band.top, x + 60, band.bottom};
+            placer.Draw(*font, room, band, text(first + k * (last - first) / c), kAlignCentreMiddle, colours.label);
         }
     }
     if (!HasOption(kVerticalLines))
@@ -512,7 +633,8 @@ void YGraphEditor::PaintYAxis(YDrawer& drawer, const Colours& colours, bool righ
                         colours.major,
                         colours.minor,
                         m_subdivisions[1],
-                        &m_snapY};
+                        &m_snapY,
+                        &m_labelBoxes};
     if (grid != nullptr && axis.Paint(*grid, viewStart, viewEnd))
         return;
 
@@ -529,17 +651,17 @@ void YGraphEditor::PaintYAxis(YDrawer& drawer, const Colours& colours, bool righ
             YString t;
             return format(t, *this, v);
         };
-        const int32_t mode = static_cast<int32_t>(YBlendMode::AlphaBlend);
-        drawer.AlignedTextOut(*font, band, text(bottom), right ? kAlignLeftBottom : kAlignRightBottom, colours.label,
-                              mode);
-        drawer.AlignedTextOut(*font, band, text(top), right ? kAlignLeftTop : kAlignRightTop, colours.label, mode);
+        LabelPlacer placer{drawer, m_labelBoxes};
+        placer.StartAxis();
+        placer.Draw(*font, band, band, text(bottom), right ? kAlignLeftBottom : kAlignRightBottom, colours.label);
+        placer.Draw(*font, band, band, text(top), right ? kAlignLeftTop : kAlignRightTop, colours.label);
         const int32_t c = h / sy;
         for (int32_t k = 1; k < c; ++k)
         {
             const int32_t y = plot.bottom - h * k / c;
-            const YRect box{band.left, y - 10, band.right, y + 10};
-            drawer.AlignedTextOut(*font, box, text(bottom + k * (top - bottom) / c),
-                                  right ? kAlignLeftMiddle : kAlignRightMiddle, colours.label, mode);
+            const YRect room{band.left, y - 10, band.right, y + 10};
+            placer.Draw(*font, room, band, text(bottom + k * (top - bottom) / c),
+                        right ? kAlignLeftMiddle : kAlignRightMiddle, colours.label);
         }
     }
     if (right || !HasOption(kHorizontalLines))

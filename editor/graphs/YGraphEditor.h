@@ -123,6 +123,10 @@ public:
     /// frame's bottom.
     const YRect& GetFrameRect() const noexcept { return m_frameRect; }
     const YRect& GetLayerRect() const noexcept { return m_layerRect; }
+    /// The boxes of the axis labels the last paint drew, in control coordinates: each whole inside
+    /// its band, none meeting another. A label that would leave its band or meet one drawn before
+    /// it is left out.
+    const YArray<YRect>& GetLabelBoxes() const noexcept { return m_labelBoxes; }
 
     /// Pixels from normalised view coordinates and back, through the view and the plot area
     /// (exact, and rounded to the nearest pixel).
@@ -189,7 +193,17 @@ private:
     };
     struct Colours;
 
+    /// The widest label of the left and the right axis and the labels' height, measured over the
+    /// full ranges with the label font; all 0 without a font.
+    struct LabelExtents
+    {
+        int32_t left = 0, right = 0, height = 0;
+    };
+
     Margins ComputeMargins() const;
+    /// Measures the labels the axes show at the full range into m_labelExtents.
+    void MeasureLabels();
+    int32_t MeasureAxisLabels(YDrawer& drawer, int32_t index, bool horizontal, int32_t length) const;
     /// The plot area, frame and layer rectangles, the zoomers and the graphs' mappings.
     void Layout();
     /// Reads the view back from the zoomers, lays out and lets every graph map itself.
@@ -225,4 +239,6 @@ private:
     YColor m_gridColour{0u};
     YRect m_frameRect{0, 0, -1, -1};
     YRect m_layerRect{0, 0, -1, -1};
+    LabelExtents m_labelExtents;
+    YArray<YRect> m_labelBoxes;
 };

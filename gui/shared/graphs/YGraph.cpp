@@ -6,6 +6,7 @@
 #include "gui/controls/YControl.h"
 #include "gui/shared/graphs/YGraphLayerOwner.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -29,6 +30,15 @@ YGraphAxisMapping MapAxis(const double range[2], bool followZoom, double zoomSta
     m.clampMaximum = range[1];
     return m;
 }
+
+// The shift that moves the span a..b into the bounds' span from..to (towards from when it is
+// longer than they are).
+int32_t ShiftInto(int32_t a, int32_t b, int32_t from, int32_t to) noexcept
+{
+    if (b > to)
+        return std::max(to - b, from - a);
+    return a < from ? from - a : 0;
+}
 } // namespace
 
 YGraph::YGraph()
@@ -43,7 +53,7 @@ void YGraph::UpdateMapping(YGraphLayerOwner& owner)
     m_y = MapAxis(m_yRange, HasFlag(kFollowYZoom), owner.GetYZoomStart(), owner.GetYZoomEnd(), r.bottom, r.top);
 }
 
-void YGraph::PaintNameTag(YDrawer& drawer, const YRect& r, bool boxStyle)
+void YGraph::PaintNameTag(YDrawer& drawer, const YRect& r, bool boxStyle, const YRect& bounds)
 {
     m_tagRect = YRect{};
     const YFont* font = drawer.GetStyleFont(-1);
@@ -73,6 +83,10 @@ void YGraph::PaintNameTag(YDrawer& drawer, const YRect& r, bool boxStyle)
             y0 = r.top + static_cast<int32_t>(std::rint(p * (r.bottom - r.top + 1))) - (h + 8) / 2;
             y1 = y0 + h + 7;
         }
+        // Moved into the bounds, so that a tag at the plot's edge is shown whole.
+        const int32_t dx = ShiftInto(x0 - 2, x1 + 2, bounds.left, bounds.right);
+        const int32_t dy = ShiftInto(y0 - 1, y1 + 1, bounds.top, bounds.bottom);
+        x0 += dx, x1 += dx, y0 += dy, y1 += dy;
         YRect box{x0 - 2, y0 - 1, x1 + 2, y1 + 1};
         drawer.FillRectangle(box, colour, 1);
     }
@@ -85,7 +99,6 @@ void YGraph::PaintNameTag(YDrawer& drawer, const YRect& r, bool boxStyle)
             y0 = y - (h + 2) / 2, y1 = y0 + h + 1;
         else
             y0 = y - (h + 2), y1 = y;
-        const int32_t k = (y1 - y0 + 1) / 2, m = (y0 + y1) / 2;
         if (p == 0)
             x0 = r.left, x1 = r.left + w + 7;
         else if (p == 1)
@@ -95,6 +108,9 @@ void YGraph::PaintNameTag(YDrawer& drawer, const YRect& r, bool boxStyle)
             x0 = r.left + static_cast<int32_t>(std::rint(p * (r.right - r.left + 1))) - (w + 8) / 2;
             x1 = x0 + w + 8;
         }
+        const int32_t dy = ShiftInto(y0, y1, bounds.top, bounds.bottom);
+        y0 += dy, y1 += dy;
+        const int32_t k = (y1 - y0 + 1) / 2, m = (y0 + y1) / 2;
         // The flag's point reaches past the box towards the open side at either end; in between
         // the edge on the line's side is widened at both ends, or points stick out both ways.
         YPointArray points;

@@ -79,9 +79,10 @@ public:
     /// Paints the name at a line given as a degenerate rectangle: (x, y0, x, y1), a vertical
     /// line, with a box beside it (box style); (x0, y, x1, y), a horizontal line, with a flag
     /// pointing along it. In the layer colour, the name white on dark and black on light
-    /// colours. Stores the tag rectangle; without the name-tag flag or a name it paints nothing
-    /// and empties it.
-    void PaintNameTag(YDrawer& drawer, const YRect& line, bool boxStyle);
+    /// colours. The tag is moved into bounds (the plot area), so that one at its edge shows whole.
+    /// Stores the tag rectangle; without the name-tag flag or a name it paints nothing and
+    /// empties it.
+    void PaintNameTag(YDrawer& drawer, const YRect& line, bool boxStyle, const YRect& bounds);
 
 protected:
     double m_xRange[2] = {0, 1};

@@ -54,9 +54,9 @@ void YGraphMarker::Paint(YGraphLayerOwner& owner, YDrawer& drawer)
     }
     const auto line = static_cast<int32_t>(std::rint(at));
     if (m_onXAxis)
-        PaintNameTag(drawer, YRect{line, g.top, line, g.bottom}, true);
+        PaintNameTag(drawer, YRect{line, g.top, line, g.bottom}, true, g);
     else
-        PaintNameTag(drawer, YRect{g.left, line, g.right, line}, false);
+        PaintNameTag(drawer, YRect{g.left, line, g.right, line}, false, g);
     clip.Restore();
 }
 

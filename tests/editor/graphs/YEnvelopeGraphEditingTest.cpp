@@ -190,7 +190,9 @@ const std::vector<Case>& Cases()
         {"a locked point does not move; the press starts a rubber band",
          {{0, 0, kFixedX}, {0.5, 0.5, kLocked}, {1, 1, kFixedX}},
          [](Bench& b) -> std::vector<P> {
-             b.Drag(b.X(0.5), b.Y(0.5), b.X(0.7), b.Y(0.2));
+             // Pressed a pixel left of and above its centre, so the band holds the point whatever
+             // way its pixel rounds.
+             b.Drag(b.X(0.5) - 1, b.Y(0.5) - 1, b.X(0.7), b.Y(0.2));
              return {{0, 0}, {0.5, 0.5, kLocked | kSelected}, {1, 1}};
          }},
         {"Shift moves a point by a ten-thousandth of the visible range per pixel",

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -131,15 +132,25 @@ int32_t Luminance(uint32_t c)
 
 } // namespace
 
-// Margins of the default editor: labels on three sides and axis lines; the zoomers outside.
+// Margins of the default editor: the left and bottom bands as wide and high as their labels and
+// 5 pixels more, axis lines; the zoomers outside.
 TEST(YGraphEditor, LayoutKeepsTheLabelMargins)
 {
     Bench b;
+    b.w.Paint();
     const YRect area = b.editor->GetLayoutRect();
-    EXPECT_EQ(b.Plot().left, area.left + 41);
+    int32_t widest = 0, height = 0;
+    for (const YRect& box : b.editor->GetLabelBoxes())
+        if (box.right < b.Plot().left)
+            widest = std::max(widest, box.right - box.left + 1);
+        else
+            height = std::max(height, box.bottom - box.top + 1);
+    ASSERT_GT(widest, 30) << "\"100.0%\" and the like";
+    ASSERT_GT(height, 8);
+    EXPECT_EQ(b.Plot().left, area.left + widest + 5);
     EXPECT_EQ(b.Plot().top, area.top + 5);
     EXPECT_EQ(b.Plot().right, area.right - 5) << "no right labels by default";
-    EXPECT_EQ(b.Plot().bottom, area.bottom - 17);
+    EXPECT_EQ(b.Plot().bottom, area.bottom - height - 5);
     EXPECT_LT(area.right, Bench::kWidth - 1) << "the Y zoomer takes the right strip";
     EXPECT_LT(area.bottom, Bench::kHeight - 1) << "the X zoomer takes the bottom strip";
     EXPECT_TRUE(b.editor->GetXZoomer().IsVisible());

@@ -320,10 +320,11 @@ TEST(YGraphMarker, PaintsLinesAndTags)
     const int32_t x = static_cast<int32_t>(std::rint(b.LineX()));
     EXPECT_TRUE(Near(b.w.Pixel(x, oy + 150), kBlue)) << std::hex << b.w.Pixel(x, oy + 150);
     EXPECT_EQ(b.w.Pixel(x, oy + 5), 0u) << "clipped to the plot rectangle";
-    // Its box: right of the line from the top of the plot, white text on blue.
+    // Its box: right of the line from the top of the plot, white text on blue; the box's pixel
+    // above the text stays inside the plot (top 10), so the text starts a row lower.
     const YRect tag = b.frequency.GetTagRect();
     EXPECT_EQ(tag.left, x - ox);
-    EXPECT_EQ(tag.top, 10);
+    EXPECT_EQ(tag.top, 11);
     int32_t white = 0;
     for (int32_t yy = tag.top; yy <= tag.bottom; ++yy)
         for (int32_t xx = tag.left; xx <= tag.right; ++xx)

@@ -48,11 +48,7 @@ public:
     explicit YStandardTestStyle(double scale = 1.0) : YTableStyle(scale)
     {
         YFont::StartLibrary();
-        for (YFont& font : m_fonts)
-        {
-            YFileStream file(YString("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), YFileStream::kRead);
-            font.LoadFromStream(file, false, false, 12.0, 0.0);
-        }
+        SetFontSize(12.0);
         m_enableUpperCase = false;
         // No caption spacing or inner borders, and windows without a frame, so that controls
         // land where they are placed and captions fill their client rectangles.
@@ -62,6 +58,17 @@ public:
         m_metrics[kMetricWindowBorderY] = 0;
         m_palette[0] = YColor::FromRGBA(0, 0, 0, 255);
         m_palette[1] = YColor::FromRGBA(250, 250, 250, 255);
+    }
+
+    /// Every font of the style becomes the test face at that pixel size (12 at first).
+    void SetFontSize(double pixels)
+    {
+        for (YFont& font : m_fonts)
+        {
+            font.Clear();
+            YFileStream file(YString("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"), YFileStream::kRead);
+            font.LoadFromStream(file, false, false, pixels, 0.0);
+        }
     }
 
     ~YStandardTestStyle() override
