@@ -2,6 +2,7 @@
 
 #include "graphics/drawer/YDrawer.h"
 #include "graphics/raster/YAlphaMask.h"
+#include "graphics/raster/YPointArrays.h"
 #include "graphics/names/YStdNames.h"
 #include "gui/controls/YControlDrawer.h"
 #include "gui/controls/YControlEvent.h"
@@ -203,8 +204,87 @@ void YMenu::GetMinimalSize(int32_t& width, int32_t& height)
         columns = std::max(std::min(columns, areaWidth / w), 1);
         SetColumnCount(columns);
         width = std::max(w0, w * columns);
-        height = std::max(h0, d * ((count + columns - 1) / columns));
+        // A menu still taller than the work area stands as high as it in whole rows and scrolls.
+        const int32_t lines = (count + columns - 1) / columns;
+        height = std::max(h0, d * std::min(lines, rowsThatFit));
     });
+}
+
+// --- Scrolling ----------------------------------------------------------------------------------
+
+bool YMenu::CanScroll(int32_t direction) const noexcept
+{
+    const YScrollBar& bar = *m_scrollBar;
+    return direction < 0 ? bar.GetPosition() > bar.GetMinimum()
+                         : bar.GetPosition() < bar.GetMaximum() - bar.GetPage() + 1;
+}
+
+int32_t YMenu::GetEdgeStripHeight() const noexcept
+{
+    return std::max(m_rowHeight / 2, 4);
+}
+
+int32_t YMenu::EdgeDirection(YPoint point) const noexcept
+{
+    const YRect area = RowArea();
+    if (point.x < area.left || point.x > area.right || point.y < area.top || point.y > area.bottom)
+        return 0;
+    const int32_t strip = GetEdgeStripHeight();
+    if (point.y < area.top + strip && CanScroll(-1))
+        return -1;
+    if (point.y > area.bottom - strip && CanScroll(1))
+        return 1;
+    return 0;
+}
+
+void YMenu::ScrollRows(int32_t rows)
+{
+    if (m_rowHeight <= 0 || rows == 0)
+        return;
+    const int64_t target = int64_t(m_scrollBar->GetPosition()) + int64_t(rows) * m_rowHeight;
+    if (!m_scrollBar->SetPosition(static_cast<int32_t>(std::clamp<int64_t>(target, INT32_MIN, INT32_MAX)), true))
+        return;
+    // The rows moved under a pointer that stood still: the row now under it becomes current.
+    const int32_t row = HitTestItem(GetMousePositionInControl());
+    if (row >= 0 && GetItem(row).IsEnabled())
+        SetSelected(row, true);
+    Invalidate();
+}
+
+void YMenu::OnTimer()
+{
+    const int32_t direction = EdgeDirection(GetMousePositionInControl());
+    if (direction == 0 || !IsWindowVisible())
+    {
+        Stop();
+        return;
+    }
+    ScrollRows(direction);
+}
+
+void YMenu::Paint(YDrawer& drawer)
+{
+    YListBox::Paint(drawer);
+    if (!CanScroll(-1) && !CanScroll(1))
+        return;
+    YColor colour;
+    drawer.GetStyleColor(colour, 1);
+    const YRect area = RowArea();
+    const int32_t strip = GetEdgeStripHeight();
+    const int32_t cx = (area.left + area.right) / 2;
+    // A triangle as high as the strip, pointing to the hidden rows.
+    const auto arrow = [&](int32_t base, int32_t tip) {
+        YPointArray points;
+        const int32_t half = std::abs(tip - base);
+        points.Add(YPoint{cx - half, base});
+        points.Add(YPoint{cx + half, base});
+        points.Add(YPoint{cx, tip});
+        drawer.FillPolygon(points, colour, 1, YPoint{});
+    };
+    if (CanScroll(-1))
+        arrow(area.top + strip - 1, area.top);
+    if (CanScroll(1))
+        arrow(area.bottom - strip + 1, area.bottom);
 }
 
 void YMenu::PaintItemCaption(YDrawer& drawer, const YSharedCaption& caption, const YRect& rect, uint8_t state)
@@ -456,6 +536,25 @@ int32_t YMenu::OnKeyDown(YControlEvent& event)
 
 int32_t YMenu::OnEvent(YControlEvent& event)
 {
+    if (event.kind == E::kWheel && GetCount() > 0)
+    {
+        // Up (a positive delta) shows earlier rows; a small delta counts as one notch.
+        const int32_t notches = std::abs(event.code) >= 120 ? event.code / 120 : (event.code > 0 ? 1 : -1);
+        ScrollRows(-notches * kWheelRows);
+        return 1;
+    }
+    if (event.kind == E::kMouseMove && GetCount() > 0)
+    {
+        const int32_t handled = YListBox::OnEvent(event);
+        if (EdgeDirection({event.x - GetWindowX(), event.y - GetWindowY()}) != 0)
+        {
+            if (!IsRunning())
+                Start(kEdgeScrollPeriod);
+        }
+        else
+            Stop();
+        return handled;
+    }
     const bool menuKey = event.code == kKeyEnter || event.code == kKeyEscape || event.code == kKeySpace ||
                          event.code == kKeyLeft || event.code == kKeyRight;
     if (event.kind == E::kKeyDown)

@@ -2,6 +2,7 @@
 
 #include "gui/menus/YMenuItem.h"
 #include "gui/standard/YListBox.h"
+#include "runtime/events/YTimer.h"
 
 #include <cstdint>
 
@@ -14,14 +15,23 @@ class YListItemArray;
 /// button on it, Enter or Space chooses it; a row with a submenu opens it beside itself on hover;
 /// a choice closes the whole chain of open menus and reports to the top menu; Escape and a click
 /// outside the chain close it without a result. A menu taller than the work area spreads its rows
-/// over several columns.
+/// over as many columns as the work area's width holds; one still taller stands as high as the
+/// work area and scrolls: the wheel moves it three rows a notch, and the pointer resting in the
+/// strip half a row high at its top or bottom end moves it a row every `kEdgeScrollPeriod`
+/// milliseconds while there is more to show (an arrow there says so). The row under the pointer
+/// stays current as the rows move, so every row can be reached and chosen with the mouse.
 ///
 /// Modal runs go through the window layer's modal loop. With nobody at the window (no window
 /// system, or a loop that ran out of input without an answer), the menu asks `YModalResponder`
 /// for the index of the row the user picks (-1 for Escape), as a click on that row. GUI thread.
-class YMenu : public YListBox
+class YMenu : public YListBox, public YTimer
 {
 public:
+    /// Milliseconds between the rows an end strip scrolls.
+    static constexpr uint32_t kEdgeScrollPeriod = 40;
+    /// Rows one wheel notch scrolls.
+    static constexpr int32_t kWheelRows = 3;
+
     /// Results of Run.
     static constexpr int32_t kChosen = 1;
     static constexpr int32_t kCancelled = 2;
@@ -70,6 +80,14 @@ public:
     int32_t OnEvent(YControlEvent& event) override;
     /// "link" over a row, "no" elsewhere.
     int32_t GetCursor(int32_t x, int32_t y) override;
+    /// The rows, then an arrow in each end strip beyond which rows are hidden.
+    void Paint(YDrawer& drawer) override;
+    /// A scroll step of the end strip the pointer rests in; stops outside them.
+    void OnTimer() override;
+    /// Whether rows lie above (-1) or below (1) the shown ones.
+    bool CanScroll(int32_t direction) const noexcept;
+    /// The height of the end strips that scroll on hover.
+    int32_t GetEdgeStripHeight() const noexcept;
     /// The submenu arrow at the row's right, then the caption in the rest.
     void PaintItemCaption(YDrawer& drawer, const YSharedCaption& caption, const YRect& rect, uint8_t state) override;
     /// The list box's rules; a left release chooses the current row.
@@ -109,6 +127,10 @@ private:
     int32_t OnKeyDown(YControlEvent& event);
     /// A copy of this menu's list and menu settings, without rows.
     YMenu* MakeSubmenu() const;
+    /// Scrolls by whole rows (negative: up) and makes the row under the pointer current.
+    void ScrollRows(int32_t rows);
+    /// -1 in the top strip, 1 in the bottom strip while rows lie beyond it, else 0.
+    int32_t EdgeDirection(YPoint point) const noexcept;
 
     YControl* m_owner;
     YListItemArray* m_rows;

@@ -5,6 +5,7 @@
 
 #include "gui/controls/YControlEvent.h"
 #include "gui/dialogs/YModalResponder.h"
+#include "platform/windows/YHeadlessTimers.h"
 #include "runtime/events/YEventQueue.h"
 #include "runtime/xml/YXMLNode.h"
 #include "tests/gui/standard/detail/YStandardWindow.h"
@@ -320,6 +321,80 @@ TEST_F(YMenuTest, AMenuTallerThanTheWorkAreaSpreadsOverColumns)
     }});
     EXPECT_EQ(menu.Run(), YMenu::kChosen);
     EXPECT_EQ(menu.GetChosenValue(), 41);
+}
+
+// A menu of 300 rows on a work area 1000 wide and 600 high spreads over three columns (the width
+// holds no more) and is still far taller than the area: it stands as high as the area in whole
+// rows and scrolls. With the mouse alone (the wheel ten notches down, three rows each, then the
+// pointer resting in the bottom strip, a row per tick) the last row comes into view, the row under
+// the pointer following, and a click chooses it.
+TEST_F(YMenuTest, TheMouseReachesAndChoosesTheLastRowOfAMenuTallerThanTheWorkArea)
+{
+    W::MonitorSetting screen;
+    screen.rect = {0, 0, 1000, 600};
+    screen.work = {0, 0, 1000, 600};
+    screen.primary = true;
+    W::SetMonitors({screen});
+    YMenu menu(&w.window, YString("Long"));
+    constexpr int32_t kRows = 300;
+    for (int32_t i = 0; i < kRows; ++i)
+        menu.AddItem(new YMenuItem(YString(("Preset number " + std::to_string(i) + " of the bank").c_str()),
+                                   YString(), -1, static_cast<uint64_t>(i)));
+    W::SetCursorPos(100, 100);
+    const auto position = [&] { return menu.GetScrollBar().GetPosition(); };
+    const auto current = [&] {
+        const YPoint p = menu.GetMousePositionInControl();
+        return menu.HitTestItem(p);
+    };
+    int32_t x = 0;
+    std::vector<Script::Step> steps;
+    steps.push_back([&] {
+        const int32_t rowHeight = menu.GetRowHeight();
+        EXPECT_EQ(menu.GetColumnCount(), 3) << "as many as the width holds";
+        EXPECT_EQ(menu.GetHeight(), (600 / rowHeight) * rowHeight) << "as high as the work area in whole rows";
+        const YRect shown = WindowRect(menu);
+        EXPECT_GE(shown.top, 0);
+        EXPECT_LE(shown.bottom, 599);
+        EXPECT_GT(menu.GetItemRect(kRows - 1).top, menu.GetHeight()) << "the last row is out of sight";
+        EXPECT_FALSE(menu.CanScroll(-1));
+        EXPECT_TRUE(menu.CanScroll(1));
+        menu.RepaintNow();
+        SavePng(menu, "menu_long_top");
+        x = (menu.GetItemRect(2).left + menu.GetItemRect(2).right) / 2;
+        W::InjectMouse(Handle(menu), W::WM_MOUSEMOVE, x, menu.GetHeight() / 2);
+    });
+    for (int32_t k = 0; k < 10; ++k)
+        steps.push_back([&] { W::InjectWheel(Handle(menu), x, menu.GetHeight() / 2, -120); });
+    steps.push_back([&] {
+        EXPECT_EQ(position(), 10 * YMenu::kWheelRows * menu.GetRowHeight());
+        EXPECT_EQ(menu.GetSelected(), current()) << "the row under the pointer is current";
+        EXPECT_TRUE(menu.CanScroll(-1));
+        menu.RepaintNow();
+        SavePng(menu, "menu_long_wheeled");
+        W::InjectMouse(Handle(menu), W::WM_MOUSEMOVE, x, menu.GetHeight() - 2);
+    });
+    for (int32_t k = 0; k < 150; ++k)
+        steps.push_back([&] {
+            w.Wait(YMenu::kEdgeScrollPeriod);
+            YHeadlessTimers::Pump();
+            // The pointer rests where it is; its message keeps the modal loop waiting.
+            W::InjectMouse(Handle(menu), W::WM_MOUSEMOVE, x, menu.GetHeight() - 2);
+        });
+    steps.push_back([&] {
+        EXPECT_FALSE(menu.CanScroll(1)) << "scrolled to the end";
+        EXPECT_FALSE(menu.IsRunning()) << "the strip stops scrolling at the end";
+        const YRect last = menu.GetItemRect(kRows - 1);
+        EXPECT_GE(last.top, 0);
+        EXPECT_LE(last.bottom, menu.GetHeight() - 1);
+        EXPECT_EQ(menu.GetSelected(), current());
+        menu.RepaintNow();
+        SavePng(menu, "menu_long_end");
+        ClickRow(menu, kRows - 1);
+    });
+    Script script(steps);
+    EXPECT_EQ(menu.Run(), YMenu::kChosen);
+    EXPECT_EQ(script.Done(), steps.size());
+    EXPECT_EQ(menu.GetChosenValue(), kRows - 1);
 }
 
 /// Records the close events of a modeless menu.
