@@ -6,6 +6,7 @@
 #include "graphics/text/YFont.h"
 #include "runtime/streams/YFileStream.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <ft2build.h>
@@ -297,7 +298,12 @@ void YFontFace::LoadGlyph(char32_t c, YGlyph& entry)
     }
     else
         entry.mask.reset();
-    entry.advanceX = static_cast<int32_t>(slot->advance.x);
+    // The auto-hinter fits small glyphs' advances to their stems and can round them below the
+    // design advance: at a 6.5-pixel size "I" (1.75 pixels) advances 1 and "N" (4.6) 4, so the
+    // letters of a word touch. The advance is never less than the design advance (16.16 pixels)
+    // rounded to whole pixels.
+    const FT_Pos designAdvance = ((slot->linearHoriAdvance + 0x8000) >> 16) << 6;
+    entry.advanceX = static_cast<int32_t>(std::max<FT_Pos>(slot->advance.x, designAdvance));
     entry.advanceY = static_cast<int32_t>(slot->advance.y / 64);
     entry.bitmapLeft = slot->bitmap_left;
     entry.bitmapTop = slot->bitmap_top;

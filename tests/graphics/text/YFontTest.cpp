@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -31,7 +32,9 @@ TEST(YFontTest, TheLibraryOpensWithTheFirstUserAndClosesWithTheLast)
     EXPECT_EQ(YFont::GetLibraryUsers(), 0);
 }
 
-// What FreeType itself renders for one character: the same load flags as the face's glyph cache.
+// What FreeType itself renders for one character: the same load flags as the face's glyph cache,
+// and the advance the face keeps: the hinted one, or the design advance rounded to whole pixels
+// where hinting made it shorter.
 struct Reference
 {
     int32_t advanceX = 0;
@@ -49,7 +52,8 @@ Reference Render(FT_Face face, char16_t c)
     if (index == 0 || FT_Load_Glyph(face, index, FT_LOAD_RENDER | FT_LOAD_FORCE_AUTOHINT) != 0)
         return r;
     const FT_Bitmap& bitmap = face->glyph->bitmap;
-    r.advanceX = static_cast<int32_t>(face->glyph->advance.x);
+    const FT_Pos design = ((face->glyph->linearHoriAdvance + 0x8000) >> 16) << 6;
+    r.advanceX = static_cast<int32_t>(std::max<FT_Pos>(face->glyph->advance.x, design));
     r.left = face->glyph->bitmap_left;
     r.top = face->glyph->bitmap_top;
     r.width = static_cast<int32_t>(bitmap.width);

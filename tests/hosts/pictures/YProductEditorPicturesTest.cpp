@@ -655,6 +655,37 @@ TEST_P(YProductEditorPicturesTest, AHostWindowOfAnotherAspectShowsTheWholeEditor
     }
 }
 
+// The preset name ("INIT" at the defaults) in its box of the top bar (design 450,18, 400 x 44):
+// its four letters stand apart at every size, each a run of lit columns with unlit columns
+// between, not one smear.
+TEST_P(YProductEditorPicturesTest, ThePresetNameShowsItsLettersApart)
+{
+    const YBitmap& picture = Paint();
+    Picture("preset-name");
+    const double m = Percent() / 200.0;
+    const auto at = [&](int32_t design) { return static_cast<int32_t>(std::lround(design * m)); };
+    const YRect box{at(450), at(18), at(850) - 1, at(62) - 1};
+    const auto light = [&](int32_t x, int32_t y) {
+        const YColor p = picture.GetPixels()[y * picture.GetWidth() + x];
+        return (p.Red() + p.Green() + p.Blue()) / 3;
+    };
+    const int32_t ground = light(box.left + 2, (box.top + box.bottom) / 2);
+    // A column is lit where the text's white raises a pixel well above the box's dark ground.
+    std::string columns;
+    for (int32_t x = box.left; x <= box.right; ++x)
+    {
+        bool lit = false;
+        for (int32_t y = box.top; y <= box.bottom && !lit; ++y)
+            lit = light(x, y) > ground + 64;
+        columns += lit ? '#' : '.';
+    }
+    int32_t runs = 0;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        runs += columns[i] == '#' && (i == 0 || columns[i - 1] == '.');
+    const std::size_t first = columns.find('#'), last = columns.rfind('#');
+    EXPECT_EQ(runs, 4) << Percent() << " %: " << (first == std::string::npos ? columns : columns.substr(first, last - first + 1));
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, YProductEditorPicturesTest,
                          testing::Combine(testing::Values(50, 100, 150, 200),
                                           testing::Values(Drawer::kSoftware, Drawer::kOpenGL)),
