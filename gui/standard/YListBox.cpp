@@ -54,6 +54,7 @@ void YListBox::SetModel(YListItemModel* model, bool ownsModel)
         delete m_model;
     m_model = model;
     m_ownsModel = ownsModel;
+    m_measured.Clear();
     Invalidate();
 }
 
@@ -296,14 +297,46 @@ void YListBox::UpdateRowHeight()
             m_model->Update();
             const int32_t width = RowArea().right - RowArea().left + 1;
             const int32_t count = m_model->GetCount();
+            if (m_measured.Count() > count)
+                m_measured.Truncate(count);
+            // The width the caption is painted in (`PaintItemCaption`).
+            const auto captionWidth = [&](const YListItem& item) {
+                const int32_t checkColumn = m_itemChecks && item.HasCheckBox() ? 2 * m_checkMargin + m_checkBoxSize : 0;
+                return width - checkColumn - 2 * kCaptionInset;
+            };
+            const auto kept = [&](int32_t i) {
+                if (i >= m_measured.Count())
+                    return false;
+                const MeasuredRow& m = m_measured[i];
+                const YListItem* const item = m_model->GetItem(i);
+                const int32_t w = captionWidth(*item);
+                return m.item == item && m.caption == item->GetCaption().Get() && m.selected == (i == GetSelected()) &&
+                       (m.width == w || (m.stableFrom >= 0 && w >= m.stableFrom));
+            };
+            int32_t first = 0;
+            while (first < count && kept(first))
+                ++first;
+            if (first < count)
+                YControlDrawer::Measure(*this, [&](YDrawer& drawer) {
+                    for (int32_t i = first; i < count; ++i)
+                    {
+                        if (i > first && kept(i))
+                            continue;
+                        YListItem* const item = m_model->GetItem(i);
+                        MeasuredRow m;
+                        m.item = item;
+                        m.caption = item->GetCaption().Get();
+                        m.selected = i == GetSelected();
+                        m.width = captionWidth(*item);
+                        m.height = item->MeasureHeightWith(*this, drawer, m.width, m.selected, m.stableFrom);
+                        if (i < m_measured.Count())
+                            m_measured[i] = m;
+                        else
+                            m_measured.Add(m);
+                    }
+                });
             for (int32_t i = 0; i < count; ++i)
-            {
-                YListItem* const item = m_model->GetItem(i);
-                const int32_t checkColumn = m_itemChecks && item->HasCheckBox() ? 2 * m_checkMargin + m_checkBoxSize : 0;
-                // The width the caption is painted in (`PaintItemCaption`).
-                const int32_t captionWidth = width - checkColumn - 2 * kCaptionInset;
-                m_rowHeight = std::max(m_rowHeight, item->MeasureHeight(*this, captionWidth, i == GetSelected()));
-            }
+                m_rowHeight = std::max(m_rowHeight, m_measured[i].height);
         }
     }
     else

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "foundation/containers/YArray.h"
 #include "gui/standard/YIntRef.h"
 #include "gui/standard/YItemListControl.h"
 #include "gui/standard/YListItem.h"
@@ -99,8 +100,13 @@ public:
     /// The first row whose text equals text ignoring case and accents, -1 when none (or when the
     /// rows give no texts).
     int32_t FindItemByText(const YString& text) const;
-    /// Measures the rows (or takes the fixed row height), held to the style's least row height.
+    /// Measures the rows (or takes the fixed row height), held to the style's least row height. A
+    /// row is measured again only when it changed since it was last measured: another row object
+    /// or caption at its index, its selection, or a width it does not keep its height at.
     void UpdateRowHeight();
+    /// Measures every row again at the next size pass: for rows whose caption was changed in
+    /// place (the same caption block).
+    void InvalidateRowHeights() noexcept { m_measured.Clear(); }
     /// Takes over the list settings of source: row and check-box settings, behaviour flags, drag
     /// text, columns, the anchor and the selection (one bound to an outside integer stays bound
     /// to it; one held by source itself is copied). The rows, the scroll bar, the children and
@@ -142,7 +148,19 @@ private:
     void DragReorder(YPoint point);
     void MoveTo(YControlEvent& event, int32_t target);
 
+    /// What a row was last measured as.
+    struct MeasuredRow
+    {
+        const YListItem* item = nullptr;
+        const YCaption* caption = nullptr;
+        int32_t width = 0;
+        int32_t stableFrom = -1;
+        int32_t height = 0;
+        bool selected = false;
+    };
+
     YListItemModel* m_model = nullptr;
+    YArray<MeasuredRow> m_measured;
     bool m_ownsModel = true;
     YIntRef m_selection;
     int32_t m_anchorIndex = 0;

@@ -6,6 +6,12 @@
 #include <algorithm>
 #include <memory>
 
+namespace
+{
+// A width no row's caption reaches: its lines laid out without a limit.
+constexpr int32_t kUnlimitedWidth = 1 << 28;
+} // namespace
+
 YPlainListItem::YPlainListItem(YSharedCaption caption)
     : m_caption(caption ? std::move(caption) : YSharedCaption::Make())
 {
@@ -34,6 +40,29 @@ int32_t YPlainListItem::MeasureHeight(YItemListControl& list, int32_t width, boo
                            : m_caption->GetHeightForWidth(m_caption, drawer, width);
     });
     return height;
+}
+
+int32_t YListItem::MeasureHeightWith(YItemListControl& list, YDrawer&, int32_t width, bool selected,
+                                     int32_t& stableFrom)
+{
+    stableFrom = -1;
+    return MeasureHeight(list, width, selected);
+}
+
+int32_t YPlainListItem::MeasureHeightWith(YItemListControl&, YDrawer& drawer, int32_t width, bool, int32_t& stableFrom)
+{
+    stableFrom = -1;
+    // Laid out without a limit, the caption's lines are as long as they get; at any width that
+    // holds the widest of them, it breaks them the same way and keeps its height. Before the list
+    // has a width, that is the height it asks for.
+    int32_t widest = 0;
+    const int32_t unwrapped = m_caption->GetHeightForWidth(m_caption, drawer, kUnlimitedWidth, &widest);
+    if (width < 1 || widest <= width)
+    {
+        stableFrom = widest;
+        return unwrapped;
+    }
+    return m_caption->GetHeightForWidth(m_caption, drawer, width);
 }
 
 YListItemArray::~YListItemArray()

@@ -40,6 +40,11 @@ public:
     virtual void SetMarked(bool marked) = 0;
     /// The height the row needs in list at a width, being the selected row or not.
     virtual int32_t MeasureHeight(YItemListControl& list, int32_t width, bool selected) = 0;
+    /// The same measured with the list's measuring drawer, and in stableFrom the least width from
+    /// which on the row's height is this one at every width (-1 when the row cannot tell, so a
+    /// list measures it again at another width). By default `MeasureHeight` and -1.
+    virtual int32_t MeasureHeightWith(YItemListControl& list, YDrawer& drawer, int32_t width, bool selected,
+                                      int32_t& stableFrom);
     /// What the row shows (a new reference).
     virtual YSharedCaption GetCaption() const = 0;
     /// The row's own fill and outline (both start transparent); true when the style must not
@@ -75,6 +80,11 @@ public:
     bool IsMarked() const override { return m_marked != 0; }
     void SetMarked(bool marked) override { m_marked = marked ? 1 : 0; }
     int32_t MeasureHeight(YItemListControl& list, int32_t width, bool selected) override;
+    /// The caption's height at the width: at any width its widest unwrapped line fits in, and
+    /// while the list has no width yet (below 1), the height it has unwrapped (and stableFrom that
+    /// line's width).
+    int32_t MeasureHeightWith(YItemListControl& list, YDrawer& drawer, int32_t width, bool selected,
+                              int32_t& stableFrom) override;
     YSharedCaption GetCaption() const override { return m_caption; }
 
     /// The caption holder itself, for changes (detach before writing).
