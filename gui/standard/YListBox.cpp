@@ -317,6 +317,9 @@ void YListBox::UpdateRowHeight()
             while (first < count && kept(first))
                 ++first;
             if (first < count)
+            {
+                if (m_measured.Capacity() < count)
+                    m_measured.SetCapacity(count);
                 YControlDrawer::Measure(*this, [&](YDrawer& drawer) {
                     for (int32_t i = first; i < count; ++i)
                     {
@@ -335,6 +338,7 @@ void YListBox::UpdateRowHeight()
                             m_measured.Add(m);
                     }
                 });
+            }
             for (int32_t i = 0; i < count; ++i)
                 m_rowHeight = std::max(m_rowHeight, m_measured[i].height);
         }
