@@ -631,10 +631,14 @@ public:
     /// lock passes the input through), the event lock, the oversampled processing, the output
     /// clamp to +-100000, the silence state and the latency re-check. Never throws.
     /// Audio thread; never allocates once warm, never waits for the processing lock.
-    void ProcessBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport) noexcept;
+    void ProcessBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport) noexcept
+    {
+        ProcessBlock(inputs, outputs, frames, transport, GetBlockLayout());
+    }
     /// The same block with its tables laid out by layout (the adapters' copy of GetBlockLayout
     /// for this block): one that differs from the plug-in's fields by the time the block holds
-    /// the processing lock takes the busy road.
+    /// the processing lock takes the busy road. A module's tables are its parent's, laid out by
+    /// the module's fields (TablesLayout): layout is not read.
     void ProcessBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport,
                       const YBlockLayout& layout) noexcept;
     /// The layout the blocks read before they hold the processing lock: the one last published.
@@ -645,6 +649,25 @@ public:
     {
         return YBlockLayout::Of(m_busStride, m_hostChannelCount, m_processedChannelCount, m_inputBusCount,
                                 m_outputBusCount);
+    }
+    /// Whether the plug-in's fields now give layout (LayoutOfFields() == layout). Every block asks:
+    /// fields within the word's range are their own narrowed form, so the usual answer is told
+    /// field by field without building the word. Under the processing lock, or off the blocks.
+    bool FieldsGiveLayout(const YBlockLayout& layout) const noexcept
+    {
+        if (layout.busStride == m_busStride && layout.hostChannels == m_hostChannelCount &&
+            layout.processedChannels == m_processedChannelCount && layout.inputBuses == m_inputBusCount &&
+            layout.outputBuses == m_outputBusCount)
+            return true;
+        return LayoutOfFields() == layout;
+    }
+    /// The layout a block's tables are laid out in: a host's block reads them by the word read
+    /// before it (layout); a module's are its parent's, laid out from the module's fields under the
+    /// parent's locks, which the parent's block holds around the module's, so the module reads
+    /// them by those fields as its parent did (and asks no published word every block).
+    YBlockLayout TablesLayout(const YBlockLayout& layout) const noexcept
+    {
+        return m_parent != nullptr ? LayoutOfFields() : layout;
     }
     /// Publishes the fields' layout for the blocks to come, in one step: the set-up's last step.
     void PublishBlockLayout() noexcept { m_blockLayout.store(LayoutOfFields(), std::memory_order_relaxed); }

@@ -849,11 +849,6 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
 }
 
 // Every module of a chain runs this at every block: what it calls in this file is expanded in place.
-void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport) noexcept
-{
-    ProcessBlock(inputs, outputs, frames, transport, GetBlockLayout());
-}
-
 [[gnu::flatten]] void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
                                                  const YTransportInfo& transport, const YBlockLayout& layout) noexcept
 {
@@ -875,13 +870,14 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
         bool skipToRecheck = false;
         if (maySleep && m_asleep.load(std::memory_order_relaxed) && !HasPendingMIDI())
         {
+            const YBlockLayout tables = TablesLayout(layout);
             bool heard = false;
             if (inputs)
             {
-                for (int32_t b = 0; b < layout.inputBuses && !heard; ++b)
-                    for (int32_t c = 0; c < layout.processedChannels && !heard; ++c)
+                for (int32_t b = 0; b < tables.inputBuses && !heard; ++b)
+                    for (int32_t c = 0; c < tables.processedChannels && !heard; ++c)
                     {
-                        const float* channel = inputs[static_cast<std::ptrdiff_t>(b) * layout.busStride + c];
+                        const float* channel = inputs[static_cast<std::ptrdiff_t>(b) * tables.busStride + c];
                         heard = channel && YKernels::AnyAbsAtLeast(channel, frames, kSilenceThreshold);
                     }
             }
@@ -894,7 +890,7 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
             }
             if (!heard)
             {
-                SleepingBlock(outputs, frames, transport, layout);
+                SleepingBlock(outputs, frames, transport, tables);
                 skipToRecheck = true;
             }
         }
@@ -912,20 +908,21 @@ void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
             SetAudioIdle(false);
             const YTryLock processing(m_processingLock);
             bool laidOut = processing.Held();
-            if (laidOut && LayoutOfFields() != layout)
+            // A host's block: the fields changed after the layout was published or read (a
+            // set-up, or a change without one), so the blocks to come read the fields' layout and
+            // the host's tables laid out in the old one are read in it, as a busy block. A
+            // module's tables are laid out by its fields (TablesLayout), which have no word to
+            // keep up with.
+            if (laidOut && m_parent == nullptr && !FieldsGiveLayout(layout))
             {
-                // The fields changed after the layout was published or read (a set-up, or a
-                // change without one): the blocks to come read the fields' layout. A host's
-                // tables laid out in the old one are read in it, as a busy block; a module's
-                // are its parent's, laid out from the module's fields under the parent's locks.
                 PublishBlockLayout();
-                laidOut = m_parent != nullptr;
+                laidOut = false;
             }
             if (!laidOut)
             {
                 if (!outputs || !outputs[0])
                     return;
-                PassThroughBusy(inputs, outputs, frames, layout);
+                PassThroughBusy(inputs, outputs, frames, TablesLayout(layout));
             }
             else
             {
