@@ -6,10 +6,15 @@
 #include "runtime/events/YEventArgs.h"
 #include "runtime/events/YEventBase.h"
 #include "runtime/events/YEventQueue.h"
+#include "runtime/events/detail/YRetiredHandlerBlocks.h"
 
+#include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <new>
 #include <type_traits>
+#include <utility>
 
 namespace detail
 {
@@ -75,10 +80,22 @@ private:
 /// plain record deriving from `YEventArgs`. Handler lists and pending arguments change only under
 /// the library-wide lock; handlers are always called outside it, so a handler may add or remove
 /// handlers, post events or destroy other listeners. Destroying a listener removes its handlers.
+///
+/// A run of the handlers may come from any thread (the audio thread raises a parameter's change)
+/// while another adds or removes handlers. The handlers sit in a block whose published places
+/// never change but for the listener, cleared when the handler is removed: an addition writes the
+/// next free place and then publishes the block's new count (the cleared places at the end are
+/// free again once no run reads the block); a full block is replaced by one with room for twice
+/// the handlers in force (the removed ones left out), published in one step. A run counts itself
+/// in while it reads a block; a replaced block is freed by the first change that finds no run
+/// counted in (or by the event's end), never under a reader. A run takes no lock and never
+/// allocates.
 template <typename Arg, typename Handler = YEventHandler<Arg>> class YEvent : public YEventBase
 {
     static_assert(std::is_base_of_v<YEventArgs, Arg>, "argument records begin with YEventArgs");
     static_assert(std::is_trivially_copyable_v<Arg>, "argument records are plain records");
+    static_assert(std::is_trivially_copyable_v<Handler> && std::is_trivially_destructible_v<Handler>,
+                  "handler records are plain records");
 
 public:
     YEvent() noexcept = default;
@@ -87,17 +104,24 @@ public:
     /// this event out of every listener's list.
     ~YEvent() override
     {
-        if (m_queue != nullptr || !m_handlers.IsEmpty())
+        HandlerBlock* const block = m_block.load(std::memory_order_acquire);
+        if (m_queue != nullptr || block != nullptr)
         {
             YGlobalLock lock;
             if (m_queue != nullptr)
                 m_queue->RemoveEventAll(this);
-            for (const Handler& handler : m_handlers)
+            if (block != nullptr)
             {
-                if (handler.listener != nullptr)
-                    handler.listener->RemoveEvent(this);
+                const int32_t count = block->count.load(std::memory_order_relaxed);
+                for (int32_t i = 0; i < count; ++i)
+                {
+                    if (YEventListener* const listener = ListenerOf(block->Entries()[i]).load(std::memory_order_relaxed))
+                        listener->RemoveEvent(this);
+                }
             }
         }
+        detail::FreeRetiredHandlerBlocks(this);
+        FreeBlock(block);
     }
 
     /// Adds listener->method as a handler. The same listener and method added twice are called
@@ -108,7 +132,8 @@ public:
         AddHandler(Handler::Make(listener, method));
     }
 
-    /// Adds a ready-made handler record. Under the library-wide lock.
+    /// Adds a ready-made handler record. Under the library-wide lock. Allocates only when the
+    /// handlers outgrow their block.
     void AddHandler(const Handler& handler)
     {
         YGlobalLock lock;
@@ -116,23 +141,43 @@ public:
         // thread finds it; an event nobody listens to keeps no storage at all.
         if (m_pending.Capacity() == 0)
             m_pending.SetCapacity(1);
-        m_handlers.Add(handler);
+        HandlerBlock* const block = m_block.load(std::memory_order_relaxed);
+        const int32_t place = block != nullptr ? FreePlace(*block) : 0;
+        HandlerBlock* const grown = block == nullptr || place == block->capacity ? Regrown(block) : nullptr;
+        HandlerBlock* const target = grown != nullptr ? grown : block;
+        const int32_t at = grown != nullptr ? grown->count.load(std::memory_order_relaxed) : place;
+        // A place beyond the count: no run reads it before the count that takes it in.
+        new (target->Entries() + at) Handler(handler);
         try
         {
+            if (grown != nullptr && block != nullptr)
+                detail::ReserveRetiredHandlerBlock();
             handler.listener->AddEventUnique(this);
         }
         catch (...)
         {
-            m_handlers.RemoveAt(m_handlers.Count() - 1);
+            FreeBlock(grown);
             throw;
         }
+        if (grown != nullptr)
+        {
+            grown->count.store(at + 1, std::memory_order_relaxed);
+            m_block.store(grown, std::memory_order_seq_cst);
+            if (block != nullptr)
+                detail::RetireHandlerBlock(this, block);
+        }
+        else
+        {
+            block->count.store(at + 1, std::memory_order_release);
+        }
+        ++m_liveCount;
+        FreeRetiredUnread();
     }
 
     /// Calls every handler now, on the calling thread, in order of addition, with a copy of the
     /// argument that the handlers share. Handlers added meanwhile are not called; handlers removed
     /// meanwhile are not called once removed. A failing handler does not stop the others. True when
-    /// at least one handler returned normally. Takes no lock: the caller must not run it while
-    /// another thread changes this event's handlers.
+    /// at least one handler returned normally. Takes no lock and never allocates.
     bool ExecuteImmediately(const Arg& argument)
     {
         Arg copy = argument;
@@ -147,7 +192,7 @@ public:
     bool PostEvent(YEventQueue* queue, const Arg& argument)
     {
         YGlobalLock lock;
-        if (m_handlers.Count() == m_removedCount)
+        if (m_liveCount == 0)
             return false;
         Arg& stored = m_pending.Add(argument);
         stored.queue = queue;
@@ -207,26 +252,24 @@ public:
     void RemoveHandlersOf(YEventListener* listener) noexcept override
     {
         YGlobalLock lock;
-        bool removed = false;
-        if (m_running > 0)
+        if (listener == nullptr)
+            return;
+        // The handlers are cleared in every block a run may still read, so that no run calls them
+        // once they are removed; the next block leaves them out.
+        HandlerBlock* const block = m_block.load(std::memory_order_relaxed);
+        const int32_t removed = block != nullptr ? Clear(*block, listener) : 0;
+        m_liveCount -= removed;
+        struct Removal
         {
-            // A run is walking the list by index: mark the handlers instead of moving the others
-            // down, and let the outermost run close the gaps when it ends.
-            for (Handler& handler : m_handlers)
-            {
-                if (handler.listener == listener)
-                {
-                    handler.listener = nullptr;
-                    ++m_removedCount;
-                    removed = true;
-                }
-            }
-        }
-        else
-        {
-            removed = RemoveMatching(listener);
-        }
-        if (removed && listener != nullptr)
+            const YEventListener* listener;
+        } removal{listener};
+        detail::VisitRetiredHandlerBlocks(
+            this, [](void* retired, void* context) {
+                Clear(*static_cast<HandlerBlock*>(retired), static_cast<Removal*>(context)->listener);
+            },
+            &removal);
+        FreeRetiredUnread();
+        if (removed > 0)
             listener->RemoveEvent(this);
     }
 
@@ -234,7 +277,7 @@ public:
     int32_t GetHandlerCount() const noexcept
     {
         YGlobalLock lock;
-        return m_handlers.Count() - m_removedCount;
+        return m_liveCount;
     }
 
     /// Number of arguments waiting for delivery.
@@ -245,59 +288,120 @@ public:
     }
 
 private:
+    /// Handlers in order of addition, in the places after this header. Only `count` and each
+    /// handler's listener change once published (under the library-wide lock).
+    struct HandlerBlock
+    {
+        std::atomic<int32_t> count{0};
+        int32_t capacity = 0;
+
+        Handler* Entries() noexcept { return reinterpret_cast<Handler*>(this + 1); }
+    };
+    static_assert(sizeof(HandlerBlock) % alignof(Handler) == 0 && alignof(Handler) <= alignof(std::max_align_t),
+                  "the handlers follow the header aligned");
+    static_assert(std::is_trivially_destructible_v<HandlerBlock>, "a block is freed as bytes");
+
+    /// The listener of a published handler, which a removal clears while runs read it.
+    static std::atomic_ref<YEventListener*> ListenerOf(Handler& handler) noexcept
+    {
+        return std::atomic_ref<YEventListener*>(handler.listener);
+    }
+
+    /// The place of the next handler in the block: its count, or, when the handlers at its end
+    /// were removed and no run reads the block, the first of them. The count comes down before the
+    /// runs are looked at, so a run counted in after that reads none of those places.
+    int32_t FreePlace(HandlerBlock& block) noexcept
+    {
+        const int32_t count = block.count.load(std::memory_order_relaxed);
+        int32_t kept = count;
+        while (kept > 0 && ListenerOf(block.Entries()[kept - 1]).load(std::memory_order_relaxed) == nullptr)
+            --kept;
+        if (kept == count)
+            return count;
+        block.count.store(kept, std::memory_order_seq_cst);
+        return m_readers.load(std::memory_order_seq_cst) == 0 ? kept : count;
+    }
+
+    /// A block with room for twice the handlers in force, which it holds in order (the removed
+    /// ones left out); not yet published.
+    HandlerBlock* Regrown(HandlerBlock* old)
+    {
+        const int32_t capacity = detail::ArrayCapacityFor(m_liveCount + 1, 0);
+        void* const bytes = ::operator new(sizeof(HandlerBlock) + sizeof(Handler) * static_cast<std::size_t>(capacity));
+        auto* const block = new (bytes) HandlerBlock;
+        block->capacity = capacity;
+        if (old == nullptr)
+            return block;
+        int32_t kept = 0;
+        const int32_t count = old->count.load(std::memory_order_relaxed);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const Handler& handler = old->Entries()[i];
+            if (handler.listener != nullptr)
+                new (block->Entries() + kept++) Handler(handler);
+        }
+        block->count.store(kept, std::memory_order_relaxed);
+        return block;
+    }
+
+    static void FreeBlock(HandlerBlock* block) noexcept { ::operator delete(block); }
+
+    /// Clears the listener's handlers in the block; the number cleared.
+    static int32_t Clear(HandlerBlock& block, const YEventListener* listener) noexcept
+    {
+        int32_t cleared = 0;
+        const int32_t count = block.count.load(std::memory_order_relaxed);
+        for (int32_t i = 0; i < count; ++i)
+        {
+            const std::atomic_ref<YEventListener*> entry = ListenerOf(block.Entries()[i]);
+            if (entry.load(std::memory_order_relaxed) != listener)
+                continue;
+            entry.store(nullptr, std::memory_order_release);
+            ++cleared;
+        }
+        return cleared;
+    }
+
     bool RunHandlers(Arg& argument, const char* context)
     {
-        // The count is taken once: handlers added by a handler wait for the next call. Removed
-        // handlers keep their places (marked) until the outermost run ends, so the index never
-        // passes the list's end.
-        const int32_t count = m_handlers.Count();
-        ++m_running;
+        // An event nobody ever listened to: nothing to read, nothing to count.
+        if (m_block.load(std::memory_order_relaxed) == nullptr)
+            return false;
+        // Counted in before the block is read: a change that finds no run counted in frees the
+        // blocks it replaced, and a run counted in after that reads the new block. The count is
+        // taken once: handlers added by a handler wait for the next call.
+        m_readers.fetch_add(1, std::memory_order_seq_cst);
+        HandlerBlock* const block = m_block.load(std::memory_order_seq_cst);
+        const int32_t count = block->count.load(std::memory_order_seq_cst);
         bool anyReturned = false;
-        for (int32_t i = 0; i < count && i < m_handlers.Count(); ++i)
+        for (int32_t i = 0; i < count; ++i)
         {
-            // A copy: a handler that adds handlers may move the list.
-            const Handler handler = m_handlers[i];
-            if (handler.listener == nullptr || !handler.Prepare(argument))
+            Handler& handler = block->Entries()[i];
+            YEventListener* const listener = ListenerOf(handler).load(std::memory_order_acquire);
+            if (listener == nullptr || !handler.Prepare(argument))
                 continue;
             const bool returned = YCatchAll::Run(context, false, [&] {
-                handler.thunk(handler.listener, handler.method, argument);
+                handler.thunk(listener, handler.method, argument);
                 return true;
             });
             anyReturned = anyReturned || returned;
         }
-        if (--m_running == 0 && m_removedCount > 0)
-        {
-            YGlobalLock lock;
-            RemoveMatching(nullptr);
-        }
+        m_readers.fetch_sub(1, std::memory_order_release);
         return anyReturned;
     }
 
-    /// Removes the handlers of the listener (null: the marked ones), keeping the others' order.
-    bool RemoveMatching(const YEventListener* listener) noexcept
+    /// Frees the replaced blocks when no run reads any block (under the library-wide lock).
+    void FreeRetiredUnread() noexcept
     {
-        const int32_t count = m_handlers.Count();
-        int32_t kept = 0;
-        for (int32_t i = 0; i < count; ++i)
-        {
-            if (m_handlers[i].listener != listener)
-                m_handlers[kept++] = m_handlers[i];
-        }
-        if (listener == nullptr)
-            m_removedCount = 0;
-        if (kept == count)
-            return false;
-        m_handlers.Append(kept - count, Handler{});
-        return true;
+        if (m_readers.load(std::memory_order_seq_cst) == 0)
+            detail::FreeRetiredHandlerBlocks(this);
     }
 
-    // On the heap only: most events of a parameter or control never get a handler, and an empty
-    // event is then a few words.
-    YSmallArray<Handler, 0, YArrayHeap::Plain> m_handlers;
+    /// The handlers in force; null while the event never had one (it then keeps no storage).
+    std::atomic<HandlerBlock*> m_block{nullptr};
+    /// Runs reading a block now, on any thread.
+    std::atomic<int32_t> m_readers{0};
+    /// Handlers in force (the published block's uncleared ones).
+    int32_t m_liveCount = 0;
     YSmallArray<Arg, 0, YArrayHeap::Plain> m_pending;
-    /// Runs of this event's handlers in progress on the running thread (a handler may run the
-    /// event again).
-    int32_t m_running = 0;
-    /// Handlers marked as removed while a run was in progress.
-    int32_t m_removedCount = 0;
 };

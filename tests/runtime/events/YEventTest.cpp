@@ -4,12 +4,15 @@
 #include "foundation/core/YException.h"
 #include "foundation/core/YGlobalLock.h"
 #include "runtime/events/YEventQueue.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -356,6 +359,34 @@ TEST_F(YEventTest, ADestroyedListenerIsNotCalledByTheRunInProgress)
     EXPECT_EQ(event.GetHandlerCount(), 1);
 }
 
+// An editor's controls connect to a parameter's events when it opens and let go when it closes:
+// handlers removed from the end of the list and added again take their places back, so the churn
+// allocates nothing and the order of addition holds.
+TEST_F(YEventTest, HandlersRemovedAndAddedAgainTakeTheirPlacesBack)
+{
+    YTestEvent event;
+    YRecorder kept(m_log, "k");
+    YRecorder first(m_log, "a");
+    YRecorder second(m_log, "b");
+    event.AddListener(&kept, &YRecorder::OnValue);
+    event.AddListener(&first, &YRecorder::OnValue);
+    event.AddListener(&second, &YRecorder::OnValue);
+    int64_t heapCalls = 0;
+    for (int32_t round = 0; round < 50; ++round)
+    {
+        const YAllocationCounter counter;
+        event.RemoveHandlersOf(&first);
+        event.RemoveHandlersOf(&second);
+        event.AddListener(&first, &YRecorder::OnValue);
+        event.AddListener(&second, &YRecorder::OnValue);
+        heapCalls += counter.HeapCalls();
+    }
+    EXPECT_EQ(heapCalls, 0);
+    EXPECT_EQ(event.GetHandlerCount(), 3);
+    event.ExecuteImmediately(Args(1));
+    EXPECT_EQ(m_log, (std::vector<std::string>{"k:1", "a:1", "b:1"}));
+}
+
 TEST_F(YEventTest, CopyingAListenerCopiesNoConnection)
 {
     YTestEvent event;
@@ -426,4 +457,69 @@ TEST_F(YEventTest, ARelayEndsWithEitherOfItsEvents)
     last.ExecuteImmediately(Args(3));
     EXPECT_EQ(m_log, (std::vector<std::string>{"a:3"}));
     EXPECT_EQ(a.GetEventCount(), 1);
+}
+
+namespace
+{
+
+/// Counts its calls; any thread may call it.
+class YCountingListener : public YEventListener
+{
+public:
+    void OnValue(YTestArgs&) { m_calls.fetch_add(1, std::memory_order_relaxed); }
+    std::atomic<int32_t> m_calls{0};
+};
+
+} // namespace
+
+// A parameter's change is raised on the audio thread while the editor's thread connects and
+// disconnects its controls: the run never reads a list being grown or compacted (it reads the
+// list published before), so it calls only handlers in force, and none once it is removed.
+TEST_F(YEventTest, HandlersChangeWhileAnotherThreadRaises)
+{
+    YTestEvent event;
+    YCountingListener first;
+    event.AddListener(&first, &YCountingListener::OnValue);
+    std::atomic<bool> running{true};
+    std::atomic<int64_t> runs{0};
+    std::thread raiser([&] {
+        while (running.load(std::memory_order_relaxed))
+        {
+            event.ExecuteImmediately(Args(1));
+            runs.fetch_add(1, std::memory_order_relaxed);
+        }
+    });
+    constexpr int32_t kRounds = 40;
+    // The listeners outlive the raising thread: a call it began before a removal may still be
+    // running on its listener.
+    std::vector<std::unique_ptr<YCountingListener>> listeners;
+    for (int32_t round = 0; round < kRounds; ++round)
+    {
+        // The list grows past several capacities, then loses all but the first handler.
+        const size_t begin = listeners.size();
+        for (int32_t i = 0; i < 24; ++i)
+        {
+            listeners.push_back(std::make_unique<YCountingListener>());
+            event.AddListener(listeners.back().get(), &YCountingListener::OnValue);
+        }
+        const int64_t seen = runs.load();
+        while (runs.load() < seen + 2)
+            std::this_thread::yield();
+        for (size_t i = begin; i < listeners.size(); i += 2)
+            event.RemoveHandlersOf(listeners[i].get());
+        EXPECT_EQ(event.GetHandlerCount(), 13);
+        for (size_t i = begin + 1; i < listeners.size(); i += 2)
+            event.RemoveHandlersOf(listeners[i].get());
+    }
+    running = false;
+    raiser.join();
+    EXPECT_EQ(event.GetHandlerCount(), 1);
+    int32_t removedCalls = 0;
+    for (const std::unique_ptr<YCountingListener>& listener : listeners)
+        removedCalls += listener->m_calls.load();
+    const int32_t before = first.m_calls.load();
+    EXPECT_TRUE(event.ExecuteImmediately(Args(2)));
+    EXPECT_EQ(first.m_calls.load(), before + 1);
+    EXPECT_GE(before, kRounds * 2);
+    EXPECT_GE(removedCalls, kRounds * 24) << "every added handler was called while in force";
 }
