@@ -198,10 +198,11 @@ void YAudioPlugin::UpdateTransport(const YTransportInfo& host) noexcept
 void YAudioPlugin::PrepareBlock()
 {
     const bool modulated = PrepareSections();
-    const YSharedPluginSettings& settings = GetSharedSettings();
-    int32_t length = settings.maxLFOBlockSize;
+    // A state load on another thread may write the lengths meanwhile (they are shared by the tree).
+    YSharedPluginSettings& settings = GetSharedSettings();
+    int32_t length = std::atomic_ref<int32_t>(settings.maxLFOBlockSize).load(std::memory_order_relaxed);
     if (IsOffline())
-        length = std::min(settings.maxLFOBlockSize, settings.maxLFOBlockSizeOffline);
+        length = std::min(length, std::atomic_ref<int32_t>(settings.maxLFOBlockSizeOffline).load(std::memory_order_relaxed));
     // While something modulates, sub-blocks are no longer than the modulation's resolution.
     if (modulated)
     {

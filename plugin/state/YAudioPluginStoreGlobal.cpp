@@ -71,13 +71,17 @@ public:
     }
     void Int(const YHashedName& key, int32_t& value, int32_t defaultValue)
     {
+        // Some are read by the blocks (the modulation's sub-block lengths) while a load, or a save,
+        // runs on another thread: each is read and written in one step.
+        const std::atomic_ref<int32_t> field(value);
         if (m_save)
         {
-            if (value != defaultValue)
-                m_node.SetAttribute(key, YVariant(value));
+            const int32_t saved = field.load(std::memory_order_relaxed);
+            if (saved != defaultValue)
+                m_node.SetAttribute(key, YVariant(saved));
             return;
         }
-        value = m_node.HasAttribute(key) ? m_node.GetAttribute().GetInt() : defaultValue;
+        field.store(m_node.HasAttribute(key) ? m_node.GetAttribute().GetInt() : defaultValue, std::memory_order_relaxed);
     }
     bool IsSaving() const noexcept { return m_save; }
     YXMLNode& Node() noexcept { return m_node; }

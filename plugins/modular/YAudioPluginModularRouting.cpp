@@ -18,6 +18,13 @@ constexpr uint64_t Bit(int32_t column) noexcept
     return uint64_t{1} << (static_cast<uint32_t>(column) & 63u);
 }
 
+/// Writes the value unless the field holds it already.
+template <typename T> void Update(T& field, T value) noexcept
+{
+    if (field != value)
+        field = value;
+}
+
 /// What a column carries at a point of the routing: a host input bus, or one of the column's two
 /// buffers, the latter written by a processor or filled from an input for the alignment.
 struct ColumnSource
@@ -51,41 +58,48 @@ void YAudioPluginModular::Processor::ResolveChannels(int32_t column)
         m_inputSteal.resize(size, 0);
     if (m_outputIndex.size() < size)
         m_outputIndex.resize(size, -1);
-    m_maskOut = 0;
     m_sustainState = 0;
     m_controllerState = 0;
+    // A save reads the channels while the audio thread's latency re-check routes in place: they
+    // are worked out aside and only a field that changes is written, so a route that finds them as
+    // they were (every route in place) writes none of them.
     const int32_t declared = m_type ? m_type->inputCount : m_inputCount;
     if (declared < 0)
     {
-        m_inputCount = 0;
+        int32_t count = 0;
         for (int32_t j = 0; j < n; ++j)
             if (m_maskIn & Bit(j))
             {
-                m_inputIndex[static_cast<std::size_t>(m_inputCount)] = j;
-                m_inputSteal[static_cast<std::size_t>(m_inputCount)] = (m_maskInSteal & Bit(j)) != 0 ? 1 : 0;
-                ++m_inputCount;
+                Update(m_inputIndex[static_cast<std::size_t>(count)], j);
+                Update(m_inputSteal[static_cast<std::size_t>(count)], static_cast<uint8_t>((m_maskInSteal & Bit(j)) != 0 ? 1 : 0));
+                ++count;
             }
+        Update(m_inputCount, count);
     }
     else
     {
-        m_maskIn = 0;
-        m_maskInSteal = 0;
-        m_inputCount = std::clamp(m_inputCount, 0, n);
+        Update(m_inputCount, std::clamp(m_inputCount, 0, n));
+        uint64_t maskIn = 0;
+        uint64_t maskInSteal = 0;
         for (int32_t i = 0; i < m_inputCount; ++i)
         {
             const int32_t c = InputColumn(i, column);
-            m_maskIn |= Bit(c);
+            maskIn |= Bit(c);
             if (m_inputSteal[static_cast<std::size_t>(i)])
-                m_maskInSteal |= Bit(c);
+                maskInSteal |= Bit(c);
         }
+        Update(m_maskIn, maskIn);
+        Update(m_maskInSteal, maskInSteal);
     }
-    m_outputCount = std::clamp(m_outputCount, 0, n);
+    Update(m_outputCount, std::clamp(m_outputCount, 0, n));
+    uint64_t maskOut = 0;
     for (int32_t k = 0; k < m_outputCount; ++k)
     {
         const int32_t c = (column + k) % n;
-        m_outputIndex[static_cast<std::size_t>(k)] = c;
-        m_maskOut |= Bit(c);
+        Update(m_outputIndex[static_cast<std::size_t>(k)], c);
+        maskOut |= Bit(c);
     }
+    Update(m_maskOut, maskOut);
     // Under the locks the module takes its bus counts now (its set-up in the rebuild reads them);
     // a plan built aside hands them over when it comes into force.
     if (m_plugin && !m_modular->m_routingAside)
@@ -94,9 +108,10 @@ void YAudioPluginModular::Processor::ResolveChannels(int32_t column)
 
 void YAudioPluginModular::Processor::ApplyBusCounts(int32_t inputs, int32_t outputs) noexcept
 {
-    m_plugin->m_inputBusCount = inputs;
-    m_plugin->m_inputBusesInUse = inputs;
-    m_plugin->m_outputBusCount = outputs;
+    // Written only when they change: a save reads them.
+    Update(m_plugin->m_inputBusCount, inputs);
+    Update(m_plugin->m_inputBusesInUse, inputs);
+    Update(m_plugin->m_outputBusCount, outputs);
 }
 
 int32_t YAudioPluginModular::Processor::InputColumn(int32_t input, int32_t column) const noexcept
