@@ -249,9 +249,13 @@ TEST(YSpectrumLayers, PaintsWhileBlocksRunWithoutHoldingTheirEvents)
             ++blocks;
         }
     });
+    // At least a second and a half, and paints and blocks enough; the time limit only stops a
+    // build many times slower than usual from running on.
     const auto start = std::chrono::steady_clock::now();
     int32_t paints = 0;
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1500))
+    for (auto now = start; (now - start < std::chrono::milliseconds(1500) || paints <= 10 || blocks.load() <= 100) &&
+                           now - start < std::chrono::seconds(60);
+         now = std::chrono::steady_clock::now())
     {
         plugin.IdleUpdate();
         b.w.Paint();
@@ -264,7 +268,11 @@ TEST(YSpectrumLayers, PaintsWhileBlocksRunWithoutHoldingTheirEvents)
     EXPECT_GT(blocks.load(), 100);
     EXPECT_EQ(late.load(), 0) << "blocks that ran without their events, of " << blocks.load();
     EXPECT_EQ(blockingCalls.load(), 0) << "the audio thread never makes a lock call that can wait";
-    // The plots went on following the audio: the sine's peak stands at its level.
+    // The plots go on following the audio: the sine's peak stands at its level. (The blocks above
+    // ran unpaced, faster than the paints took their frames in a slow build, so their last window
+    // may hold a gap: the peak is read from blocks played after them.)
+    plugin.IdleUpdate();
+    b.host.Play(16, YAnalyzerTapHost::Sine(0.5, 1000.0), YAnalyzerTapHost::Sine(0.5, 1000.0));
     plugin.IdleUpdate();
     EXPECT_NEAR(b.view.GetDisplayMaximum(), 20.0 * std::log10(0.25), 1.0);
     b.w.SavePng("analyzer-plots-while-blocks-run");

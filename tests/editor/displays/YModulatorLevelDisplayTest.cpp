@@ -157,9 +157,12 @@ TEST(YModulatorLevelDisplay, PaintsWhileBlocksWriteTheRings)
             ++blocks;
         }
     });
+    // At least a second and paints enough; the time limit only stops a build many times slower
+    // than usual from running on.
     int32_t paints = 0;
     const auto start = std::chrono::steady_clock::now();
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(1000))
+    for (auto now = start; (now - start < std::chrono::milliseconds(1000) || paints <= 10) && now - start < std::chrono::seconds(60);
+         now = std::chrono::steady_clock::now())
     {
         b.w.Paint();
         ++paints;
