@@ -226,13 +226,18 @@ TEST(YSpectrumLayers, PaintsWhileBlocksRunWithoutHoldingTheirEvents)
     b.host.Play(16, YAnalyzerTapHost::Sine(0.5, 1000.0), YAnalyzerTapHost::Sine(0.5, 1000.0));
 
     std::atomic<bool> running{true};
-    std::atomic<int64_t> blocks{0}, late{0}, blockingCalls{0};
+    std::atomic<int64_t> blocks{0}, late{0}, blockingCalls{0}, updates{0};
     std::thread audio([&] {
         std::vector<float> in[2] = {std::vector<float>(512), std::vector<float>(512)};
         std::vector<float> out[2] = {std::vector<float>(512), std::vector<float>(512)};
         int64_t t = 0;
         for (int32_t k = 0; running.load() || k < 64; ++k)
         {
+            // No more than eight blocks ahead of the editor's updates, as a host's audio, paced by
+            // its clock, stays behind a live editor: the analyzer's windows then hold every frame,
+            // in a slow build too.
+            while (running.load() && blocks.load() >= 8 * (updates.load() + 1))
+                std::this_thread::yield();
             for (int32_t i = 0; i < 512; ++i, ++t)
                 in[0][static_cast<std::size_t>(i)] = in[1][static_cast<std::size_t>(i)] =
                     static_cast<float>(0.5 * std::sin(2.0 * M_PI * 1000.0 * static_cast<double>(t) / 48000.0));
@@ -258,6 +263,7 @@ TEST(YSpectrumLayers, PaintsWhileBlocksRunWithoutHoldingTheirEvents)
          now = std::chrono::steady_clock::now())
     {
         plugin.IdleUpdate();
+        ++updates;
         b.w.Paint();
         ++paints;
     }
@@ -268,11 +274,7 @@ TEST(YSpectrumLayers, PaintsWhileBlocksRunWithoutHoldingTheirEvents)
     EXPECT_GT(blocks.load(), 100);
     EXPECT_EQ(late.load(), 0) << "blocks that ran without their events, of " << blocks.load();
     EXPECT_EQ(blockingCalls.load(), 0) << "the audio thread never makes a lock call that can wait";
-    // The plots go on following the audio: the sine's peak stands at its level. (The blocks above
-    // ran unpaced, faster than the paints took their frames in a slow build, so their last window
-    // may hold a gap: the peak is read from blocks played after them.)
-    plugin.IdleUpdate();
-    b.host.Play(16, YAnalyzerTapHost::Sine(0.5, 1000.0), YAnalyzerTapHost::Sine(0.5, 1000.0));
+    // The plots went on following the audio: the sine's peak stands at its level.
     plugin.IdleUpdate();
     EXPECT_NEAR(b.view.GetDisplayMaximum(), 20.0 * std::log10(0.25), 1.0);
     b.w.SavePng("analyzer-plots-while-blocks-run");
