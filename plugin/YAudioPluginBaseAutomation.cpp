@@ -109,7 +109,9 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
         // Audio flows: this thread never takes the processing lock (the block would pass through
         // dry). A ramped point is scheduled between blocks under the event lock; anything that
         // applies at once, and anything that meets a running block, is left to the next block.
-        if (offset <= 0 || !m_sampleAccurate || parameter->HasFlag(YParameterBase::kImmediate) ||
+        // A state load on another thread may write the setting meanwhile.
+        const bool sampleAccurate = std::atomic_ref<bool>(m_sampleAccurate).load(std::memory_order_relaxed);
+        if (offset <= 0 || !sampleAccurate || parameter->HasFlag(YParameterBase::kImmediate) ||
             m_jumpToValues.load(std::memory_order_relaxed))
             return;
         const YTryLock events(m_eventLock);
@@ -254,7 +256,8 @@ void YAudioPluginBase::SetParameterEdited(int32_t offset, int32_t index, double 
         return;
     YParameter* const parameter = m_records[index].parameter;
     const double target = std::isnan(start) ? parameter->GetAppliedNormalized() : start;
-    if (offset <= 0 || !m_sampleAccurate || m_audioIdle.load(std::memory_order_relaxed))
+    const bool sampleAccurate = std::atomic_ref<bool>(m_sampleAccurate).load(std::memory_order_relaxed);
+    if (offset <= 0 || !sampleAccurate || m_audioIdle.load(std::memory_order_relaxed))
     {
         // Points scheduled earlier would carry the parameter back to older values in the next
         // block: the value applied now supersedes them.

@@ -59,11 +59,13 @@ public:
     }
     void Bool(const char* name, bool& value, bool defaultValue)
     {
-        uint8_t byte = value ? 1 : 0;
+        // Some are read by a host's thread while a load or a save runs on another (sample-accurate
+        // automation): each is read and written in one step. A save only reads them.
+        const std::atomic_ref<bool> field(value);
+        uint8_t byte = field.load(std::memory_order_relaxed) ? 1 : 0;
         Bool(name, byte, defaultValue);
-        // A save runs while blocks read the options: it only reads them.
         if (!m_save)
-            value = byte != 0;
+            field.store(byte != 0, std::memory_order_relaxed);
     }
     void Int(const YString& name, int32_t& value, int32_t defaultValue)
     {
