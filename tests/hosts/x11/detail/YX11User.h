@@ -49,12 +49,16 @@ public:
     }
     Display* GetDisplay() const { return m_display; }
 
+    /// Steps of 5 ms the waits for a window take at most.
+    static constexpr int32_t kWaitSteps = 4000;
+
     /// A shown top-level window of the editor's (a child of the root that says what it is, as the
     /// host's windows here do not) whose override-redirect is as asked, waited
-    /// for at most three seconds; 0 when none came.
+    /// for at most twenty seconds (a sanitizer's build may take seconds to show a dialog); 0 when
+    /// none came.
     Window WaitForTopLevel(bool overrideRedirect)
     {
-        for (int32_t i = 0; i < 600; ++i)
+        for (int32_t i = 0; i < kWaitSteps; ++i)
         {
             for (const Window w : TopLevels())
             {
@@ -66,10 +70,10 @@ public:
         }
         return 0;
     }
-    /// Whether the window is unmapped or gone within three seconds.
+    /// Whether the window is unmapped or gone within twenty seconds.
     bool WaitUntilHidden(Window w)
     {
-        for (int32_t i = 0; i < 600; ++i)
+        for (int32_t i = 0; i < kWaitSteps; ++i)
         {
             bool shown = false;
             for (const Window t : TopLevels())
