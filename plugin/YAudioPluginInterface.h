@@ -3,6 +3,7 @@
 #include "plugin/engine/YBlockLayout.h"
 #include "foundation/containers/YArray.h"
 #include "foundation/core/YCriticalSection.h"
+#include "foundation/core/YRelaxed.h"
 #include "foundation/text/YString.h"
 #include "runtime/events/YTimer.h"
 #include "plugin/YTransportInfo.h"
@@ -294,7 +295,8 @@ protected:
     YArray<float> m_outputScratch;
     int32_t m_timerLatency = 0;
     std::atomic<uint8_t> m_latencyFlag{kLatencyIdle};
-    bool m_latencySet = false;
+    /// Set once a latency other than 0 was reported, by whichever thread reports it.
+    YRelaxed<bool> m_latencySet = false;
     /// Whether a state the host hands back is being applied (LoadState).
     bool m_restoringHostState = false;
     /// Whether values changed during the restore being applied.

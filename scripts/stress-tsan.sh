@@ -10,5 +10,6 @@ command -v ninja >/dev/null && [[ ! -f "$root/build/tsan/CMakeCache.txt" ]] && g
 cmake -S "$root" -B "$root/build/tsan" "${generator[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBRV_TSAN=ON -DBRV_BUILD_BENCH=OFF
 cmake --build "$root/build/tsan" --parallel "${BRV_JOBS:-$(nproc)}" --target brv_stress_tests
 # Every report is printed and the run goes on to its own checks; any report fails the test (66).
-export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=0:exitcode=66:second_deadlock_stack=1}
+# The suppressions name only code of system libraries built without the sanitizer.
+export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=0:exitcode=66:second_deadlock_stack=1:suppressions=$root/scripts/tsan-suppressions.txt}
 ctest --test-dir "$root/build/tsan" -L stress --output-on-failure --timeout 600

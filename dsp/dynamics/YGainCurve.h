@@ -58,6 +58,15 @@ struct YCurveBreakpoint
 /// (its own and a range edge) for up to five processors, and the two gate points.
 constexpr int32_t kInlineBreakpoints = 14;
 
+/// The most envelope points BuildGainCurve makes from a number of processors (with the gate and
+/// the top point): what an owner reserves to rebuild its curve on the audio thread.
+constexpr int32_t MostGainCurvePoints(int32_t processors) noexcept
+{
+    // Two breakpoints per processor, the base, the top and two gate points; the origin and the
+    // point at +64 dB.
+    return 2 * processors + 4 + 2;
+}
+
 /// The growable breakpoint list of the gain-curve builder.
 using YCurveBreakpointArray = YSmallArray<YCurveBreakpoint, kInlineBreakpoints>;
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/core/YReadWriteLock.h"
+#include "foundation/core/YRelaxed.h"
 #include "foundation/text/YString.h"
 #include "generators/audio/YAudioBuffer.h"
 #include "generators/envelopes/YEnvelope.h"
@@ -354,8 +355,9 @@ private:
     bool m_smoothingReady = false;
     YReadWriteLock m_ownLock;
     YString m_analysisInfo;
-    uint8_t m_changed = 0;
-    uint8_t m_rebuild = 0;
+    // Set by the editor's and the audio thread's changes, read by the interface's timer.
+    YRelaxed<uint8_t> m_changed = 0;
+    YRelaxed<uint8_t> m_rebuild = 0;
     YSignalGeneratorOwner* m_owner = nullptr;
     YEvent<YSignalGeneratorEventArgs> m_guiUpdateEvent;
     YEvent<YSignalGeneratorEventArgs> m_renderRequestedEvent;

@@ -285,6 +285,23 @@ void YMIDIProcessorBase::ResetAll()
     Reset();
 }
 
+bool YMIDIProcessorBase::TryLockChildren(YLock** taken, int32_t room, int32_t& count)
+{
+    for (YMIDIProcessorBase* child : m_children)
+    {
+        if (child->m_lock != nullptr)
+        {
+            if (count >= room || !child->m_lock->Lock(false))
+                return false;
+            taken[count++] = child->m_lock;
+        }
+        // The child's own children are stable while its lock is held.
+        if (!child->TryLockChildren(taken, room, count))
+            return false;
+    }
+    return true;
+}
+
 void YMIDIProcessorBase::ProcessMonoMode(int32_t offset, double position, int8_t channel)
 {
     YScopedLock guard(m_lock);

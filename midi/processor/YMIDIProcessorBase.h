@@ -108,6 +108,12 @@ public:
     void SetLock(YLock* lock) noexcept { m_lock = lock; }
     /// The lock every operation takes, or nullptr.
     YLock* GetLock() const noexcept { return m_lock; }
+    /// Tries the locks of the children and of their children in turn, as a caller holding this
+    /// node's lock does before it forwards events, so that no node it reaches makes a blocking lock
+    /// call. Every lock taken is written to taken (room places) and counted in count, for the
+    /// caller to let go in reverse order, also on a refusal: false when a lock was refused or there
+    /// was no room. Audio thread; never allocates, never waits.
+    bool TryLockChildren(YLock** taken, int32_t room, int32_t& count);
     /// Sets the filter this node's parent consults (not owned).
     void SetFilter(YMIDIFilter* filter) noexcept { m_filter = filter; }
 

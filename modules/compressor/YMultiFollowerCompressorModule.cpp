@@ -1,5 +1,6 @@
 #include "modules/compressor/YMultiFollowerCompressorModule.h"
 
+#include "dsp/dynamics/YGainCurve.h"
 #include "foundation/format/YFormatter.h"
 #include "foundation/format/YValueTexts.h"
 #include "modules/compressor/YCompressorParameterSetup.h"
@@ -215,7 +216,14 @@ void YMultiFollowerCompressorModule::SetupChannels()
     m_lookAheadRoom = std::clamp(LatencyRoom(wanted, rate), 1, longest);
     limits.maxLookAhead = m_lookAheadRoom;
     limits.sampleRate = rate;
+    // Room for the largest gain curve, which the parameter update rebuilds on the audio thread:
+    // in the engine, its settings and the transfer display.
+    constexpr int32_t kMostCurvePoints = MostGainCurvePoints(kProcessorCount);
+    limits.maxCurvePoints = kMostCurvePoints;
     m_engine.ReserveChannels(limits, c, m_engineChannels.get());
+    m_engineSettings.curve.ReservePoints(kMostCurvePoints);
+    m_transferDisplay.ReservePoints(kMostCurvePoints);
+    m_transferDisplayCurve.ReserveFor(kMostCurvePoints);
     for (int32_t i = 0; i < c; ++i)
         m_engine.ResetChannel(m_engineChannels[i]);
     m_engine.m_keepLevel = true;

@@ -23,11 +23,13 @@ double Decibels(double x)
 double YMultiFollowerCompressorModule::MapTransferDisplay(const YEnvelope& curve, double maximize,
                                                          YEnvelope& display, YEnvelopeCurve& segments)
 {
-    // The transfer graph works on square roots of amplitudes.
-    display = curve;
-    for (int32_t i = 0; i < display.PointCount(); ++i)
+    // The transfer graph works on square roots of amplitudes. The points are refilled in the
+    // display's own room, which the set-up reserved for the largest curve: an update on the audio
+    // thread never allocates.
+    display.DeleteAllPoints();
+    for (int32_t i = 0; i < curve.PointCount(); ++i)
     {
-        YEnvelopePoint& point = display.Point(i);
+        YEnvelopePoint& point = display.AddPoint(curve.Point(i));
         point.x = std::sqrt(point.x);
         point.y = std::sqrt(point.y);
     }

@@ -6,6 +6,7 @@
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YTryLock.h"
 #include "kernels/YKernels.h"
+#include "midi/processor/YMIDIChildrenTryLock.h"
 #include "platform/primitives/YVec.h"
 #include "foundation/containers/YPooledBlock.h"
 #include "platform/threads/YThisThread.h"
@@ -937,7 +938,12 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
                     // spill then carries the block's mark, so the MIDI events meant for it come
                     // due at the start of the next block, before the events that block is given.
                     const YTryLock events(m_eventLock);
-                    m_blockHoldsEvents = events.Held();
+                    // A block with MIDI events tries the child plug-ins' MIDI nodes, which the
+                    // events are forwarded to, with it: it holds them all or runs as without the
+                    // event lock. A block without events leaves them to other threads.
+                    const bool midi = events.Held() && (m_midiEvents.Count() > 0 || !m_midiSpill.IsEmpty());
+                    const YMIDIChildrenTryLock midiChildren(*this, midi);
+                    m_blockHoldsEvents = events.Held() && (!midi || midiChildren.Held());
                     if (m_blockHoldsEvents)
                     {
                         DrainMIDISpill();

@@ -4,6 +4,7 @@
 #include "dsp/spectral/YFFTConvolver.h"
 #include "dsp/spectral/YSpectralCrossover.h"
 #include "foundation/containers/YAlignedBuffer.h"
+#include "foundation/core/YRelaxed.h"
 #include "parameters/classes/YParameterChoice.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "parameters/classes/YParameterSwitch.h"
@@ -356,10 +357,12 @@ private:
     void ReportGainReduction(int32_t frames) noexcept;
 
     int32_t m_bandCount = 1;
-    int32_t m_crossoverType = 0;
+    /// The crossover in force and its latency: set by the block that builds it, read by the
+    /// latency and tail reports on other threads.
+    YRelaxed<int32_t> m_crossoverType = 0;
     /// The type a switch waits for from a worker; -1 when none is on its way.
     int32_t m_switchTarget = -1;
-    int32_t m_crossoverLatency = 0;
+    YRelaxed<int32_t> m_crossoverLatency = 0;
     bool m_sideChainSplit = false;
     std::atomic<int32_t> m_linkGuard{0};
     /// Set by the listeners of the crossover settings (on any thread); the next block rebuilds.

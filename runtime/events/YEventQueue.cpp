@@ -3,6 +3,7 @@
 #include "foundation/core/YGlobalLock.h"
 #include "runtime/events/YEventBase.h"
 
+#include <algorithm>
 #include <new>
 
 YEventQueue& YEventQueue::GetGlobal() noexcept
@@ -27,6 +28,7 @@ void YEventQueue::AddEvent(YEventBase* event)
         m_first = 0;
     }
     m_events.Add(event);
+    m_most = std::max(m_most, m_events.Count() - m_first);
 }
 
 void YEventQueue::RemoveEventAll(YEventBase* event) noexcept
@@ -62,6 +64,12 @@ void YEventQueue::Run()
         }
         event->ExecutePendingEvent();
     }
+    // Room for twice the most entries ever queued is made here, on the delivering thread: a post
+    // from the audio thread (a parameter's editor update) then finds its place without the heap.
+    YGlobalLock lock;
+    const int32_t wanted = decltype(m_events)::CapacityFor(2 * m_most);
+    if (m_events.Capacity() < wanted)
+        m_events.SetCapacity(wanted);
 }
 
 int32_t YEventQueue::Count() const noexcept

@@ -24,8 +24,8 @@ public:
     static YEventQueue& GetGlobal() noexcept;
 
     /// Appends an entry for the event (duplicates allowed). Allocates only when the queue holds
-    /// more entries than ever before; taking entries out never frees the storage. Under the
-    /// library-wide lock.
+    /// more entries than twice the most it held before its last run (the run makes that room);
+    /// taking entries out never frees the storage. Under the library-wide lock.
     void AddEvent(YEventBase* event);
 
     /// Removes every entry of the event, keeping the storage. Under the library-wide lock.
@@ -44,4 +44,6 @@ private:
     /// Reusing them keeps posting free of allocation once the queue has reached its working size.
     YSmallArray<YEventBase*, 32> m_events;
     int32_t m_first = 0;
+    /// The most entries queued at once so far.
+    int32_t m_most = 0;
 };

@@ -33,7 +33,9 @@ void YVst3StressHost::FindParameters()
         if (!(info.flags & kCanAutomate))
             continue;
         parameters.automatable.push_back(info.id);
-        if (Has(title, u"Enabled") || Has(title, u"Bank") || Has(title, u"Slot"))
+        // The chain's switches as the host sees them: the published switches and selectors (a
+        // product's macro controls that switch its modules in and out or choose their banks).
+        if (info.stepCount > 0)
             parameters.chain.push_back(info.id);
         if (Has(title, u"Crossover type") || Has(title, u"Crossover analog mode"))
             parameters.crossover.push_back(info.id);

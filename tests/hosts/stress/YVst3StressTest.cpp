@@ -1,7 +1,9 @@
 #include "tests/hosts/stress/detail/YVst3StressHost.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <thread>
 
@@ -29,6 +31,8 @@ TEST_F(YVst3StressTest, ProductLibrary)
 {
     YVst3StressHost host(BRV_VST3_STRESS_LIBRARY, YStressSettings::FromEnvironment("VST3 product"));
     ASSERT_NE(host.instance.Component(), nullptr);
+    // The product publishes its macro controls alone; those that switch the chain's modules in
+    // and out and choose their banks are its chain's switches.
     EXPECT_FALSE(host.parameters.chain.empty()) << "the chain's switches";
     EXPECT_TRUE(host.parameters.hasBypass);
     host.Run({&host.parameters.chain});
@@ -45,9 +49,12 @@ TEST_F(YVst3StressTest, MultibandLibraryWithCrossoverChanges)
 
 // A state loaded on the host's thread while the GUI thread opens and closes the editor: the load
 // must leave the editor's windows to the GUI thread, which frees them as it closes the editor.
+// Bounded by count and by the stress runs' time.
 TEST_F(YVst3StressTest, ProductStateLoadsWhileTheEditorOpensAndCloses)
 {
     using namespace YVst3;
+    const YStressSettings settings = YStressSettings::FromEnvironment("VST3 product state loads");
+    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(settings.seconds);
     YVst3HostInstance instance(BRV_VST3_STRESS_LIBRARY, true, u"Stress Host");
     ASSERT_EQ(instance.Error(), "");
     ASSERT_NE(instance.Component(), nullptr);
@@ -69,7 +76,8 @@ TEST_F(YVst3StressTest, ProductStateLoadsWhileTheEditorOpensAndCloses)
             view->release();
         }
     });
-    for (int32_t i = 0; i < 400; ++i)
+    int32_t loads = 0;
+    for (; loads < 400 && (loads < 8 || std::chrono::steady_clock::now() < end); ++loads)
     {
         YVst3Host::Stream stream;
         stream.data = saved.data;
@@ -78,5 +86,6 @@ TEST_F(YVst3StressTest, ProductStateLoadsWhileTheEditorOpensAndCloses)
     loading = false;
     gui.join();
     instance.Stop();
+    std::printf("%d state loads, %d editor openings\n", loads, openings.load());
     EXPECT_GT(openings.load(), 0);
 }

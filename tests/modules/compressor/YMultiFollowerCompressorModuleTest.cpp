@@ -588,6 +588,40 @@ TEST(YMultiFollowerCompressorModuleTest, BlocksNeitherAllocateNorFreeAfterWarmUp
     EXPECT_EQ(counter.HeapCalls(), 0);
 }
 
+// The gain curve has as many points as its enabled processors and their ranges make: a host that
+// turns on every processor with a limited range while audio runs makes the blocks rebuild the
+// engine's curve and the transfer display with more points than at the set-up, and they never
+// touch the heap for them; turned off again, the curve shrinks without the heap too.
+TEST(YMultiFollowerCompressorModuleTest, AGainCurveGrowingBeyondTheSetUpsPointsNeverTakesTheHeapInABlock)
+{
+    YCompressorModuleHost host;
+    YMultiFollowerCompressorModule& m = host.Module();
+    auto signal = [](int64_t t) { return static_cast<float>(0.5 * std::sin(0.01 * static_cast<double>(t))); };
+    host.Play(4, signal);
+    const int32_t pointsAtSetUp = m.m_transferDisplay.PointCount();
+    for (const bool on : {true, false})
+    {
+        for (int32_t k = 2; k <= YMultiFollowerCompressorModule::kProcessorCount; ++k)
+        {
+            const std::string processor = "Processor " + std::to_string(k);
+            host.SetOn(processor + " - " + processor, on);
+            host.SetValue(processor + " - Threshold", m.m_processors[k - 1].m_threshold, 0.05 * k);
+            host.SetValue(processor + " - Ratio", m.m_processors[k - 1].m_ratio, 20.0);
+            host.SetValue(processor + " - Range", m.m_processors[k - 1].m_range, 1.0 + k);
+        }
+        host.SetValue("Processor 1 - Range", m.m_processors[0].m_range, on ? 1.0 : 96.0);
+        const YAllocationCounter counter;
+        for (int32_t b = 0; b < 4; ++b)
+            host.Run();
+        EXPECT_EQ(counter.HeapCalls(), 0) << (on ? "grown" : "shrunk");
+        if (on)
+        {
+            EXPECT_GT(m.m_transferDisplay.PointCount(), std::max(pointsAtSetUp, 8)) << "more points than fit inline";
+        }
+    }
+    EXPECT_EQ(m.m_transferDisplay.PointCount(), pointsAtSetUp);
+}
+
 TEST(YMultiFollowerCompressorModuleTest, SmallOperationsForOtherModules)
 {
     EXPECT_EQ(YMultiFollowerCompressorModule::FormatTransferPointHint(1.0, 0.0), YString("In : 0.00 dB\nOut : silence"));

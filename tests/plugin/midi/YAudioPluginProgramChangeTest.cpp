@@ -1,13 +1,16 @@
 #include "plugin/YAudioPlugin.h"
 
+#include "foundation/core/YCriticalSection.h"
 #include "midi/processor/YMIDIFilter.h"
 #include "runtime/events/YEventQueue.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 #include "tests/support/YLockCounter.h"
+#include "tests/support/YLockHolder.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <thread>
 #include <vector>
 
 namespace
@@ -148,4 +151,49 @@ TEST_F(YAudioPluginProgramChangeTest, TheBlockDoesNotWaitForItsListeners)
     plugin->ForwardIdle();
     YEventQueue::GetGlobal().Run();
     EXPECT_EQ(listener.values, (std::vector<int64_t>{4 + 256, 6 + 256}));
+}
+
+// A child node with a lock of its own (a child plug-in's event lock): the block takes it by a try
+// with its own, so that forwarding makes no blocking lock call (it made two, and a block meeting a
+// lock held by another thread waited for it); while another thread holds it the block forwards
+// nothing, and the next block delivers the change.
+TEST_F(YAudioPluginProgramChangeTest, AChildsOwnLockIsOnlyTriedAndAHeldOneDefersTheEventsToTheNextBlock)
+{
+    YCriticalSection firstLock, secondLock;
+    everyChannel.SetLock(&firstLock);
+    notChannel3.SetLock(&secondLock);
+    float* inputs[2] = {in[0].data(), in[1].data()};
+    float* outputs[2] = {out[0].data(), out[1].data()};
+    {
+        const uint8_t message[4] = {0xC0, 3, 0, 0};
+        plugin->ScheduleMIDIEvent(100, message);
+        const YLockCounter locks;
+        adapter.ProcessAudio(inputs, outputs, 256);
+        EXPECT_EQ(locks.BlockingCalls(), 0);
+    }
+    EXPECT_EQ(everyChannel.received, (std::vector<int32_t>{3}));
+    EXPECT_EQ(notChannel3.received, (std::vector<int32_t>{3}));
+    {
+        YLockHolder holder(secondLock);
+        const uint8_t message[4] = {0xC0, 8, 0, 0};
+        plugin->ScheduleMIDIEvent(100, message);
+        const YLockCounter locks;
+        adapter.ProcessAudio(inputs, outputs, 256);
+        EXPECT_EQ(locks.BlockingCalls(), 0);
+        EXPECT_EQ(everyChannel.received, (std::vector<int32_t>{3})) << "no node gets it while one is busy";
+        EXPECT_EQ(notChannel3.received, (std::vector<int32_t>{3}));
+    }
+    adapter.ProcessAudio(inputs, outputs, 256);
+    EXPECT_EQ(everyChannel.received, (std::vector<int32_t>{3, 8}));
+    EXPECT_EQ(notChannel3.received, (std::vector<int32_t>{3, 8}));
+    // Every lock was let go: another thread takes them at once.
+    std::thread other([&] {
+        EXPECT_TRUE(firstLock.Lock(false));
+        EXPECT_TRUE(secondLock.Lock(false));
+        firstLock.Unlock();
+        secondLock.Unlock();
+    });
+    other.join();
+    everyChannel.SetLock(nullptr);
+    notChannel3.SetLock(nullptr);
 }

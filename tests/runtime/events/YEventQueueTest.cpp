@@ -3,10 +3,12 @@
 #include "foundation/core/YGlobalLock.h"
 #include "platform/threads/YThisThread.h"
 #include "runtime/events/YEvent.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -293,4 +295,33 @@ TEST(YEventQueueTest, ArgumentsPostedFromAnotherThreadAreDeliveredOnTheRunningTh
     for (int32_t i = 0; i < kPosts; ++i)
         ASSERT_EQ(counter.values[static_cast<size_t>(i)], i);
     EXPECT_TRUE(counter.sameThread);
+}
+
+// A parameter's editor update is posted from the audio thread once per event: after a run the queue
+// has room for twice the most entries it ever held, so such posts find their places without the
+// heap, even when more events post at once than ever before.
+TEST(YEventQueueTest, ARunMakesRoomForTwiceTheMostEntriesSoPostsBetweenRunsNeedNoHeap)
+{
+    std::vector<std::string> log;
+    YEventQueue queue;
+    YQueueRecorder recorder(log, "e");
+    std::vector<std::unique_ptr<YQueueEvent>> events;
+    for (int32_t i = 0; i < 80; ++i)
+    {
+        events.push_back(std::make_unique<YQueueEvent>());
+        events.back()->AddListener(&recorder, &YQueueRecorder::OnValue);
+    }
+    for (int32_t i = 0; i < 40; ++i)
+        events[static_cast<std::size_t>(i)]->PostEvent(&queue, Args(i));
+    queue.Run();
+    ASSERT_EQ(log.size(), 40u);
+    {
+        const YAllocationCounter heap;
+        for (int32_t i = 0; i < 80; ++i)
+            events[static_cast<std::size_t>(i)]->PostEvent(&queue, Args(i));
+        EXPECT_EQ(heap.HeapCalls(), 0);
+    }
+    EXPECT_EQ(queue.Count(), 80);
+    queue.Run();
+    EXPECT_EQ(log.size(), 120u);
 }

@@ -49,8 +49,8 @@ public:
     YVst3::ITimerHandler* timer = nullptr;
 };
 
-/// What a VST3 stress run moves: the automatable parameters, and among them those named for a
-/// group of work (the chain's switches, the crossover), found by their titles.
+/// What a VST3 stress run moves: the automatable parameters, and among them the groups of work:
+/// the chain's switches (the published switches and selectors) and the crossover (by its titles).
 struct YVst3StressParameters
 {
     std::vector<YVst3::ParamID> automatable;
