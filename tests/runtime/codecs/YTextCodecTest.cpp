@@ -234,7 +234,9 @@ TEST(YTextCodecTest, LongLinesGatherPastTheLocalBuffer)
 {
     std::string line(1000, 'q');
     line[500] = 'r';
-    std::vector<uint8_t> bytes(line.begin(), line.end());
+    std::vector<uint8_t> bytes;
+    bytes.reserve(2 * line.size() + 1);
+    bytes.insert(bytes.end(), line.begin(), line.end());
     bytes.push_back(0x0A);
     bytes.insert(bytes.end(), line.begin(), line.end());
     const std::u16string expected(line.begin(), line.end());
