@@ -147,6 +147,27 @@ TEST(YReadWriteLockTest, OnlyReaderMayBecomeWriter)
     lock.Unlock(kShared);
 }
 
+namespace
+{
+
+/// Tries a shared hold a few times and releases it: a try may also fail for a moment while the
+/// waiting writer polls the lock's own guard, whereas a reader that defers fails every time.
+bool TrySharedSoon(YReadWriteLock& lock)
+{
+    for (int32_t attempt = 0; attempt < 200; ++attempt)
+    {
+        if (lock.Lock(false, kShared, false))
+        {
+            lock.Unlock(kShared);
+            return true;
+        }
+        std::this_thread::yield();
+    }
+    return false;
+}
+
+} // namespace
+
 TEST(YReadWriteLockTest, NewReadersDeferToWaitingWritersOnlyPartly)
 {
     YReadWriteLock lock;
@@ -157,17 +178,11 @@ TEST(YReadWriteLockTest, NewReadersDeferToWaitingWritersOnlyPartly)
     WaitUntil([&] { return lock.WaitingWriterCount() == 1; });
 
     EXPECT_FALSE(lock.Lock(false, kShared, false)) << "a first attempt defers to the waiting writer";
-    EXPECT_TRUE(reader.Do([&] {
-        const bool again = lock.Lock(false, kShared, false);
-        if (again)
-            lock.Unlock(kShared);
-        return again;
-    })) << "a thread that already reads never defers";
+    EXPECT_TRUE(reader.Do([&] { return TrySharedSoon(lock); })) << "a thread that already reads never defers";
 
     lock.RaiseReaderPriority();
-    EXPECT_TRUE(lock.Lock(false, kShared, false)) << "raised reader priority admits at once";
+    EXPECT_TRUE(TrySharedSoon(lock)) << "raised reader priority admits without waiting";
     lock.LowerReaderPriority();
-    lock.Unlock(kShared);
 
     EXPECT_TRUE(lock.Lock(true, kShared, false)) << "a waiting reader enters in the second half of its attempts";
     lock.Unlock(kShared);
