@@ -139,3 +139,74 @@ TEST(YSwitcher, AClickOnTheTextOpensTheItemListAndAClickOnARowPicksIt)
         EXPECT_EQ(switcher->GetItemChooserList(), nullptr);
     }
 }
+
+// A switcher over 20,000 items on a work area 1000 wide and 600 high: its list spreads over only
+// as many columns as the width holds, stands inside the area as high as it in whole rows, and
+// scrolls. With the mouse alone (the wheel, three rows a notch, then a click) the last item is
+// reached and chosen.
+TEST(YSwitcher, TheMouseReachesAndChoosesTheLastOfTwentyThousandItems)
+{
+    using W = YStandardWindow::W;
+    constexpr int32_t kItems = 20000;
+    int32_t n = 0;
+    YValueInt value(YValueReference<int32_t>(&n), 0, kItems - 1);
+    YStandardWindow w;
+    w.style.SetMetric(YListBox::kMetricRowHeight, 20);
+    w.style.SetMetric(YListBox::kMetricCheckBox, 12);
+    W::MonitorSetting screen;
+    screen.rect = screen.work = {0, 0, 1000, 600};
+    screen.primary = true;
+    W::SetMonitors({screen});
+    auto* switcher = new YSwitcher(&w.window, YString("Mode"), &value, false, true);
+    YStandardWindow::Place(*switcher, 10, 10, 200, 24);
+    w.Open(300, 100);
+    w.Click(30, 20);
+    YMenu* const menu = switcher->GetItemChooserList();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(menu->GetItemCount(), kItems);
+    YRect shown;
+    w.desktop.ws->GetSystemWindowRect(shown, menu);
+    EXPECT_GE(shown.left, 0);
+    EXPECT_GE(shown.top, 0);
+    EXPECT_LE(shown.right, 999);
+    EXPECT_LE(shown.bottom, 599);
+    const int32_t columns = menu->GetColumnCount();
+    EXPECT_GT(columns, 1);
+    EXPECT_LT(columns, kItems / 32) << "no more columns than the width holds";
+    const int32_t rowHeight = menu->GetRowHeight();
+    EXPECT_EQ(menu->GetHeight(), (600 / rowHeight) * rowHeight);
+    // Every column stands inside the menu's window.
+    EXPECT_LE(menu->GetItemRect(columns - 1).right, menu->GetWidth() - 1);
+    EXPECT_GT(menu->GetItemRect(kItems - 1).top, menu->GetHeight()) << "the last item is out of sight";
+    menu->RepaintNow();
+    SaveTestPng(YWin32WindowSystem::FindWindowData(menu)->backBuffer, "switcher_chooser_top");
+
+    const W::HWND handle = w.desktop.Handle(*menu);
+    const int32_t x = menu->GetWidth() / 2, y = menu->GetHeight() / 2;
+    W::InjectMouse(handle, W::WM_MOUSEMOVE, x, y);
+    // Three rows a notch until the end shows.
+    const int32_t lines = (kItems + columns - 1) / columns;
+    const int32_t hidden = lines - menu->GetHeight() / rowHeight;
+    const int32_t notches = (hidden + YMenu::kWheelRows - 1) / YMenu::kWheelRows;
+    for (int32_t k = 0; k < notches; ++k)
+    {
+        EXPECT_TRUE(menu->CanScroll(1)) << "notch " << k;
+        W::InjectWheel(handle, x, y, -120);
+        YHeadlessDesktop::Pump();
+    }
+    EXPECT_FALSE(menu->CanScroll(1));
+    const YRect last = menu->GetItemRect(kItems - 1);
+    EXPECT_GE(last.top, 0);
+    EXPECT_LE(last.bottom, menu->GetHeight() - 1);
+    EXPECT_LE(last.right, menu->GetWidth() - 1);
+    menu->RepaintNow();
+    SaveTestPng(YWin32WindowSystem::FindWindowData(menu)->backBuffer, "switcher_chooser_end");
+    const int32_t cx = (last.left + last.right) / 2, cy = (last.top + last.bottom) / 2;
+    W::InjectMouse(handle, W::WM_MOUSEMOVE, cx, cy);
+    W::InjectMouse(handle, W::WM_LBUTTONDOWN, cx, cy);
+    W::InjectMouse(handle, W::WM_LBUTTONUP, cx, cy);
+    YHeadlessDesktop::Pump(); // the menu's close event
+    YHeadlessDesktop::Pump();
+    EXPECT_EQ(n, kItems - 1);
+    EXPECT_EQ(switcher->GetItemChooserList(), nullptr);
+}
