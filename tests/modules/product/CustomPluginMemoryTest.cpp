@@ -42,8 +42,10 @@ TEST(CustomPluginMemoryTest, AFurtherInstanceAtDefaultsRequestsAtMostItsBudget)
     // two) and its spill's cells are 16 bytes instead of 24. 8.5 MB: delay lines, moving averages
     // and sliding maxima reserve exactly their longest length, not the next power of two (9.0 MB
     // before; 8.7 MB in the sanitizer build, whose containers ask for a little more).
-    // 8.9 MB: the compressor's look-ahead holds its gains over the look-ahead's room.
-    constexpr int64_t kBudget = 71ll * 128 * 1024; // 8.875 MB
+    // 8.9 MB: the compressor's look-ahead holds its gains over the look-ahead's room. 8.9 MB: the
+    // compressor's gain curves and transfer display keep room for the most points they can make,
+    // so that no block grows them (about 2.5 kB more).
+    constexpr int64_t kBudget = 285ll * 32 * 1024; // 8.906 MB
     EXPECT_LE(bytes, kBudget);
 }
 
