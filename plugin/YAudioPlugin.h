@@ -1169,6 +1169,7 @@ public:
     int32_t m_processedChannelCount = 2; ///< channels of each bus the engine handles
     /// The layout last published (PublishBlockLayout); the fields' defaults.
     std::atomic<YBlockLayout> m_blockLayout{YBlockLayout{}};
+    static_assert(std::atomic<YBlockLayout>::is_always_lock_free);
     int32_t m_activeChannelCount = 2;    ///< channels the effect itself works on
     int32_t m_modeChannelCount = 2;
     int32_t m_channelModeSetting = kLeftRight; ///< the "ChannelMode" setting

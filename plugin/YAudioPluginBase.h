@@ -797,13 +797,15 @@ protected:
     YCriticalSection m_parameterListLock;
     int32_t m_hostVisibleCount = 0;
     /// Host sample offsets to processing offsets: processing offset = offset x scale + base.
-    struct OffsetConversion
+    /// Aligned as the word it is, so every compiler reads and writes it with one instruction.
+    struct alignas(8) OffsetConversion
     {
         int32_t scale = 1;
         int32_t base = 0;
     };
     /// Written by the set-up in one step, read by the host's threads as they schedule events.
     std::atomic<OffsetConversion> m_offsetConversion{OffsetConversion{}};
+    static_assert(std::atomic<OffsetConversion>::is_always_lock_free);
     OffsetConversion GetOffsetConversion() const noexcept { return m_offsetConversion.load(std::memory_order_relaxed); }
     std::atomic<uint32_t> m_lastAudioTime{0};
     /// Blocks the top plug-in ended, and the thread that called the latest.

@@ -7,8 +7,9 @@
 /// the host and processed channel counts and the bus counts. The set-up publishes it in one step
 /// (eight bytes, one atomic word) once the plug-in's fields are in place; the adapters and the
 /// block road read it once per host block and lay their pointer tables out by it, so a set-up
-/// running beside a busy block never hands it half of a new layout.
-struct YBlockLayout
+/// running beside a busy block never hands it half of a new layout. Aligned as the word it is,
+/// so every compiler reads and writes it with one instruction, never through a library call.
+struct alignas(8) YBlockLayout
 {
     int16_t busStride = 2;
     int16_t hostChannels = 2;
