@@ -519,6 +519,9 @@ public:
     /// Applies or drops the values waiting in the undo and host slots, the undo steps' first.
     /// Under the processing and event locks.
     void ApplyHostSlots();
+    /// Applies the waiting values at once when the processing and event locks are free, in lock
+    /// order; leaves them waiting when a block, a set-up or a load holds either. Never waits.
+    void ApplyHostSlotsIfUnlocked();
     /// Whether an undo step's or the host's value waits for a block. Any thread; never waits.
     bool AreValuesWaiting() const noexcept { return m_hostSlots.IsPending() || m_undoSlots.IsPending(); }
     void DiscardHostSlots() noexcept;

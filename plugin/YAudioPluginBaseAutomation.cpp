@@ -160,12 +160,7 @@ void YAudioPluginBase::SettleHostValues() noexcept
     AwaitBlockEnd();
     if (!m_hostSlots.IsPending())
         return;
-    const YTryLock processing(m_processingLock);
-    if (!processing.Held())
-        return;
-    const YTryLock events(m_eventLock);
-    if (events.Held())
-        ApplyHostSlots();
+    ApplyHostSlotsIfUnlocked();
 }
 
 bool YAudioPluginBase::LockParameterListForHostValue() noexcept
@@ -216,6 +211,16 @@ void YAudioPluginBase::ApplyHostValue(int32_t offset, int32_t index, double valu
         return;
     }
     SetParameterEdited(offset, index, value, start);
+}
+
+void YAudioPluginBase::ApplyHostSlotsIfUnlocked()
+{
+    const YTryLock processing(m_processingLock);
+    if (!processing.Held())
+        return;
+    const YTryLock events(m_eventLock);
+    if (events.Held())
+        ApplyHostSlots();
 }
 
 void YAudioPluginBase::ApplyHostSlots()

@@ -301,12 +301,7 @@ void YAudioPluginBase::PostUndoValues(const YUndoStep& step)
     // locks (the set-up applies them; a load replaces them).
     if (!IsAudioIdle() && IsAudioFlowing())
         return;
-    const YTryLock processing(m_processingLock);
-    if (!processing.Held())
-        return;
-    const YTryLock events(m_eventLock);
-    if (events.Held())
-        ApplyHostSlots();
+    ApplyHostSlotsIfUnlocked();
 }
 
 void YAudioPluginBase::ApplyUndoValue(int32_t index, double value)
