@@ -73,7 +73,7 @@ bool YParameterText::SetNormalized(double normalized)
     bool changed = false;
     {
         const YTryLock lock(m_lock);
-        if (!lock.Held() || m_files.IsEmpty())
+        if (!lock.Held() || m_relisting || m_files.IsEmpty())
             return false;
         const int32_t count = m_files.Count();
         const int32_t index = PickIndex(normalized, count);
@@ -143,6 +143,8 @@ bool YParameterText::SetText(const YString& text)
             return false;
         m_text = text;
         m_chosen = -1;
+        // Until the lists follow the new text, a host value would pick from the old folder.
+        m_relisting = m_kind == Kind::FileSelector;
     }
     RefreshFileList();
     NotifyChanged();
@@ -167,7 +169,11 @@ void YParameterText::SetBaseFolder(const YString& folder)
 
 YString YParameterText::GetFullPath() const
 {
-    const YString text = GetText();
+    return FullPathOf(GetText());
+}
+
+YString YParameterText::FullPathOf(const YString& text) const
+{
     if (m_customPath)
         return text.IsEmpty() ? YString() : YFile::NormalizePath(text);
     if (m_baseFolder.IsEmpty() || !YFile::IsConfinedPath(text))
@@ -191,15 +197,18 @@ void YParameterText::RefreshFileList()
 {
     if (m_kind != Kind::FileSelector)
         return;
+    YString text;
     {
-        // The text takes the file automation chose, so that the lists below follow it.
+        // The text takes the file automation chose, so that the lists below follow it; host
+        // values are dropped until the lists are in place, so the text read here stays the text.
         const YScopedLock lock(m_lock);
         if (m_chosen >= 0)
             m_text = m_fileTexts[m_chosen];
         m_chosen = -1;
+        m_relisting = true;
+        text = m_text;
     }
-    const YString text = GetText();
-    const YString full = GetFullPath();
+    const YString full = FullPathOf(text);
     const YString folder = full.IsEmpty() ? YString() : YFile::GetParentPath(full);
     const YString file = YFile::GetFileName(full);
 
@@ -229,14 +238,6 @@ void YParameterText::RefreshFileList()
     }
 
     const YScopedLock lock(m_lock);
-    if (m_chosen >= 0 && !relist)
-    {
-        // Automation picked a file of the same list meanwhile: it stays the current one. (Against
-        // a text in another folder, the text wins.)
-        m_fileTexts = std::move(texts);
-        m_current = m_chosen;
-        return;
-    }
     if (relist)
     {
         m_files = std::move(files);
@@ -246,6 +247,7 @@ void YParameterText::RefreshFileList()
     m_fileTexts = std::move(texts);
     m_current = m_files.IsEmpty() ? -1 : found;
     m_chosen = -1;
+    m_relisting = false;
     StoreNormalized(m_current, m_files.Count());
 }
 

@@ -20,8 +20,9 @@ class YFileTypeList;
 /// through them: value i / (count - 1) is the list's file i. The list is read from the disk on the
 /// main thread when the text moves to another folder, never on the host's or the audio thread;
 /// those only pick an entry of the list, never allocate and never wait (a value that meets the
-/// main thread changing the list is dropped). A relative text that would leave the base folder
-/// names no file.
+/// main thread changing the text or the list is dropped). A text set on the main thread is never
+/// overwritten by a host value sent before the lists follow it. A relative text that would leave
+/// the base folder names no file.
 ///
 /// Main thread: Init, SetText, SetCustomPath, SetBaseFolder and loads; a change by text fires the
 /// changed event at once (and marks the owner changed while the update trigger is set).
@@ -94,6 +95,8 @@ public:
 private:
     /// Lists the full path's folder when it is not the one listed, and finds the text's file.
     void RefreshFileList();
+    /// The full path a text names (see `GetFullPath`).
+    YString FullPathOf(const YString& text) const;
     void StoreNormalized(int32_t index, int32_t count) noexcept;
 
     YString m_text;
@@ -115,5 +118,7 @@ private:
     int32_t m_current = -1;
     /// The entry automation chose, which the text reads as, or -1 while the text is as set.
     int32_t m_chosen = -1;
+    /// Set while the main thread brings the lists to a new text; host values are dropped then.
+    bool m_relisting = false;
     std::atomic<double> m_normalized{0.0};
 };

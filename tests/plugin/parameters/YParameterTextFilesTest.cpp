@@ -237,10 +237,15 @@ TEST_F(TextParameterFilesTest, AutomationAgainstTheMainThreadKeepsTheTextOneOfTh
                                            "other/x.wav"};
     for (int32_t i = 0; i < 200; ++i)
     {
-        sample.SetText(YString(i % 2 == 0 ? "other/x.wav" : "kit/c.wav"));
+        // The "other" folder holds one file, so once the text moves there no host value can move
+        // it: the user's text must be the one read back, never a pick from the folder it left.
+        const bool other = i % 2 == 0;
+        sample.SetText(YString(other ? "other/x.wav" : "kit/c.wav"));
         host.Run();
         const std::string text = Utf8(sample.GetText());
         EXPECT_TRUE(allowed.count(text) == 1) << text;
+        if (other)
+            EXPECT_EQ(text, "other/x.wav");
         const double n = sample.GetNormalized();
         EXPECT_TRUE(n >= 0.0 && n <= 1.0);
     }
