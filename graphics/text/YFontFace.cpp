@@ -262,11 +262,15 @@ void YFontFace::SetSize(double height, double width)
 
 const YGlyph* YFontFace::GetGlyph(char32_t c)
 {
+    // A text measures and draws mostly Latin-1 characters already looked up: those are read
+    // without the lock, which would cost more than the look-up itself.
+    if (c < 256 && m_glyphTable[c].loaded.load(std::memory_order_acquire))
+        return &m_glyphTable[c];
     YScopedLock guard(m_glyphLock);
     if (c < 256)
     {
         YGlyph& entry = m_glyphTable[c];
-        if (!entry.loaded)
+        if (!entry.loaded.load(std::memory_order_relaxed))
             LoadGlyph(c, entry);
         return &entry;
     }
@@ -279,7 +283,12 @@ const YGlyph* YFontFace::GetGlyph(char32_t c)
 
 void YFontFace::LoadGlyph(char32_t c, YGlyph& entry)
 {
-    entry.loaded = true;
+    ReadGlyph(c, entry);
+    entry.loaded.store(true, std::memory_order_release);
+}
+
+void YFontFace::ReadGlyph(char32_t c, YGlyph& entry)
+{
     if (m_face == nullptr)
         return;
     entry.glyphIndex = FT_Get_Char_Index(m_face, c);

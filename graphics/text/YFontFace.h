@@ -78,7 +78,9 @@ private:
     void OpenMemoryFace();
     void ApplyStyles(bool bold, bool italic);
     void SetSize(double height, double width);
+    /// Reads the glyph into entry, then marks it loaded.
     void LoadGlyph(char32_t c, YGlyph& entry);
+    void ReadGlyph(char32_t c, YGlyph& entry);
     void CloseHandle() noexcept;
 
     std::atomic<int32_t> m_refCount{0};

@@ -2,6 +2,7 @@
 
 #include "graphics/raster/YAlphaMask.h"
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -10,8 +11,9 @@
 /// pointer to it stays valid for the face's life and is read without a lock.
 struct YGlyph
 {
-    /// The character was looked up (also when the face has no glyph for it).
-    bool loaded = false;
+    /// The character was looked up (also when the face has no glyph for it): set, with release, once
+    /// the fields below are written, so that a reader who sees it set reads them without the lock.
+    std::atomic<bool> loaded{false};
     /// FreeType's glyph index; 0 when the face has no glyph for the character.
     uint32_t glyphIndex = 0;
     /// Horizontal advance in 1/64 pixel (26.6).

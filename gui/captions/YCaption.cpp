@@ -390,6 +390,13 @@ YSharedCaption MakeSharedIconTextCaption(const YString& text, int32_t icon, int3
 
 YString CollapseHashSeparators(const YString& text)
 {
+    // Most texts have no '#' at all: a scan of their units is far cheaper than the search.
+    const YStringRef units = text.Ref();
+    bool hasHash = false;
+    for (int32_t i = 0; i < units.Length() && !hasHash; ++i)
+        hasHash = units[i] == u'#';
+    if (!hasHash)
+        return text;
     const YString needle = YString::FromLiteral(" # ");
     int32_t at = text.FindNoCase(needle, 0);
     if (at < 0)
