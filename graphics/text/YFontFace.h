@@ -18,7 +18,8 @@ struct FT_FaceRec_;
 ///
 /// `italic` and `bold` say what the face draws: a style the file lacks is synthesised by a
 /// FreeType transform (a shear of 0.25 for italic, a horizontal stretch of 1.25 for bold).
-/// `GetGlyph` takes the face's own lock; the cache of shared faces has one process-wide lock.
+/// `GetGlyph` reads a Latin-1 glyph already rendered without a lock and takes the face's own lock
+/// for any other; the cache of shared faces has one process-wide lock.
 class YFontFace : public YFontFileInfo
 {
 public:
@@ -39,7 +40,8 @@ public:
     void Release() noexcept;
 
     /// The glyph of code point c (any plane), rendered (auto-hinted, 8-bit coverage) on first use;
-    /// never null. Takes the face's lock, waiting for it.
+    /// never null. A Latin-1 glyph already rendered is read without the lock (its entry is published
+    /// whole); anything else takes the face's lock, waiting for it.
     const YGlyph* GetGlyph(char32_t c);
 
     /// Pixels above the baseline.
