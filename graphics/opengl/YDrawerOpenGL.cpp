@@ -20,6 +20,9 @@ struct ProcessState
     YWgl::HWND hiddenWindow = nullptr;
     YWgl::HDC hiddenDC = nullptr;
     YWgl::HGLRC sharedContext = nullptr;
+    // The context of the last window that went, kept for the next one: making a context and the
+    // driver's first programs for what the frames draw cost more than the whole first paint.
+    YWgl::HGLRC spareContext = nullptr;
     int32_t pixelFormat = -1;
     int32_t maxTextureSize = INT32_MAX;
     bool anySizeTextures = true;
@@ -119,6 +122,12 @@ bool YDrawerOpenGL::CreateWindowContext(YWgl::HWND window)
             m_hdc = YWgl::GetDC(window);
         if (m_hdc == nullptr || !YWgl::SetPixelFormat(m_hdc, g_state.pixelFormat, &descriptor))
             Fail("Error initializing OpenGL pixel format. ");
+        if (m_context == nullptr && g_state.spareContext != nullptr)
+        {
+            m_context = g_state.spareContext;
+            g_state.spareContext = nullptr;
+            return true;
+        }
         m_context = YWgl::wglCreateContext(m_hdc);
         if (m_context == nullptr)
             Fail("Error creating OpenGL context. ");
@@ -368,10 +377,11 @@ void YDrawerOpenGL::GetScreenShot(YBitmap& out)
     });
 }
 
-void YDrawerOpenGL::ClearGLObjects() noexcept
+bool YDrawerOpenGL::ClearGLObjects() noexcept
 {
     // The frame buffer's names go with the context; deleting them needs it current.
-    if (m_context != nullptr && m_frameBuffer != 0 && YWgl::wglMakeCurrent(m_hdc, m_context))
+    const bool cleared = m_frameBuffer == 0 || (m_context != nullptr && YWgl::wglMakeCurrent(m_hdc, m_context));
+    if (cleared && m_frameBuffer != 0)
     {
         GL().DeleteFramebuffers(1, &m_frameBuffer);
         GL().DeleteTextures(1, &m_frameTexture);
@@ -379,6 +389,7 @@ void YDrawerOpenGL::ClearGLObjects() noexcept
     m_frameBuffer = 0;
     m_frameTexture = 0;
     m_frameTextureSize = YSize{};
+    return cleared;
 }
 
 void YDrawerOpenGL::ReleaseWindowContext()
@@ -386,9 +397,13 @@ void YDrawerOpenGL::ReleaseWindowContext()
     m_targetSize = YSize{};
     m_shownSize = YSize{};
     m_stripCounter = 0;
-    ClearGLObjects();
+    const bool cleared = ClearGLObjects();
     YWgl::wglMakeCurrent(nullptr, nullptr);
-    if (m_context != nullptr)
+    // Frames set every state they draw with (a window's later frames find what its earlier ones
+    // left), so a context without this window's objects serves the next window as a new one would.
+    if (m_context != nullptr && cleared && g_state.spareContext == nullptr && g_state.sharedContext != nullptr)
+        g_state.spareContext = m_context;
+    else if (m_context != nullptr)
         YWgl::wglDeleteContext(m_context);
     m_context = nullptr;
     if (m_hdc != nullptr)
@@ -399,6 +414,9 @@ void YDrawerOpenGL::ReleaseWindowContext()
 
 void YDrawerOpenGL::ShutdownOpenGL()
 {
+    if (g_state.spareContext != nullptr)
+        YWgl::wglDeleteContext(g_state.spareContext);
+    g_state.spareContext = nullptr;
     if (g_state.sharedContext != nullptr)
         YWgl::wglMakeCurrent(g_state.hiddenDC, g_state.sharedContext);
     // Every texture leaves through its owner, which forgets it.

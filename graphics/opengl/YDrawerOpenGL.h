@@ -34,7 +34,8 @@ public:
 ///
 /// A frame runs `BeginFrame`, the operations, `EndFrame`; with a frame-buffer object the picture
 /// is kept between frames, so only what changed is repainted. All windows share the textures of one
-/// process context on a hidden window. Blend modes map to blend functions: Modulate, Copy, Invert,
+/// process context on a hidden window; the context of a window that went is kept for the next
+/// window, with the programs the driver built for it. Blend modes map to blend functions: Modulate, Copy, Invert,
 /// Add and Subtract have their own, every other mode blends by alpha. Each operation keeps its
 /// failures inside (a `YException` is dropped, anything else reported as "SYSTEM EXCEPTION!" with
 /// "YDrawerOpenGL::" and the operation's name). Non-finite points are refused, as by the software
@@ -46,7 +47,7 @@ public:
     ~YDrawerOpenGL() override;
 
     /// Makes the window's device context and OpenGL context, sharing the process context (made
-    /// first on a hidden window). False with `LastError` set when a step fails; what was made
+    /// first on a hidden window), or takes the context kept from the last window that went. False with `LastError` set when a step fails; what was made
     /// stays for a later attempt.
     bool CreateWindowContext(YWgl::HWND window);
     /// Sets the window up once after its context was made: texture limits, the extension entry
@@ -60,7 +61,8 @@ public:
     void EndFrame(const YRect* changed = nullptr, const YRect* painted = nullptr);
     /// The window's current pixels, top row first, every alpha 255.
     void GetScreenShot(YBitmap& out);
-    /// Forgets the window's contexts (when the native window goes).
+    /// Forgets the window's contexts (when the native window goes); its OpenGL context, cleared of
+    /// the window's objects, is kept for the next window unless one is kept already.
     void ReleaseWindowContext();
     /// The message of the last failed `CreateWindowContext`.
     const YString& LastError() const noexcept { return m_lastError; }
@@ -72,7 +74,7 @@ public:
     /// Whether the current frame repaints the whole window (also told to the window).
     bool FullRepaint() const noexcept { return m_fullRepaint; }
 
-    /// Process-wide: the textures, the shared context and the hidden window go.
+    /// Process-wide: the textures, the kept and the shared context and the hidden window go.
     static void ShutdownOpenGL();
     /// Process-wide: deletes the textures waiting for a current context.
     static void FlushTextureDeletions();
@@ -153,7 +155,8 @@ private:
     void ComputeQuarterArc(double radius, int32_t n, bool fromCorner);
     void PolylineNormals(const YDoublePointArray& points, double scale);
     void SetFullRepaint(bool full);
-    void ClearGLObjects() noexcept;
+    /// Deletes the frame buffer's objects; false when the context could not be made current for it.
+    bool ClearGLObjects() noexcept;
 
     YWgl::HWND m_hwnd = nullptr;
     YWgl::HDC m_hdc = nullptr;

@@ -1,4 +1,5 @@
 #include "graphics/opengl/YOpenGLTexture.h"
+#include "tests/graphics/opengl/detail/YOpenGLScene.h"
 #include "tests/graphics/opengl/detail/YOpenGLTestSupport.h"
 
 #include "platform/text/YUtf8.h"
@@ -52,12 +53,18 @@ TEST_F(YDrawerOpenGLContextTest, EachFailedCreationStepLeavesTheWindowWithoutCon
     for (const Case& c : cases)
     {
         Close();
+        // While another window holds the context kept from a closed one, this window makes its own.
+        YGdi::HWND otherWindow = nullptr;
+        std::unique_ptr<YDrawerOpenGL> other;
         if (c.processContext)
             YDrawerOpenGL::ShutdownOpenGL();
         else
         {
             ASSERT_TRUE(Open(16, 16)); // the process context exists
             Close();
+            otherWindow = YGdi::CreateWindowSurface(16, 16);
+            other = std::make_unique<YDrawerOpenGL>();
+            ASSERT_TRUE(other->CreateWindowContext(otherWindow));
         }
         YWgl::FailNext(c.step, c.skip);
         EXPECT_FALSE(Open(16, 16)) << c.message;
@@ -72,7 +79,54 @@ TEST_F(YDrawerOpenGLContextTest, EachFailedCreationStepLeavesTheWindowWithoutCon
             d.FillRectangle(all, Rgba(10, 200, 30, 255), 12);
         });
         EXPECT_EQ(At(shot, 8, 8), Rgba(10, 200, 30, 255)) << c.message;
+        other.reset();
+        if (otherWindow != nullptr)
+            YGdi::DestroyWindowSurface(otherWindow);
     }
+}
+
+TEST_F(YDrawerOpenGLContextTest, AWindowAfterOneThatWentTakesItsContextAndDrawsAsInANewOne)
+{
+    using namespace YOpenGLScene;
+    const YBitmap picture = Picture();
+    YDrawerOpenGL::ShutdownOpenGL();
+    ASSERT_TRUE(Open(kWidth, kHeight));
+    const YBitmap fresh = Frame([&](YDrawer& d) { Paint(d, nullptr, picture); });
+    // The window's last frame leaves its context in other states: blend modes, a wide line, a
+    // shape with a colour array, a stretched blit.
+    Frame([&](YDrawer& d) {
+        Paint(d, nullptr, picture);
+        YRect all{0, 0, kWidth - 1, kHeight - 1};
+        d.FillRectangle(all, Rgba(200, 40, 40, 120), 15);
+        d.FillRectangle(all, Rgba(40, 200, 40, 255), 3);
+        d.Line(YPoint{5, 5}, YPoint{300, 200}, YPen{Rgba(255, 255, 0, 255), 7, 1});
+        d.FillRoundRectangle(all, 30, Rgba(10, 10, 200, 90), 16);
+    });
+    Close();
+
+    // The next window makes no context of its own: a refused creation does not reach it.
+    YWgl::FailNext(YWgl::kCreateContext);
+    ASSERT_TRUE(Open(kWidth, kHeight)) << Text(m_drawer->LastError());
+    YWgl::ClearFailures();
+    const YBitmap again = Frame([&](YDrawer& d) { Paint(d, nullptr, picture); });
+    EXPECT_EQ(MaxChannelDifference(fresh, again), 0);
+
+    // One context is kept: a window opened beside this one makes its own.
+    YGdi::HWND besideWindow = YGdi::CreateWindowSurface(16, 16);
+    auto beside = std::make_unique<YDrawerOpenGL>();
+    YWgl::FailNext(YWgl::kCreateContext);
+    EXPECT_FALSE(beside->CreateWindowContext(besideWindow));
+    EXPECT_EQ(Text(beside->LastError()).rfind("Error creating OpenGL context. ", 0), 0u) << Text(beside->LastError());
+    YWgl::ClearFailures();
+    beside.reset();
+    YGdi::DestroyWindowSurface(besideWindow);
+
+    // The kept context goes with the process's OpenGL: the next window makes one again.
+    Close();
+    YDrawerOpenGL::ShutdownOpenGL();
+    YWgl::FailNext(YWgl::kCreateContext, 1); // the process context is made first
+    EXPECT_FALSE(Open(16, 16));
+    EXPECT_EQ(Text(m_drawer->LastError()).rfind("Error creating OpenGL context. ", 0), 0u) << Text(m_drawer->LastError());
 }
 
 TEST_F(YDrawerOpenGLContextTest, TheScreenshotAndTheWindowSurfaceShowTheFrameTopRowFirst)
