@@ -304,14 +304,18 @@ void YListBox::UpdateRowHeight()
                 const int32_t checkColumn = m_itemChecks && item.HasCheckBox() ? 2 * m_checkMargin + m_checkBoxSize : 0;
                 return width - checkColumn - 2 * kCaptionInset;
             };
+            const int32_t selected = GetSelected();
+            // Every size pass asks this of every row: the cheap comparisons come first, and the
+            // caption is compared without taking a reference to it.
             const auto kept = [&](int32_t i) {
                 if (i >= m_measured.Count())
                     return false;
                 const MeasuredRow& m = m_measured[i];
                 const YListItem* const item = m_model->GetItem(i);
+                if (m.item != item || m.selected != (i == selected) || m.caption != item->ShownCaption())
+                    return false;
                 const int32_t w = captionWidth(*item);
-                return m.item == item && m.caption == item->GetCaption().Get() && m.selected == (i == GetSelected()) &&
-                       (m.width == w || (m.stableFrom >= 0 && w >= m.stableFrom));
+                return m.width == w || (m.stableFrom >= 0 && w >= m.stableFrom);
             };
             int32_t first = 0;
             while (first < count && kept(first))
@@ -328,8 +332,8 @@ void YListBox::UpdateRowHeight()
                         YListItem* const item = m_model->GetItem(i);
                         MeasuredRow m;
                         m.item = item;
-                        m.caption = item->GetCaption().Get();
-                        m.selected = i == GetSelected();
+                        m.caption = item->ShownCaption();
+                        m.selected = i == selected;
                         m.width = captionWidth(*item);
                         m.height = item->MeasureHeightWith(*this, drawer, m.width, m.selected, m.stableFrom);
                         if (i < m_measured.Count())

@@ -47,6 +47,9 @@ public:
                                       int32_t& stableFrom);
     /// What the row shows (a new reference).
     virtual YSharedCaption GetCaption() const = 0;
+    /// The caption block the row shows now, taking no reference: a list compares it with the one
+    /// it measured to tell whether the row changed. By default the block of `GetCaption`.
+    virtual const YCaption* ShownCaption() const { return GetCaption().Get(); }
     /// The row's own fill and outline (both start transparent); true when the style must not
     /// paint the row's background.
     virtual bool GetRowColors(YListBox&, uint8_t, const YRect&, YColor&, YColor&) { return false; }
@@ -86,6 +89,7 @@ public:
     int32_t MeasureHeightWith(YItemListControl& list, YDrawer& drawer, int32_t width, bool selected,
                               int32_t& stableFrom) override;
     YSharedCaption GetCaption() const override { return m_caption; }
+    const YCaption* ShownCaption() const override { return m_caption.Get(); }
 
     /// The caption holder itself, for changes (detach before writing).
     YSharedCaption& Caption() noexcept { return m_caption; }

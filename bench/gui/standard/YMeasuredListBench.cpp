@@ -20,9 +20,9 @@ namespace
 constexpr int32_t kWidth = 300, kHeight = 400;
 
 /// A window of the headless desktop holding one list box of count text rows.
-struct MeasuredList
+struct ListWindow
 {
-    explicit MeasuredList(int32_t count)
+    explicit ListWindow(int32_t count)
     {
         style.SetMetric(YListBox::kMetricRowHeight, 14);
         window.SetStyle(&style);
@@ -35,16 +35,28 @@ struct MeasuredList
         }
         YHeadlessDesktop::Place(*list, 0, 0, kWidth, kHeight);
     }
-    ~MeasuredList() { window.SetStyle(nullptr); }
+    ~ListWindow() { window.SetStyle(nullptr); }
     void Open() { YHeadlessDesktop::Open(window, 100, 100, kWidth, kHeight); }
 
-    YHeadlessDesktop desktop;
     YStandardTestStyle style;
     YControl window{nullptr, YString("Bench")};
     YListBoxForm* list = nullptr;
 };
 
-/// Opening the window of a list of state.range(0) rows: its minimal size and first layout.
+/// A desktop of its own with one list window.
+struct MeasuredList
+{
+    explicit MeasuredList(int32_t count) : l(count) {}
+    void Open() { l.Open(); }
+
+    YHeadlessDesktop desktop;
+    ListWindow l;
+    YListBoxForm* list = l.list;
+};
+
+/// Opening the window of a list of state.range(0) rows as the first window of the process's
+/// window system: its OpenGL context, the process's own context, the minimal size, the first
+/// layout and the first paint.
 void BM_MeasuredListOpen(benchmark::State& state)
 {
     const auto count = static_cast<int32_t>(state.range(0));
@@ -62,6 +74,33 @@ void BM_MeasuredListOpen(benchmark::State& state)
     state.counters["rows"] = static_cast<double>(count);
 }
 BENCHMARK(BM_MeasuredListOpen)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+/// Opening the window of a list of state.range(0) rows while the window system is running and
+/// has shown a window before, as a host opens an editor again: the window's context, the list's
+/// minimal size and first layout, the first paint.
+void BM_MeasuredListOpenAgain(benchmark::State& state)
+{
+    const auto count = static_cast<int32_t>(state.range(0));
+    YHeadlessDesktop desktop;
+    {
+        ListWindow first(10);
+        first.Open();
+    }
+    for (auto _ : state)
+    {
+        state.PauseTiming();
+        auto l = std::make_unique<ListWindow>(count);
+        state.ResumeTiming();
+        l->Open();
+        benchmark::DoNotOptimize(l->list->GetRowHeight());
+        state.PauseTiming();
+        l.reset();
+        YHeadlessDesktop::Pump();
+        state.ResumeTiming();
+    }
+    state.counters["rows"] = static_cast<double>(count);
+}
+BENCHMARK(BM_MeasuredListOpenAgain)->Arg(1000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 /// The list's own share of opening: the minimal size and the first layout of state.range(0) new
 /// rows in a window already open.
