@@ -306,10 +306,17 @@ void YListBox::UpdateRowHeight()
             };
             const int32_t selected = GetSelected();
             // Every size pass asks this of every row: the cheap comparisons come first, and the
-            // caption is compared without taking a reference to it.
+            // caption is compared without taking a reference to it. The rows lie apart on the
+            // heap, so a look a few rows ahead is started early: a pass over a long list would
+            // otherwise wait for each row's memory in turn.
+            constexpr int32_t kLookAhead = 16;
             const auto kept = [&](int32_t i) {
                 if (i >= m_measured.Count())
                     return false;
+#if defined(__GNUC__)
+                if (i + kLookAhead < count)
+                    __builtin_prefetch(m_model->GetItem(i + kLookAhead));
+#endif
                 const MeasuredRow& m = m_measured[i];
                 const YListItem* const item = m_model->GetItem(i);
                 if (m.item != item || m.selected != (i == selected) || m.caption != item->ShownCaption())
