@@ -319,7 +319,7 @@ void YListBox::UpdateRowHeight()
 #endif
                 const MeasuredRow& m = m_measured[i];
                 const YListItem* const item = m_model->GetItem(i);
-                if (m.item != item || m.selected != (i == selected) || m.caption != item->ShownCaption())
+                if (m.item != item || m.selected != (i == selected) || m.caption.Get() != item->ShownCaption())
                     return false;
                 const int32_t w = captionWidth(*item);
                 return m.width == w || (m.stableFrom >= 0 && w >= m.stableFrom);
@@ -339,14 +339,14 @@ void YListBox::UpdateRowHeight()
                         YListItem* const item = m_model->GetItem(i);
                         MeasuredRow m;
                         m.item = item;
-                        m.caption = item->ShownCaption();
+                        m.caption = item->GetCaption();
                         m.selected = i == selected;
                         m.width = captionWidth(*item);
                         m.height = item->MeasureHeightWith(*this, drawer, m.width, m.selected, m.stableFrom);
                         if (i < m_measured.Count())
-                            m_measured[i] = m;
+                            m_measured[i] = std::move(m);
                         else
-                            m_measured.Add(m);
+                            m_measured.Add(std::move(m));
                     }
                 });
             }

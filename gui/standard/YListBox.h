@@ -148,11 +148,12 @@ private:
     void DragReorder(YPoint point);
     void MoveTo(YControlEvent& event, int32_t target);
 
-    /// What a row was last measured as.
+    /// What a row was last measured as. The caption measured is held, so that its block cannot be
+    /// freed and handed to another caption that would then pass for it.
     struct MeasuredRow
     {
         const YListItem* item = nullptr;
-        const YCaption* caption = nullptr;
+        YSharedCaption caption;
         int32_t width = 0;
         int32_t stableFrom = -1;
         int32_t height = 0;
