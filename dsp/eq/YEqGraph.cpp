@@ -1,9 +1,9 @@
 #include "dsp/eq/YEqGraph.h"
 
 #include "foundation/containers/YVariant.h"
-#include "foundation/core/YGlobalLock.h"
 #include "foundation/core/YStringSwitch.h"
 #include "foundation/core/YTryLock.h"
+#include "runtime/events/YEventQueue.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLSubItemIterator.h"
 
@@ -97,19 +97,9 @@ void YEqGraph::DesignCascade(YBiquadFilter* sections, int32_t& count, int32_t sl
 
 void YEqGraph::PostChanged(const void* parameter) noexcept
 {
-    try
-    {
-        YGlobalLock lock;
-        if (m_onChanged.GetHandlerCount() > 0 && m_onChanged.GetPendingCount() == 0)
-        {
-            YEqChangeArgs args;
-            args.parameter = parameter;
-            m_onChanged.PostEvent(args);
-        }
-    }
-    catch (...)
-    {
-    }
+    YEqChangeArgs args;
+    args.parameter = parameter;
+    m_onChanged.PostLatest(&YEventQueue::GetGlobal(), args);
 }
 
 void YEqGraph::Update()

@@ -109,9 +109,9 @@ public:
     /// without one) while m_symmetricRange is set, else m_lowerLimit..m_upperLimit.
     void DisplayRange(double& low, double& high) const noexcept;
 
-    /// Posts one change notification carrying parameter, under the library-wide lock, when the
-    /// change event has handlers and none is pending, so that a burst of changes gives one. Never
-    /// throws: a notification that cannot be stored is dropped.
+    /// Posts one change notification carrying parameter when the change event has handlers,
+    /// folded into the one still waiting (`YEvent::PostLatest`), so that a burst of changes gives
+    /// one. Any thread; takes no lock, never allocates.
     void PostChanged(const void* parameter) noexcept;
 
     /// Makes the band list hold exactly the band count (new bands from NewBand, bands beyond it

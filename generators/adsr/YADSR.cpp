@@ -1,10 +1,10 @@
 #include "generators/adsr/YADSR.h"
 
-#include "foundation/core/YGlobalLock.h"
 #include "foundation/core/YGlobalRandom.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
 #include "generators/generator/YSignalGenerator.h"
+#include "runtime/events/YEventQueue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -243,17 +243,9 @@ void YADSR::SetTempo(double newTempo)
         // The stage lengths follow the tempo; a busy lock leaves the update to the next block.
         if (ADSRTempoSync != 0 && !TryUpdate())
             needsUpdate = true;
-        YEvent<YADSREventArgs>& event = changeEvents[kTempoEvent];
-        if (event.GetHandlerCount() > 0)
-        {
-            YGlobalLock global;
-            if (event.GetPendingCount() <= 0)
-            {
-                YADSREventArgs args;
-                args.adsr = this;
-                event.PostEvent(args);
-            }
-        }
+        YADSREventArgs args;
+        args.adsr = this;
+        changeEvents[kTempoEvent].PostLatest(&YEventQueue::GetGlobal(), args);
     }
     SetTremoloRates();
 }

@@ -185,18 +185,13 @@ void YSignalGenerator::SetGuardPoints(bool periodic) noexcept
     }
 }
 
-void YSignalGenerator::NotifyGUI()
+void YSignalGenerator::NotifyGUI() noexcept
 {
-    // Host values of the generator's parameters arrive on the audio thread, which never waits
-    // for another thread's change of an event list: a busy lock leaves the notice to the owner's
-    // display update.
-    const YGlobalTryLock lock;
-    if (lock.Held() && m_guiUpdateEvent.GetHandlerCount() > 0 && m_guiUpdateEvent.GetPendingCount() <= 0)
-    {
-        YSignalGeneratorEventArgs args;
-        args.generator = this;
-        m_guiUpdateEvent.PostEvent(&YEventQueue::GetGlobal(), args);
-    }
+    // Host values of the generator's parameters arrive on the audio thread: the notice says that
+    // the generator changed, so one waiting stands for all.
+    YSignalGeneratorEventArgs args;
+    args.generator = this;
+    m_guiUpdateEvent.PostLatest(&YEventQueue::GetGlobal(), args);
 }
 
 void YSignalGenerator::SettingChanged(YGeneratorSetting setting, int32_t index, YEventQueue* queue)

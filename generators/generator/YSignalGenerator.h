@@ -139,11 +139,10 @@ public:
     uint8_t GetChangedFlag() const noexcept { return m_changed; }
     uint8_t GetRebuildFlag() const noexcept { return m_rebuild; }
 
-    /// Posts the GUI-update event to the GUI queue when it has handlers and none is pending, under
-    /// the library-wide lock, so a stream of changes costs the GUI one update. The lock is only
-    /// tried: while another thread holds it the notice is left to the owner's display update.
-    /// Any thread; never waits.
-    void NotifyGUI();
+    /// Posts the GUI-update event to the GUI queue when it has handlers, folded into the one still
+    /// waiting (`YEvent::PostLatest`), so a stream of changes costs the GUI one update. Any
+    /// thread; takes no lock, never allocates, never waits.
+    void NotifyGUI() noexcept;
     YEvent<YSignalGeneratorEventArgs>& GuiUpdateEvent() noexcept { return m_guiUpdateEvent; }
     /// Posted (under the library-wide lock, once while pending) when a change made away from the
     /// audio thread asks the owner or the editors for a render.

@@ -4,6 +4,7 @@
 #include "midi/controllers/YMIDISectionHost.h"
 #include "midi/detail/YSectionStore.h"
 #include "midi/processor/YMIDIProcessor.h"
+#include "runtime/events/YEventQueue.h"
 
 #include <cmath>
 #include <string>
@@ -505,8 +506,8 @@ void YArp::ProcessSteps(int32_t n)
         m_nextStepPosition = next;
         m_stepIndex = (m_stepIndex + 1) % steps;
     }
-    if (anyStep && m_stepEvent.GetHandlerCount() > 0 && m_stepEvent.GetPendingCount() == 0)
-        m_stepEvent.PostEvent(YEventArgs{});
+    if (anyStep)
+        m_stepEvent.PostLatest(&YEventQueue::GetGlobal(), YEventArgs{});
 }
 
 void YArp::Store(const YStoreContext& context, bool storeEnabled)

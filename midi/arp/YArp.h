@@ -95,7 +95,7 @@ public:
     uint8_t m_noteLength8 = 0;
     uint8_t m_autoReset = 1;
 
-    /// Posted after a block in which a step was reached.
+    /// Posted after a block in which a step was reached, folded into the one still waiting.
     YEvent<YEventArgs> m_stepEvent;
 
 private:

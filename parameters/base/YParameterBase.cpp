@@ -1,6 +1,5 @@
 #include "parameters/base/YParameterBase.h"
 
-#include "foundation/core/YGlobalLock.h"
 #include "parameters/base/YNormalizedWriteRecord.h"
 #include "parameters/base/YParameterOwner.h"
 #include "runtime/events/YEventQueue.h"
@@ -123,19 +122,12 @@ YString YParameterBase::ExtraText() const
 
 void YParameterBase::Store(const YStoreContext&, bool) {}
 
-bool YParameterBase::NotifyGUI()
+void YParameterBase::NotifyGUI() noexcept
 {
-    // Links and modulators reach this from the audio thread, which never waits for another
-    // thread's change of an event list.
-    YParameterEvent* const event = m_guiUpdateEvent.Find();
-    if (event == nullptr)
-        return true;
-    const YGlobalTryLock lock;
-    if (!lock.Held())
-        return false;
-    if (event->GetHandlerCount() > 0 && event->GetPendingCount() <= 0)
-        event->PostEvent(&YEventQueue::GetGlobal(), MakeEventArgs());
-    return true;
+    // Links, modulators and host values reach this from the audio thread: the update is a note
+    // that the value changed, which the editor reads when it runs, so one waiting stands for all.
+    if (YParameterEvent* const event = m_guiUpdateEvent.Find())
+        event->PostLatest(&YEventQueue::GetGlobal(), MakeEventArgs());
 }
 
 void YParameterBase::PostGuiUpdate()

@@ -123,13 +123,12 @@ public:
     /// Saves or loads the parameter; generic stores it under its generic name. Base: nothing.
     virtual void Store(const YStoreContext& context, bool generic);
 
-    /// The GUI-update step: under the library-wide lock, posts one update to the global GUI queue
-    /// when the GUI-update event has handlers and none is pending; true. The lock is only tried:
-    /// while another thread holds it nothing is posted and the result is false (the GUI hears of
-    /// the parameter at its next change). Audio thread; never allocates once warm, never waits.
-    bool NotifyGUI();
+    /// The GUI-update step: posts one update to the global GUI queue when the GUI-update event has
+    /// handlers, folded into the one the event's latest post left waiting (`YEvent::PostLatest`).
+    /// Audio thread; takes no lock, never allocates, never waits.
+    void NotifyGUI() noexcept;
     /// Posts one GUI update when the GUI-update event has handlers, however many are pending (the
-    /// meters' form). Audio thread, as `NotifyGUI`.
+    /// meters' form). Under the library-wide lock: the timer's thread, not the audio thread.
     void PostGuiUpdate();
     /// The changed step: sets the owner's parameters-changed flag when the marks-owner flag is set,
     /// then fires the changed event at once.

@@ -76,7 +76,9 @@ private:
 /// posted for later delivery.
 ///
 /// The owner either calls every handler at once on its own thread (`ExecuteImmediately`) or posts
-/// an argument (`PostEvent`) that the queue's thread delivers later (`YEventQueue::Run`). Arg is a
+/// an argument (`PostEvent`) that the queue's thread delivers later (`YEventQueue::Run`); a note
+/// that state changed, which the handlers read when they run, is posted lock-free and folded into
+/// the one still waiting (`PostLatest`: the audio thread's form). Arg is a
 /// plain record deriving from `YEventArgs`. Handler lists and pending arguments change only under
 /// the library-wide lock; handlers are always called outside it, so a handler may add or remove
 /// handlers, post events or destroy other listeners. Destroying a listener removes its handlers.
@@ -110,6 +112,7 @@ public:
             YGlobalLock lock;
             if (m_queue != nullptr)
                 m_queue->RemoveEventAll(this);
+            UnlistLatest();
             if (block != nullptr)
             {
                 const int32_t count = block->count.load(std::memory_order_relaxed);
@@ -137,8 +140,8 @@ public:
     void AddHandler(const Handler& handler)
     {
         YGlobalLock lock;
-        // An event with a handler has room for one posted argument, so that a post from the audio
-        // thread finds it; an event nobody listens to keeps no storage at all.
+        // An event with a handler has room for one posted argument, so that its first post finds
+        // it; an event nobody listens to keeps no storage at all.
         if (m_pending.Capacity() == 0)
             m_pending.SetCapacity(1);
         HandlerBlock* const block = m_block.load(std::memory_order_relaxed);
@@ -170,7 +173,7 @@ public:
         {
             block->count.store(at + 1, std::memory_order_release);
         }
-        ++m_liveCount;
+        m_liveCount.store(m_liveCount.load(std::memory_order_relaxed) + 1, std::memory_order_relaxed);
         FreeRetiredUnread();
     }
 
@@ -186,13 +189,13 @@ public:
 
     /// Queues a copy of the argument, with its queue field set, for delivery by the queue; false,
     /// and nothing stored, when the event has no handler. Allocates only when more than one
-    /// argument is pending, and more than ever before on this event and queue (the first handler
-    /// made room for one); once warm: audio thread, never allocates,
-    /// waits only for the brief list changes of other threads (never for handlers).
+    /// argument is pending, or more entries are queued than the queue has room for (the first
+    /// handler made room for one argument, the queue's run for twice its most entries). Under the
+    /// library-wide lock; not for the audio thread, whose form is `PostLatest`.
     bool PostEvent(YEventQueue* queue, const Arg& argument)
     {
         YGlobalLock lock;
-        if (m_liveCount == 0)
+        if (m_liveCount.load(std::memory_order_relaxed) == 0)
             return false;
         Arg& stored = m_pending.Add(argument);
         stored.queue = queue;
@@ -211,6 +214,24 @@ public:
 
     /// Posts to the process-wide queue.
     bool PostEvent(const Arg& argument) { return PostEvent(&YEventQueue::GetGlobal(), argument); }
+
+    /// Posts a note that something changed, for a listener that reads the changed state when its
+    /// handler runs (an editor's update of a parameter): queues a copy of the argument, with its
+    /// queue field set, unless a latest argument of this event still waits, which then stands for
+    /// both. The queue's next turn delivers it once, after the arguments posted with `PostEvent`.
+    /// False, and nothing stored, when the event has no handler. Any thread; audio thread: takes
+    /// no lock, never allocates, never waits.
+    bool PostLatest(YEventQueue* queue, const Arg& argument) noexcept
+    {
+        if (m_liveCount.load(std::memory_order_relaxed) == 0)
+            return false;
+        if (!ClaimLatest())
+            return true;
+        m_latest = argument;
+        m_latest.queue = queue;
+        PublishLatest(queue);
+        return true;
+    }
 
     /// Passes an argument of another event on to this one, in that event's mode: an argument that
     /// names a queue (it was posted) is posted to this event through the same queue, so its
@@ -239,9 +260,21 @@ public:
         RunHandlers(argument, "YEvent::ExecutePendingEvent");
     }
 
+    void ExecuteLatestEvent() override
+    {
+        Arg argument;
+        {
+            YGlobalLock lock;
+            if (!TakeLatest([&] { argument = m_latest; }))
+                return;
+        }
+        RunHandlers(argument, "YEvent::ExecuteLatestEvent");
+    }
+
     void CancelPending() noexcept override
     {
         YGlobalLock lock;
+        DropLatest();
         if (m_pending.IsEmpty())
             return;
         if (m_queue != nullptr)
@@ -258,7 +291,7 @@ public:
         // once they are removed; the next block leaves them out.
         HandlerBlock* const block = m_block.load(std::memory_order_relaxed);
         const int32_t removed = block != nullptr ? Clear(*block, listener) : 0;
-        m_liveCount -= removed;
+        m_liveCount.store(m_liveCount.load(std::memory_order_relaxed) - removed, std::memory_order_relaxed);
         struct Removal
         {
             const YEventListener* listener;
@@ -277,14 +310,14 @@ public:
     int32_t GetHandlerCount() const noexcept
     {
         YGlobalLock lock;
-        return m_liveCount;
+        return m_liveCount.load(std::memory_order_relaxed);
     }
 
-    /// Number of arguments waiting for delivery.
+    /// Number of arguments waiting for delivery, the latest one included.
     int32_t GetPendingCount() const noexcept
     {
         YGlobalLock lock;
-        return m_pending.Count();
+        return m_pending.Count() + (IsLatestWaiting() ? 1 : 0);
     }
 
 private:
@@ -326,7 +359,7 @@ private:
     /// ones left out); not yet published.
     HandlerBlock* Regrown(HandlerBlock* old)
     {
-        const int32_t capacity = detail::ArrayCapacityFor(m_liveCount + 1, 0);
+        const int32_t capacity = detail::ArrayCapacityFor(m_liveCount.load(std::memory_order_relaxed) + 1, 0);
         void* const bytes = ::operator new(sizeof(HandlerBlock) + sizeof(Handler) * static_cast<std::size_t>(capacity));
         auto* const block = new (bytes) HandlerBlock;
         block->capacity = capacity;
@@ -401,7 +434,10 @@ private:
     std::atomic<HandlerBlock*> m_block{nullptr};
     /// Runs reading a block now, on any thread.
     std::atomic<int32_t> m_readers{0};
-    /// Handlers in force (the published block's uncleared ones).
-    int32_t m_liveCount = 0;
+    /// Handlers in force (the published block's uncleared ones); changed under the library-wide
+    /// lock, read by latest posts without it.
+    std::atomic<int32_t> m_liveCount{0};
     YSmallArray<Arg, 0, YArrayHeap::Plain> m_pending;
+    /// The latest argument: written by the post that claimed the slot, read by its delivery.
+    Arg m_latest{};
 };

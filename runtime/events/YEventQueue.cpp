@@ -4,6 +4,7 @@
 #include "runtime/events/YEventBase.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <new>
 
 YEventQueue& YEventQueue::GetGlobal() noexcept
@@ -45,9 +46,64 @@ void YEventQueue::RemoveEventAll(YEventBase* event) noexcept
     m_first = 0;
 }
 
+void YEventQueue::ListLatest(YEventBase* event) noexcept
+{
+    YEventBase* head = m_latestPosted.load(std::memory_order_relaxed);
+    do
+        event->m_latestNext = head;
+    while (!m_latestPosted.compare_exchange_weak(head, event, std::memory_order_release, std::memory_order_relaxed));
+}
+
+void YEventQueue::TakePostedLatest() noexcept
+{
+    YEventBase* posted = m_latestPosted.exchange(nullptr, std::memory_order_acquire);
+    // Newest first: reversed into posting order.
+    YEventBase* ordered = nullptr;
+    YEventBase* const last = posted;
+    while (posted != nullptr)
+    {
+        YEventBase* const next = posted->m_latestNext;
+        posted->m_latestNext = ordered;
+        ordered = posted;
+        ++m_latestCount;
+        posted = next;
+    }
+    if (ordered == nullptr)
+        return;
+    if (m_latestLast != nullptr)
+        m_latestLast->m_latestNext = ordered;
+    else
+        m_latestFirst = ordered;
+    m_latestLast = last;
+}
+
+void YEventQueue::UnlistLatest(YEventBase* event) noexcept
+{
+    TakePostedLatest();
+    YEventBase* previous = nullptr;
+    for (YEventBase* at = m_latestFirst; at != nullptr; previous = at, at = at->m_latestNext)
+    {
+        if (at != event)
+            continue;
+        (previous != nullptr ? previous->m_latestNext : m_latestFirst) = at->m_latestNext;
+        if (m_latestLast == at)
+            m_latestLast = previous;
+        at->m_latestNext = nullptr;
+        --m_latestCount;
+        return;
+    }
+}
+
 void YEventQueue::Run()
 {
-    const int32_t n = Count();
+    int32_t n = 0;
+    int32_t latest = 0;
+    {
+        YGlobalLock lock;
+        TakePostedLatest();
+        n = m_events.Count() - m_first;
+        latest = m_latestCount;
+    }
     for (int32_t i = 0; i < n; ++i)
     {
         YEventBase* event = nullptr;
@@ -64,8 +120,24 @@ void YEventQueue::Run()
         }
         event->ExecutePendingEvent();
     }
-    // Room for twice the most entries ever queued is made here, on the delivering thread: a post
-    // from the audio thread (a parameter's editor update) then finds its place without the heap.
+    for (int32_t i = 0; i < latest; ++i)
+    {
+        YEventBase* event = nullptr;
+        {
+            YGlobalLock lock;
+            event = m_latestFirst;
+            if (event == nullptr)
+                break;
+            m_latestFirst = event->m_latestNext;
+            if (m_latestFirst == nullptr)
+                m_latestLast = nullptr;
+            event->m_latestNext = nullptr;
+            --m_latestCount;
+        }
+        event->ExecuteLatestEvent();
+    }
+    // Room for twice the most entries ever queued is made here, on the delivering thread, so that
+    // posts between runs mostly find their places without the heap.
     YGlobalLock lock;
     const int32_t wanted = decltype(m_events)::CapacityFor(2 * m_most);
     if (m_events.Capacity() < wanted)
@@ -75,5 +147,11 @@ void YEventQueue::Run()
 int32_t YEventQueue::Count() const noexcept
 {
     YGlobalLock lock;
-    return m_events.Count() - m_first;
+    // Links change only under the lock once published; posts only push in front. A listed event
+    // whose argument was cancelled is not counted.
+    int32_t latest = 0;
+    for (const YEventBase* first : {m_latestPosted.load(std::memory_order_acquire), m_latestFirst})
+        for (const YEventBase* at = first; at != nullptr; at = at->m_latestNext)
+            latest += at->IsLatestWaiting() ? 1 : 0;
+    return m_events.Count() - m_first + latest;
 }

@@ -140,8 +140,8 @@ TEST(YParameterTest, NotifyGuiLeavesOnePendingUpdate)
 {
     YParameter p;
     Recorder recorder;
-    EXPECT_TRUE(p.NotifyGUI()) << "without handlers nothing is posted";
-    EXPECT_EQ(p.GuiUpdateEvent().GetPendingCount(), 0);
+    p.NotifyGUI();
+    EXPECT_EQ(p.GuiUpdateEvent().GetPendingCount(), 0) << "without handlers nothing is posted";
     p.GuiUpdateEvent().AddListener(&recorder, &Recorder::OnEvent);
     p.NotifyGUI();
     p.NotifyGUI();

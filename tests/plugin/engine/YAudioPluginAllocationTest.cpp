@@ -1,11 +1,15 @@
 #include "plugin/YAudioPlugin.h"
 
+#include "runtime/events/YEventQueue.h"
 #include "tests/detail/YAllocationCounter.h"
 #include "tests/plugin/detail/YAutomationHost.h"
+#include "tests/plugin/detail/YListPlugin.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <map>
+#include <string>
 #include <vector>
 
 namespace
@@ -31,7 +35,74 @@ int64_t CountedBlock(YAutomationHost& host, int32_t n, bool withInputs)
     return YAllocationCounter::Stop();
 }
 
+/// What an open editor does with its parameters' GUI updates: reads each parameter's value as the
+/// update arrives.
+class YShownValues : public YEventListener
+{
+public:
+    void OnShown(YParameterEventArgs& args)
+    {
+        ++updates;
+        shown[args.parameter] = args.parameter->GetNormalized();
+    }
+
+    int32_t updates = 0;
+    std::map<const YParameterBase*, double> shown;
+};
+
 } // namespace
+
+// Host values that reach the parameters an editor shows post the editor's updates from the audio
+// thread, however many wait for the GUI thread's next turn: more than the event queue ever held.
+TEST(YAudioPluginAllocationTest, HostValuesPostingEditorUpdatesNeverAllocate)
+{
+    constexpr int32_t kParameters = 600;
+    constexpr int32_t kFrames = 64;
+    auto* plugin = new YListPlugin;
+    std::vector<YParameterDouble*> parameters;
+    std::vector<std::string> names;
+    for (int32_t i = 0; i < kParameters; ++i)
+        names.push_back("P" + std::to_string(i));
+    for (const std::string& name : names)
+        parameters.push_back(&plugin->AddDouble(name.c_str()));
+    YRecordingAdapter adapter;
+    adapter.AttachStereo(plugin);
+    YShownValues editor;
+    for (YParameterDouble* parameter : parameters)
+        parameter->GuiUpdateEvent().AddListener(&editor, &YShownValues::OnShown);
+    plugin->SetEditorOpen(true);
+
+    std::vector<float> in(kFrames, 0.125f), outLeft(kFrames), outRight(kFrames);
+    float* inputs[2] = {in.data(), in.data()};
+    float* outputs[2] = {outLeft.data(), outRight.data()};
+    // Blocks flow: a host value now waits for the next block, which applies it.
+    for (int32_t b = 0; b < 2; ++b)
+        adapter.ProcessAudio(inputs, outputs, kFrames);
+    YEventQueue::GetGlobal().Run();
+    editor.updates = 0;
+
+    int64_t heapCalls = 0;
+    std::vector<double> sent(kParameters);
+    for (int32_t block = 0; block < 4; ++block)
+    {
+        for (int32_t i = 0; i < kParameters; ++i)
+        {
+            sent[i] = (block + 1) / 8.0 + i * 1.0e-4;
+            plugin->SetParameterFromHost(block % 2 == 0 ? 0 : kNoOffset, plugin->GetParameterIndex(parameters[i]),
+                                         sent[i]);
+        }
+        const YAllocationCounter heap;
+        adapter.ProcessAudio(inputs, outputs, kFrames);
+        heapCalls += heap.HeapCalls();
+        // The GUI thread's turn comes every other block: two blocks' updates wait together.
+        if (block % 2 == 1)
+            YEventQueue::GetGlobal().Run();
+    }
+    EXPECT_EQ(heapCalls, 0);
+    EXPECT_EQ(editor.updates, 2 * kParameters) << "one update per parameter and turn";
+    for (int32_t i = 0; i < kParameters; ++i)
+        EXPECT_NEAR(editor.shown[parameters[i]], sent[i], 1e-12) << "the update shows the latest value, P" << i;
+}
 
 TEST(YAudioPluginAllocationTest, BlocksNeverAllocateAfterTheFirst)
 {

@@ -297,9 +297,8 @@ TEST(YEventQueueTest, ArgumentsPostedFromAnotherThreadAreDeliveredOnTheRunningTh
     EXPECT_TRUE(counter.sameThread);
 }
 
-// A parameter's editor update is posted from the audio thread once per event: after a run the queue
-// has room for twice the most entries it ever held, so such posts find their places without the
-// heap, even when more events post at once than ever before.
+// After a run the queue has room for twice the most entries it ever held, so posts between runs
+// find their places without the heap, even when more events post at once than ever before.
 TEST(YEventQueueTest, ARunMakesRoomForTwiceTheMostEntriesSoPostsBetweenRunsNeedNoHeap)
 {
     std::vector<std::string> log;
@@ -324,4 +323,152 @@ TEST(YEventQueueTest, ARunMakesRoomForTwiceTheMostEntriesSoPostsBetweenRunsNeedN
     EXPECT_EQ(queue.Count(), 80);
     queue.Run();
     EXPECT_EQ(log.size(), 120u);
+}
+
+TEST(YEventQueueTest, LatestPostsFoldIntoTheOneWaitingAndFollowThePostedArguments)
+{
+    std::vector<std::string> log;
+    YEventQueue queue;
+    YQueueEvent latest;
+    YQueueEvent posted;
+    EXPECT_FALSE(latest.PostLatest(&queue, Args(0))) << "no handler: nothing stored";
+    EXPECT_EQ(queue.Count(), 0);
+    YQueueRecorder a(log, "a");
+    YQueueRecorder b(log, "b");
+    latest.AddListener(&a, &YQueueRecorder::OnValue);
+    posted.AddListener(&b, &YQueueRecorder::OnValue);
+    EXPECT_TRUE(latest.PostLatest(&queue, Args(1)));
+    posted.PostEvent(&queue, Args(2));
+    EXPECT_TRUE(latest.PostLatest(&queue, Args(3)));
+    EXPECT_EQ(latest.GetPendingCount(), 1);
+    EXPECT_EQ(queue.Count(), 2);
+    queue.Run();
+    EXPECT_EQ(log, (std::vector<std::string>{"b:2", "a:1"})) << "the waiting argument stands for the later post";
+    EXPECT_EQ(a.m_queues, (std::vector<YEventQueue*>{&queue}));
+    EXPECT_EQ(latest.GetPendingCount(), 0);
+    EXPECT_EQ(queue.Count(), 0);
+    // Delivered: the next post waits again, once.
+    latest.PostLatest(&queue, Args(4));
+    latest.PostLatest(&queue, Args(5));
+    queue.Run();
+    queue.Run();
+    EXPECT_EQ(log, (std::vector<std::string>{"b:2", "a:1", "a:4"}));
+}
+
+namespace
+{
+
+/// Posts a latest argument of its own event from its handler, up to a count.
+class YLatestReposter : public YEventListener
+{
+public:
+    YLatestReposter(YQueueEvent& event, YEventQueue& queue) : m_event(event), m_queue(queue) {}
+    void OnValue(YQueueArgs& args)
+    {
+        m_seen.push_back(args.value);
+        if (args.value > 0)
+            m_event.PostLatest(&m_queue, Args(args.value - 1));
+    }
+    std::vector<int32_t> m_seen;
+
+private:
+    YQueueEvent& m_event;
+    YEventQueue& m_queue;
+};
+
+} // namespace
+
+TEST(YEventQueueTest, LatestPostsOfAHandlerWaitForTheNextRun)
+{
+    YEventQueue queue;
+    YQueueEvent event;
+    YLatestReposter reposter(event, queue);
+    event.AddListener(&reposter, &YLatestReposter::OnValue);
+    event.PostLatest(&queue, Args(2));
+    queue.Run();
+    EXPECT_EQ(reposter.m_seen, (std::vector<int32_t>{2}));
+    EXPECT_EQ(queue.Count(), 1);
+    queue.Run();
+    queue.Run();
+    queue.Run();
+    EXPECT_EQ(reposter.m_seen, (std::vector<int32_t>{2, 1, 0}));
+    EXPECT_EQ(queue.Count(), 0);
+}
+
+TEST(YEventQueueTest, CancellingOrDestroyingAnEventDropsItsLatestArgument)
+{
+    std::vector<std::string> log;
+    YEventQueue queue;
+    YQueueRecorder a(log, "a");
+    YQueueEvent cancelled;
+    YQueueEvent kept;
+    cancelled.AddListener(&a, &YQueueRecorder::OnValue);
+    kept.AddListener(&a, &YQueueRecorder::OnValue);
+    {
+        YQueueEvent goes;
+        goes.AddListener(&a, &YQueueRecorder::OnValue);
+        goes.PostLatest(&queue, Args(1));
+        cancelled.PostLatest(&queue, Args(2));
+        kept.PostLatest(&queue, Args(3));
+        cancelled.CancelPending();
+        EXPECT_EQ(cancelled.GetPendingCount(), 0);
+        EXPECT_EQ(queue.Count(), 2);
+    }
+    EXPECT_EQ(queue.Count(), 1);
+    queue.Run();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:3"}));
+    // A cancelled event posts again as before.
+    cancelled.PostLatest(&queue, Args(4));
+    queue.Run();
+    EXPECT_EQ(log, (std::vector<std::string>{"a:3", "a:4"}));
+}
+
+// The audio thread's form: another thread changes a value and posts a latest argument, many times
+// and without the heap, while this thread runs the queue; no change goes unseen, so the last
+// delivery shows the last value.
+TEST(YEventQueueTest, LatestPostsFromAnotherThreadNeverMissTheLastChange)
+{
+    SetGlobalLockActive(true);
+    constexpr int32_t kChanges = 20000;
+    YEventQueue queue;
+    YQueueEvent event;
+    std::atomic<int32_t> value{0};
+    struct YShown : YEventListener
+    {
+        std::atomic<int32_t>* value = nullptr;
+        int32_t shown = -1;
+        int32_t deliveries = 0;
+        void OnValue(YQueueArgs&)
+        {
+            shown = value->load(std::memory_order_relaxed);
+            ++deliveries;
+        }
+    } shown;
+    shown.value = &value;
+    event.AddListener(&shown, &YShown::OnValue);
+    std::atomic<bool> done{false};
+    int64_t heapCalls = -1;
+    std::thread poster([&] {
+        const YAllocationCounter heap;
+        for (int32_t i = 1; i <= kChanges; ++i)
+        {
+            value.store(i, std::memory_order_relaxed);
+            event.PostLatest(&queue, Args(i));
+        }
+        heapCalls = heap.HeapCalls();
+        done.store(true, std::memory_order_release);
+    });
+    while (!done.load(std::memory_order_acquire))
+    {
+        queue.Run();
+        YThisThread::SwitchToThread();
+    }
+    poster.join();
+    queue.Run();
+    SetGlobalLockActive(false);
+    EXPECT_EQ(heapCalls, 0);
+    EXPECT_EQ(shown.shown, kChanges);
+    EXPECT_GE(shown.deliveries, 1);
+    EXPECT_LE(shown.deliveries, kChanges);
+    EXPECT_EQ(queue.Count(), 0);
 }
