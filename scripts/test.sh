@@ -10,5 +10,4 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 # check at exit. Leaks are still found through every other root.
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
-# The stress host (label "stress") runs apart: `ctest --test-dir build/asan -L stress` (README).
-ctest --test-dir "$root/build/asan" -LE '^stress$' --output-on-failure --parallel "${BRV_JOBS:-$(nproc)}" --timeout 600
+ctest --test-dir "$root/build/asan" --output-on-failure --parallel "${BRV_JOBS:-$(nproc)}" --timeout 600
