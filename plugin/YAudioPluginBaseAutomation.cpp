@@ -128,8 +128,8 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
 
 bool YAudioPluginBase::GetWaitingHostValue(int32_t index, double& value)
 {
-    // The slot is read with one atomic step beside the other readers of the list (the block's
-    // slot pass takes a value out in one step too); only a rebuild keeps the read out.
+    // The slot is read with one atomic step beside the other readers of the list; whoever applies
+    // a value leaves it in its slot until the parameter holds it. Only a rebuild keeps this out.
     const YTryLock list(m_parameterListLock, YLock::kShared);
     if (!list.Held())
         return false;
@@ -209,7 +209,7 @@ void YAudioPluginBase::ApplyHostSlots()
     if (!AreValuesWaiting())
         return;
     // The audio thread never waits: while the list is rebuilt the values wait for a later block.
-    // Host threads posting values meanwhile share the list (their slots are exchanged atomically),
+    // Host threads posting values meanwhile share the list (each slot changes in one atomic step),
     // and whatever moves a parameter holds the event lock, as this pass does.
     const YTryLock list(m_parameterListLock, YLock::kShared);
     if (!list.Held())
