@@ -1301,8 +1301,10 @@ private:
     void ApplySurroundGains(float** outputs, int32_t frames);
     void SleepingBlock(float** outputs, int32_t frames, const YTransportInfo& transport, const YBlockLayout& layout);
     /// Ends the macro controls' glides at their goals and starts every own parameter's ramp at its
-    /// value. Audio thread; never allocates, never waits.
-    void SettleValues() noexcept;
+    /// value; skipped while another thread holds the event lock or rebuilds the list. Kept out of
+    /// StartBlockValues, which runs for every module of every block and rarely settles. Audio
+    /// thread; never allocates, never waits.
+    [[gnu::noinline]] void SettleValues() noexcept;
     void PassThroughBusy(float** inputs, float** outputs, int32_t frames, const YBlockLayout& layout);
     void RunLatencyCountdown(int32_t frames);
     void ApplySafetyLimiter(float** outputs, int32_t frames) noexcept;

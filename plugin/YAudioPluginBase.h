@@ -2,6 +2,7 @@
 
 #include "foundation/containers/YArray.h"
 #include "foundation/core/YCriticalSection.h"
+#include "foundation/core/YRebuildLock.h"
 #include "foundation/text/YStringArray.h"
 #include "foundation/text/YStringSet.h"
 #include "midi/processor/YMIDIProcessor.h"
@@ -579,8 +580,9 @@ public:
     YCriticalSection& GetGUILock() noexcept { return m_guiLock; }
     /// The lock that keeps host calls out while a plug-in tree that shares its locks loads settings.
     YLock& GetHostCallLock() noexcept { return m_hostCallLock; }
-    /// The lock of the parameter records: a rebuild of the list holds it, host threads read the
-    /// records under it for moments only, the audio thread only tries it.
+    /// The lock of the parameter records: a rebuild of the list holds it alone; every other
+    /// thread reads the records under a shared hold, which never waits for another reader (the
+    /// audio thread and host values only try it, and fail only while the list is rebuilt).
     YLock& GetParameterListLock() noexcept { return m_parameterListLock; }
     /// The shared module (not owned; the interface holds a reference while attached).
     YModule* GetModule() const noexcept { return m_module; }
@@ -685,9 +687,6 @@ protected:
     void OnMIDIControllerEvent(const YPluginEventArgs&) { OnParameterHook(); }
     void ApplyAutomationValue(int32_t index, double normalised) override;
     void ApplyHostValue(int32_t offset, int32_t index, double value);
-    /// Takes the parameter list's lock for a host value: spins for a bounded while, and gives
-    /// up at once when a rebuild or a store pass runs. True when the caller holds it.
-    bool LockParameterListForHostValue() noexcept;
     /// A host offset at the processing rate: offset x scale + base; 2147483647 stays.
     int32_t ConvertOffset(int32_t offset) const noexcept;
     /// Schedules a point at a host offset from target to value; when no record is left for it
@@ -797,7 +796,7 @@ protected:
     /// tempo, positions and bar start not below zero, a signature above zero), so that a child
     /// handed it takes it as it is. Kept with every write of the record. Audio thread.
     bool m_transportGiven = false;
-    YCriticalSection m_parameterListLock;
+    YRebuildLock m_parameterListLock;
     int32_t m_hostVisibleCount = 0;
     /// Host sample offsets to processing offsets: processing offset = offset x scale + base.
     /// Aligned as the word it is, so every compiler reads and writes it with one instruction.

@@ -1,7 +1,6 @@
 #include "plugin/YAudioPluginBase.h"
 
 #include "foundation/core/YCatchAll.h"
-#include "foundation/core/YLockRelease.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
 #include "parameters/base/YParameter.h"
@@ -62,12 +61,12 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
         // the settings being saved or replayed over those just loaded: it is ignored.
         if (m_inUseCounter.load(std::memory_order_acquire) > 0)
             return;
-        // A rebuild of the list changes what the index means: the value is dropped. Any other
-        // holder (the block taking the waiting values, the timer's reports) keeps it for a moment
-        // only, so the host's value waits for it instead of being lost.
-        if (!LockParameterListForHostValue())
+        // A rebuild of the list changes what the index means: the value is dropped. The other
+        // readers of the list (the block taking the waiting values, the timer's reports, other
+        // host threads) share it, so a value never waits for them and is never lost to them.
+        const YTryLock list(m_parameterListLock, YLock::kShared);
+        if (!list.Held())
             return;
-        const YLockRelease list(m_parameterListLock, YLock::kExclusive);
         const int32_t limit = m_interface ? GetHostParameterCount() : m_records.Count();
         if (index < 0 || index >= limit || index >= m_records.Count() || index >= m_hostSlots.Count())
             return;
@@ -82,14 +81,11 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
                 child->SetParameterFromHost(offset, parameter->GetHostIndex(), value);
             return;
         }
-        // The host's latest value waits in the parameter's slot. Whoever applies it takes it out
-        // with one exchange, so a value that waited can never be applied after a newer one.
+        // The host's latest value waits in the parameter's slot. Whoever applies it releases the
+        // slot once the parameter holds it, unless a newer value came meanwhile (applied after
+        // it): a value never follows a newer one, and a host reading back meets it in the slot
+        // or in the parameter.
         m_hostSlots.Post(index, value);
-        const auto take = [&] {
-            double latest = kEmptySlot;
-            m_hostSlots.Take(index, latest);
-            return latest;
-        };
         if (IsAudioIdle() || !IsAudioFlowing())
         {
             // No block runs (the plug-in sleeps, or the host has stopped calling it): the value
@@ -101,9 +97,11 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
             const YTryLock events(m_eventLock);
             if (!events.Held())
                 return;
-            const double latest = take();
-            if (!std::isnan(latest))
-                ApplyHostValue(offset, index, latest);
+            double latest = kEmptySlot;
+            if (!m_hostSlots.Peek(index, latest))
+                return;
+            ApplyHostValue(offset, index, latest);
+            m_hostSlots.Release(index, latest);
             return;
         }
         // Audio flows: this thread never takes the processing lock (the block would pass through
@@ -117,24 +115,24 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
         const YTryLock events(m_eventLock);
         if (!events.Held())
             return;
-        const double latest = take();
-        if (std::isnan(latest))
+        double latest = kEmptySlot;
+        if (!m_hostSlots.Peek(index, latest))
             return;
         // Read before the value moves: a stepped parameter has no applied value of its own.
         const double start = parameter->GetAppliedNormalized();
-        if (!parameter->SetNormalized(latest))
-            return;
-        ScheduleOrApply(offset, index, latest, start, *parameter);
+        if (parameter->SetNormalized(latest))
+            ScheduleOrApply(offset, index, latest, start, *parameter);
+        m_hostSlots.Release(index, latest);
     });
 }
 
 bool YAudioPluginBase::GetWaitingHostValue(int32_t index, double& value)
 {
-    // As for a host's value: the block's slot pass (which takes a value and applies it) holds the
-    // list for a moment only, so the read waits that moment instead of meeting it half done.
-    if (!LockParameterListForHostValue())
+    // The slot is read with one atomic step beside the other readers of the list; whoever applies
+    // a value leaves it in its slot until the parameter holds it. Only a rebuild keeps this out.
+    const YTryLock list(m_parameterListLock, YLock::kShared);
+    if (!list.Held())
         return false;
-    const YLockRelease list(m_parameterListLock, YLock::kExclusive);
     if (index < 0 || index >= m_records.Count())
         return false;
     YParameter* const parameter = m_records[index].parameter;
@@ -161,23 +159,6 @@ void YAudioPluginBase::SettleHostValues() noexcept
     if (!m_hostSlots.IsPending())
         return;
     ApplyHostSlotsIfUnlocked();
-}
-
-bool YAudioPluginBase::LockParameterListForHostValue() noexcept
-{
-    // The other holders (the block's slot pass, the timer's reports) keep the list for
-    // microseconds: a bounded spin, never a yield or a wait, since hosts also set values from
-    // their audio thread.
-    constexpr int32_t kSpins = 8192;
-    for (int32_t attempt = 0; attempt < kSpins; ++attempt)
-    {
-        if (m_parameterListLock.Lock(false, YLock::kExclusive))
-            return true;
-        if (m_inUseCounter.load(std::memory_order_acquire) > 0)
-            return false;
-        YThisThread::Pause();
-    }
-    return false;
 }
 
 int32_t YAudioPluginBase::ConvertOffset(int32_t offset) const noexcept
@@ -228,7 +209,9 @@ void YAudioPluginBase::ApplyHostSlots()
     if (!AreValuesWaiting())
         return;
     // The audio thread never waits: while the list is rebuilt the values wait for a later block.
-    const YTryLock list(m_parameterListLock);
+    // Host threads posting values meanwhile share the list (each slot changes in one atomic step),
+    // and whatever moves a parameter holds the event lock, as this pass does.
+    const YTryLock list(m_parameterListLock, YLock::kShared);
     if (!list.Held())
         return;
     // An undo step's values first: a host value posted after the step moves on from them.

@@ -37,7 +37,7 @@ void YAudioPluginBase::ResendAfterLoad()
         return;
     }
     SendAllAutomation();
-    YScopedLock list(m_parameterListLock);
+    YScopedLock list(m_parameterListLock, true, YLock::kShared);
     for (Parameter& record : m_records)
         std::atomic_ref<double>(record.lastSent).store(record.parameter->GetNormalized(), std::memory_order_relaxed);
 }

@@ -43,8 +43,9 @@ int32_t YAudioPlugin::RebuildParameters(bool logReplacements)
         // event lock, which a block only tries: a block that meets the rebuild is processed
         // whole, and what those readers had for it reaches the next block. No block ever sees a
         // list half built. Lock order, everywhere both are waited for: the event lock, then the
-        // list's (a store pass holds the event lock when it builds the list; a host value holds
-        // the list's and only tries the others).
+        // list's (a store pass holds the event lock when it builds the list; a host value reads
+        // the list under a shared hold and only tries the others). The list's lock keeps new
+        // readers out and waits here for those in flight, which hold it for moments only.
         YScopedLock events(outer.m_eventLock);
         YScopedLock hostCalls(outer.m_parameterListLock);
         YPluginEventArgs args;

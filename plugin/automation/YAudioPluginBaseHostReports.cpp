@@ -72,11 +72,12 @@ void YAudioPluginBase::ReportPostedChanges()
             int32_t index;
             double value;
         };
-        // The records are read under the list's lock, which a host value on the audio thread
-        // only spins for a moment; the host hears of the changes after it is let go.
+        // The records are read under a shared hold of the list, beside the host values and the
+        // blocks; a value the host sets meanwhile stores its sent value in one atomic step, as
+        // the report does. The host hears of the changes after the hold is let go.
         YArray<Change> changes;
         {
-            const YTryLock list(m_parameterListLock);
+            const YTryLock list(m_parameterListLock, YLock::kShared);
             if (!list.Held())
                 return;
             m_postedChanges.TakeAll([&](int32_t index, double value) {
@@ -95,7 +96,7 @@ void YAudioPluginBase::ReportPostedChanges()
 void YAudioPluginBase::PostMeterUpdates()
 {
     YCatchAll::Run("YAudioPluginBase::PostMeterUpdates", [&] {
-        const YTryLock list(m_parameterListLock);
+        const YTryLock list(m_parameterListLock, YLock::kShared);
         if (!list.Held())
             return;
         for (const Parameter& record : m_records)

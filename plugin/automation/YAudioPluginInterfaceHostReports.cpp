@@ -50,10 +50,10 @@ void YAudioPluginInterface::SendAllAutomation()
             int32_t index;
             double value;
         };
-        // Read under the list's lock, which a rebuild of the list holds; told to the host after.
+        // Read under a shared hold of the list, which a rebuild keeps out; told to the host after.
         YArray<Moved> moved;
         {
-            YScopedLock list(m_plugin->GetParameterListLock());
+            YScopedLock list(m_plugin->GetParameterListLock(), true, YLock::kShared);
             const int32_t n = m_plugin->GetHostParameterCount();
             for (int32_t i = 0; i < n && i < m_plugin->GetRecordCount(); ++i)
             {

@@ -54,6 +54,18 @@ bool YLatestValueSlots::Peek(int32_t index, double& value) const noexcept
     return true;
 }
 
+void YLatestValueSlots::Release(int32_t index, double applied) noexcept
+{
+    if (index < 0 || index >= m_count)
+        return;
+    uint64_t bits = 0;
+    std::memcpy(&bits, &applied, sizeof bits);
+    if (m_slots[index].compare_exchange_strong(bits, kEmpty, std::memory_order_acq_rel, std::memory_order_acquire))
+        return;
+    if (bits != kEmpty)
+        m_pending.store(true, std::memory_order_release);
+}
+
 void YLatestValueSlots::Clear() noexcept
 {
     m_pending.store(false, std::memory_order_release);

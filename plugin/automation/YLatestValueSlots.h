@@ -6,7 +6,7 @@
 
 /// The latest value per host parameter index that one thread posts for another to take: a newer
 /// post replaces an older one that was not taken yet, so the taker always sees the latest value
-/// and never an older one after it. One atomic exchange per slot on either side.
+/// and never an older one after it. One atomic step per slot on either side.
 ///
 /// Sized outside the audio thread (with the host parameter list, under its lock); posting and
 /// taking never allocate and never wait.
@@ -29,12 +29,16 @@ public:
     bool Take(int32_t index, double& value) noexcept;
     /// The value slot index holds, left in place; false when it is empty. Any thread; never waits.
     bool Peek(int32_t index, double& value) const noexcept;
+    /// Empties slot index once the value peeked from it has been applied, unless a newer value
+    /// replaced it meanwhile: that one stays, and the slots count as pending again. So a reader
+    /// peeking the slot finds the value until whoever applies it is done. Any thread; never waits.
+    void Release(int32_t index, double applied) noexcept;
     /// Empties every slot. Any thread; never waits.
     void Clear() noexcept;
     /// Whether something was posted since the last TakeAll began.
     bool IsPending() const noexcept { return m_pending.load(std::memory_order_acquire); }
-    /// Empties every slot that holds a value, calling take(index, value) for it in index order.
-    /// One thread at a time.
+    /// Calls take(index, value) in index order for every slot that holds a value, and releases
+    /// the slot after it (Release). One thread at a time.
     template <typename Taker>
     void TakeAll(Taker&& take)
     {
@@ -43,8 +47,10 @@ public:
         for (int32_t i = 0; i < m_count; ++i)
         {
             double value = 0.0;
-            if (Take(i, value))
-                take(i, value);
+            if (!Peek(i, value))
+                continue;
+            take(i, value);
+            Release(i, value);
         }
     }
 

@@ -73,8 +73,13 @@ void YAudioPlugin::SettleValues() noexcept
     YCatchAll::Run("YAudioPlugin::SettleValues", [&] {
         for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
             multi->Settle();
-        // The list is rebuilt under its lock: while it is, the ramps start where they are.
-        const YTryLock list(m_parameterListLock);
+        // Threads that move a parameter (host values, the editor, undo steps) do it under the
+        // event lock, which the block may not hold; the list is rebuilt under its lock. While
+        // either is held elsewhere the ramps start where they are.
+        const YTryLock events(m_eventLock);
+        if (!events.Held())
+            return;
+        const YTryLock list(m_parameterListLock, YLock::kShared);
         if (!list.Held())
             return;
         // A module's parameters are the module's to settle, in its own block.

@@ -282,8 +282,10 @@ void YAudioPluginBase::ApplyUndoStep(YUndoStep& step)
 void YAudioPluginBase::PostUndoValues(const YUndoStep& step)
 {
     {
-        // The slots are sized with the list: it stays while the values are posted.
-        YScopedLock list(m_parameterListLock);
+        // The slots are sized with the list: it stays while the values are posted. Host values
+        // posted meanwhile share it: the last exchange of a slot wins, and the block applies
+        // the step's slot before the host's.
+        YScopedLock list(m_parameterListLock, true, YLock::kShared);
         for (const YUndoStep::Entry& entry : step.GetEntries())
         {
             if (entry.index < 0 || entry.index >= m_records.Count() || entry.index >= m_undoSlots.Count())

@@ -12,8 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <string>
 #include <thread>
@@ -411,6 +413,79 @@ TEST(YAutomationRoadTest, HostChangesOfAnIntegerParameterRunItsChangedStep)
         // The changed step runs (once per sub-block the point's record lives, for a ramp).
         EXPECT_GE(plugin->changes.count, 1) << offset;
     }
+}
+
+namespace
+{
+
+/// Runs a host thread's calls to their end from a parameter's changed step: the block applying
+/// the value is held up there, as a loaded machine preempts it.
+class HostThreadAtChange : public YEventListener
+{
+public:
+    void OnEvent(YParameterEventArgs&)
+    {
+        if (!calls)
+            return;
+        const std::function<void()> run = std::move(calls);
+        calls = nullptr;
+        std::thread(run).join();
+    }
+    std::function<void()> calls;
+};
+
+/// A plug-in of the automation tests with an immediate host parameter beside "Gain".
+class ImmediatePlugin : public YAutomationPlugin
+{
+public:
+    ImmediatePlugin()
+    {
+        mode.Init(this, YString("Mode"), YString(), YString());
+        mode.SetFlag(YParameterBase::kImmediate, true);
+        mode.ChangedEvent().AddListener(&atChange, &HostThreadAtChange::OnEvent);
+    }
+
+    YParameterDouble mode;
+    HostThreadAtChange atChange;
+};
+
+} // namespace
+
+TEST(YAutomationRoadTest, AHostValueSetWhileABlockAppliesTheWaitingOnesIsKept)
+{
+    // A value of a host thread that meets the block applying the values waiting for it waits
+    // for the next block; a host reading it back meanwhile sees it.
+    constexpr int32_t kFrames = 128;
+    YRecordingAdapter adapter;
+    auto* plugin = new ImmediatePlugin;
+    adapter.AttachStereo(plugin);
+    std::vector<float> in(kFrames, 0.125f), outL(kFrames), outR(kFrames);
+    const auto run = [&](int32_t blocks) {
+        for (int32_t b = 0; b < blocks; ++b)
+        {
+            float* inputs[2] = {in.data(), in.data()};
+            float* outputs[2] = {outL.data(), outR.data()};
+            adapter.ProcessAudio(inputs, outputs, kFrames);
+        }
+    };
+    const int32_t gain = plugin->GainIndex();
+    const int32_t mode = plugin->GetParameterIndex(&plugin->mode);
+    ASSERT_GE(gain, 0);
+    ASSERT_GE(mode, 0);
+    ASSERT_LT(std::max(gain, mode), plugin->GetHostParameterCount());
+    run(4);
+    double readBack = -1.0;
+    plugin->atChange.calls = [&] {
+        plugin->SetParameterFromHost(kNoOffset, gain, 0.75);
+        plugin->GetWaitingHostValue(gain, readBack);
+    };
+    // Audio flows: the immediate value waits in its slot, and the next block applies it.
+    plugin->SetParameterFromHost(kNoOffset, mode, 0.5);
+    run(1);
+    EXPECT_DOUBLE_EQ(plugin->mode.GetNormalized(), 0.5);
+    EXPECT_DOUBLE_EQ(readBack, 0.75);
+    run(2);
+    EXPECT_NEAR(plugin->gain.GetAppliedNormalized(), 0.75, 1e-12);
 }
 
 TEST(YAutomationRoadTest, RampsBeyondTheRecordsAtHandApplyAtOnceUntilTheTimerMakesMore)

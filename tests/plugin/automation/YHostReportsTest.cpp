@@ -301,8 +301,8 @@ TEST(HostRestoreTest, TheHostHearsOfALoadOnlyOnceThePassHasLetGoOfTheLocks)
 }
 
 // A change the audio thread posted (a MIDI move) reaches the host from the timer's tick with its
-// gesture, after the tick has let go of the parameter list's lock: a host value set on the audio
-// thread meanwhile spins for that lock only a moment and is never dropped for a host call.
+// gesture, after the tick has let go of the parameter list's lock: no host call is made while
+// the tick reads the list.
 TEST(HostRestoreTest, TheTimerTellsTheHostOfPostedChangesOutsideTheListLock)
 {
     LockWatchingAdapter adapter;
