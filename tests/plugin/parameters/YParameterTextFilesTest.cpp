@@ -245,7 +245,9 @@ TEST_F(TextParameterFilesTest, AutomationAgainstTheMainThreadKeepsTheTextOneOfTh
         const std::string text = Utf8(sample.GetText());
         EXPECT_TRUE(allowed.count(text) == 1) << text;
         if (other)
+        {
             EXPECT_EQ(text, "other/x.wav");
+        }
         const double n = sample.GetNormalized();
         EXPECT_TRUE(n >= 0.0 && n <= 1.0);
     }
