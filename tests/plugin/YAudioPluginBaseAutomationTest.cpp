@@ -27,6 +27,30 @@ namespace
 
 constexpr int32_t kNoOffset = 2147483647;
 
+/// A host's stereo blocks of a steady input, run through an adapter.
+class YStereoBlocks
+{
+public:
+    YStereoBlocks(YRecordingAdapter& adapter, int32_t frames)
+        : m_adapter(adapter), m_in(frames, 0.125f), m_outL(frames), m_outR(frames)
+    {
+    }
+
+    void operator()(int32_t blocks)
+    {
+        for (int32_t b = 0; b < blocks; ++b)
+        {
+            float* inputs[2] = {m_in.data(), m_in.data()};
+            float* outputs[2] = {m_outL.data(), m_outR.data()};
+            m_adapter.ProcessAudio(inputs, outputs, static_cast<int32_t>(m_in.size()));
+        }
+    }
+
+private:
+    YRecordingAdapter& m_adapter;
+    std::vector<float> m_in, m_outL, m_outR;
+};
+
 /// A plug-in with one real-valued host parameter whose applied value is at 0.2, attached to a
 /// recording adapter.
 class AutomationTest : public testing::Test
@@ -393,15 +417,7 @@ TEST(YAutomationRoadTest, HostChangesOfAnIntegerParameterRunItsChangedStep)
         YRecordingAdapter adapter;
         auto* plugin = new StepPlugin;
         adapter.AttachStereo(plugin);
-        std::vector<float> in(kFrames, 0.125f), outL(kFrames), outR(kFrames);
-        const auto run = [&](int32_t blocks) {
-            for (int32_t b = 0; b < blocks; ++b)
-            {
-                float* inputs[2] = {in.data(), in.data()};
-                float* outputs[2] = {outL.data(), outR.data()};
-                adapter.ProcessAudio(inputs, outputs, kFrames);
-            }
-        };
+        YStereoBlocks run(adapter, kFrames);
         const int32_t index = plugin->FindParameter(YString("Steps"));
         ASSERT_GE(index, 0);
         if (offset >= 0)
@@ -459,15 +475,7 @@ TEST(YAutomationRoadTest, AHostValueSetWhileABlockAppliesTheWaitingOnesIsKept)
     YRecordingAdapter adapter;
     auto* plugin = new ImmediatePlugin;
     adapter.AttachStereo(plugin);
-    std::vector<float> in(kFrames, 0.125f), outL(kFrames), outR(kFrames);
-    const auto run = [&](int32_t blocks) {
-        for (int32_t b = 0; b < blocks; ++b)
-        {
-            float* inputs[2] = {in.data(), in.data()};
-            float* outputs[2] = {outL.data(), outR.data()};
-            adapter.ProcessAudio(inputs, outputs, kFrames);
-        }
-    };
+    YStereoBlocks run(adapter, kFrames);
     const int32_t gain = plugin->GainIndex();
     const int32_t mode = plugin->GetParameterIndex(&plugin->mode);
     ASSERT_GE(gain, 0);
@@ -506,15 +514,7 @@ TEST(YAutomationRoadTest, RampsBeyondTheRecordsAtHandApplyAtOnceUntilTheTimerMak
         parameters.push_back(&plugin->AddDouble(name.c_str()));
     }
     adapter.AttachStereo(plugin);
-    std::vector<float> in(kFrames, 0.125f), outL(kFrames), outR(kFrames);
-    const auto run = [&](int32_t blocks) {
-        for (int32_t b = 0; b < blocks; ++b)
-        {
-            float* inputs[2] = {in.data(), in.data()};
-            float* outputs[2] = {outL.data(), outR.data()};
-            adapter.ProcessAudio(inputs, outputs, kFrames);
-        }
-    };
+    YStereoBlocks run(adapter, kFrames);
     std::vector<int32_t> indices;
     for (int32_t i = 0; i < kParameters; ++i)
     {

@@ -156,42 +156,53 @@ TEST(YEventQueueTest, ArgumentsForADeadListenerGoToTheRemainingHandlers)
 namespace
 {
 
-/// Posts again from inside its handler, a given number of times.
+/// Posts again from inside its handler, a given number of times: a posted or a latest argument.
 class YReposter : public YEventListener
 {
 public:
-    YReposter(YQueueEvent& event, YEventQueue& queue) : m_event(event), m_queue(queue) {}
+    YReposter(YQueueEvent& event, YEventQueue& queue, bool latest) : m_event(event), m_queue(queue), m_latest(latest) {}
     void OnValue(YQueueArgs& args)
     {
         m_seen.push_back(args.value);
         if (args.value > 0)
-            m_event.PostEvent(&m_queue, Args(args.value - 1));
+            Post(args.value - 1);
+    }
+    void Post(int32_t value)
+    {
+        if (m_latest)
+            m_event.PostLatest(&m_queue, Args(value));
+        else
+            m_event.PostEvent(&m_queue, Args(value));
     }
     std::vector<int32_t> m_seen;
 
 private:
     YQueueEvent& m_event;
     YEventQueue& m_queue;
+    bool m_latest;
 };
 
 } // namespace
 
 TEST(YEventQueueTest, ArgumentsPostedDuringARunWaitForTheNextRun)
 {
-    YEventQueue queue;
-    YQueueEvent event;
-    YReposter reposter(event, queue);
-    event.AddListener(&reposter, &YReposter::OnValue);
-    event.PostEvent(&queue, Args(2));
-    queue.Run();
-    EXPECT_EQ(reposter.m_seen, (std::vector<int32_t>{2}));
-    EXPECT_EQ(queue.Count(), 1);
-    queue.Run();
-    queue.Run();
-    EXPECT_EQ(reposter.m_seen, (std::vector<int32_t>{2, 1, 0}));
-    EXPECT_EQ(queue.Count(), 0);
-    queue.Run();
-    EXPECT_EQ(reposter.m_seen.size(), 3u);
+    for (const bool latest : {false, true})
+    {
+        YEventQueue queue;
+        YQueueEvent event;
+        YReposter reposter(event, queue, latest);
+        event.AddListener(&reposter, &YReposter::OnValue);
+        reposter.Post(2);
+        queue.Run();
+        EXPECT_EQ(reposter.m_seen, (std::vector<int32_t>{2})) << latest;
+        EXPECT_EQ(queue.Count(), 1) << latest;
+        queue.Run();
+        queue.Run();
+        EXPECT_EQ(reposter.m_seen, (std::vector<int32_t>{2, 1, 0})) << latest;
+        EXPECT_EQ(queue.Count(), 0) << latest;
+        queue.Run();
+        EXPECT_EQ(reposter.m_seen.size(), 3u) << latest;
+    }
 }
 
 namespace
@@ -353,46 +364,6 @@ TEST(YEventQueueTest, LatestPostsFoldIntoTheOneWaitingAndFollowThePostedArgument
     queue.Run();
     queue.Run();
     EXPECT_EQ(log, (std::vector<std::string>{"b:2", "a:1", "a:4"}));
-}
-
-namespace
-{
-
-/// Posts a latest argument of its own event from its handler, up to a count.
-class YLatestReposter : public YEventListener
-{
-public:
-    YLatestReposter(YQueueEvent& event, YEventQueue& queue) : m_event(event), m_queue(queue) {}
-    void OnValue(YQueueArgs& args)
-    {
-        m_seen.push_back(args.value);
-        if (args.value > 0)
-            m_event.PostLatest(&m_queue, Args(args.value - 1));
-    }
-    std::vector<int32_t> m_seen;
-
-private:
-    YQueueEvent& m_event;
-    YEventQueue& m_queue;
-};
-
-} // namespace
-
-TEST(YEventQueueTest, LatestPostsOfAHandlerWaitForTheNextRun)
-{
-    YEventQueue queue;
-    YQueueEvent event;
-    YLatestReposter reposter(event, queue);
-    event.AddListener(&reposter, &YLatestReposter::OnValue);
-    event.PostLatest(&queue, Args(2));
-    queue.Run();
-    EXPECT_EQ(reposter.m_seen, (std::vector<int32_t>{2}));
-    EXPECT_EQ(queue.Count(), 1);
-    queue.Run();
-    queue.Run();
-    queue.Run();
-    EXPECT_EQ(reposter.m_seen, (std::vector<int32_t>{2, 1, 0}));
-    EXPECT_EQ(queue.Count(), 0);
 }
 
 TEST(YEventQueueTest, CancellingOrDestroyingAnEventDropsItsLatestArgument)
