@@ -59,14 +59,45 @@ void YRebuildLock::Unlock(int32_t mode)
     m_owner.store(0, std::memory_order_release);
 }
 
+void YRebuildLock::CountRead(uint64_t self, int32_t step) noexcept
+{
+    for (ReaderPlace& place : m_readers)
+        if (place.thread.load(std::memory_order_relaxed) == self)
+        {
+            place.reads += step;
+            if (place.reads == 0)
+                place.thread.store(0, std::memory_order_release);
+            return;
+        }
+    if (step < 0)
+        return; // an untracked read
+    for (ReaderPlace& place : m_readers)
+    {
+        uint64_t free = 0;
+        if (place.thread.compare_exchange_strong(free, self, std::memory_order_acquire, std::memory_order_relaxed))
+        {
+            place.reads = step;
+            return;
+        }
+    }
+}
+
+int32_t YRebuildLock::OwnReads(uint64_t self) const noexcept
+{
+    for (const ReaderPlace& place : m_readers)
+        if (place.thread.load(std::memory_order_relaxed) == self)
+            return place.reads;
+    return 0;
+}
+
 bool YRebuildLock::TryRebuild(uint64_t self) noexcept
 {
     uint64_t none = 0;
     if (!m_owner.compare_exchange_strong(none, self, std::memory_order_acquire, std::memory_order_relaxed))
         return false;
-    // Only when nobody reads: a try never keeps readers out while it would wait for them.
-    uint32_t idle = 0;
-    if (!m_word.compare_exchange_strong(idle, kRebuilding, std::memory_order_acquire, std::memory_order_relaxed))
+    // Only when no other thread reads: a try never keeps readers out while it would wait for them.
+    uint32_t idle = static_cast<uint32_t>(OwnReads(self));
+    if (!m_word.compare_exchange_strong(idle, idle | kRebuilding, std::memory_order_acquire, std::memory_order_relaxed))
     {
         m_owner.store(0, std::memory_order_release);
         return false;
@@ -82,10 +113,12 @@ void YRebuildLock::Rebuild(uint64_t self) noexcept
          !m_owner.compare_exchange_weak(none, self, std::memory_order_acquire, std::memory_order_relaxed);
          none = 0)
         BackOff(round);
-    // From the mark on no read begins; the reads in flight end on their own threads.
+    // From the mark on no read of another thread begins; the reads in flight end on their own
+    // threads. This thread's own reads (a rebuild begun under a read) go on.
     m_word.fetch_or(kRebuilding, std::memory_order_acq_rel);
+    const uint32_t own = static_cast<uint32_t>(OwnReads(self));
     round = 0;
-    while ((m_word.load(std::memory_order_acquire) & ~kRebuilding) != 0)
+    while ((m_word.load(std::memory_order_acquire) & ~kRebuilding) != own)
         BackOff(round);
     m_depth = 1;
 }

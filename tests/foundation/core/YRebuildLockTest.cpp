@@ -110,6 +110,34 @@ TEST(YRebuildLockTest, TheRebuildingThreadReadsAndRebuildsAgainWhileOthersStayOu
     EXPECT_TRUE(OtherThreadGets(lock, kRebuild));
 }
 
+TEST(YRebuildLockTest, AThreadThatReadsMayRebuildAndWaitsOnlyForTheOtherReaders)
+{
+    // A listener called under a read may rebuild: its own read never makes it wait for itself.
+    YRebuildLock lock;
+    ASSERT_TRUE(lock.TryRead());
+    ASSERT_TRUE(lock.Lock(false, kRebuild));
+    EXPECT_FALSE(OtherThreadGets(lock, kRead));
+    lock.Unlock(kRebuild);
+    ASSERT_TRUE(lock.Lock(true, kRebuild));
+    lock.Unlock(kRebuild);
+    {
+        Holder other(lock, kRead);
+        EXPECT_FALSE(lock.Lock(false, kRebuild));
+        std::atomic<bool> rebuilt{false};
+        std::thread release([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            EXPECT_FALSE(rebuilt.load()) << "the rebuild waits for the other thread's read";
+            other.Release();
+        });
+        lock.Lock(true, kRebuild);
+        rebuilt = true;
+        release.join();
+        lock.Unlock(kRebuild);
+    }
+    lock.EndRead();
+    EXPECT_TRUE(OtherThreadGets(lock, kRebuild));
+}
+
 TEST(YRebuildLockTest, ARebuildWaitsForTheReadsInFlightAndKeepsNewOnesOut)
 {
     YRebuildLock lock;

@@ -44,8 +44,10 @@ TEST(CustomPluginMemoryTest, AFurtherInstanceAtDefaultsRequestsAtMostItsBudget)
     // before; 8.7 MB in the sanitizer build, whose containers ask for a little more).
     // 8.9 MB: the compressor's look-ahead holds its gains over the look-ahead's room. 8.9 MB: the
     // compressor's gain curves and transfer display keep room for the most points they can make,
-    // so that no block grows them (about 2.5 kB more).
-    constexpr int64_t kBudget = 285ll * 32 * 1024; // 8.906 MB
+    // so that no block grows them (about 2.5 kB more). 9.1 MB: every event keeps a place for the
+    // latest update posted to it, so that the audio thread's updates of the editor take neither
+    // the heap nor a lock (about 220 kB more: some 3,400 events of the parameters, 64 bytes each).
+    constexpr int64_t kBudget = 295ll * 32 * 1024; // 9.219 MB
     EXPECT_LE(bytes, kBudget);
 }
 
