@@ -4,10 +4,11 @@
 
 bool YEventBase::ClaimLatest() noexcept
 {
-    // Pairs with the fence in TakeLatest: a post that finds the argument still waiting is
-    // seen by the handlers of the delivery that takes it.
-    std::atomic_thread_fence(std::memory_order_seq_cst);
-    uint32_t state = m_latestState.load(std::memory_order_relaxed);
+    // A read-modify-write, not a load: the word's order of changes puts this post either after
+    // the delivery's clearing of the slot (it claims the slot) or before it, and then the
+    // delivery's own step on the word acquires what the caller changed before posting, so the
+    // handlers of the delivery that takes the waiting argument see it.
+    uint32_t state = m_latestState.fetch_or(0, std::memory_order_acq_rel);
     do
     {
         if ((state & (kLatestClaimed | kLatestWaiting)) != 0)

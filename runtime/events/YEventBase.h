@@ -46,9 +46,9 @@ public:
 protected:
     /// Claims the latest-argument slot for one post: true when the caller is to write the slot
     /// and then call `PublishLatest`; false when an argument waits there already or another post
-    /// is writing one (the post is folded into it). The fence orders what the caller changed
-    /// before the post against the delivery's clearing of the slot, so that either the post
-    /// claims the slot or the delivery's handlers see the change. Any thread; lock-free, never
+    /// is writing one (the post is folded into it). Its step on the state word is ordered against
+    /// the delivery's clearing of the slot, so that either the post claims the slot or the
+    /// delivery's handlers see what the caller changed before it. Any thread; lock-free, never
     /// allocates.
     bool ClaimLatest() noexcept;
     /// Makes the argument written after `ClaimLatest` wait for delivery and lists the event on the
@@ -71,9 +71,8 @@ protected:
             {
                 copy();
                 // No post claims while the argument waits: listed is the delivery's to clear too.
+                // Acquires what the posts folded into this argument changed (see ClaimLatest).
                 m_latestState.fetch_and(~(kLatestWaiting | kLatestListed), std::memory_order_acq_rel);
-                // Pairs with the fence in ClaimLatest (see there).
-                std::atomic_thread_fence(std::memory_order_seq_cst);
                 return true;
             }
             // A post that publishes meanwhile finds the event unlisted and lists it again.
