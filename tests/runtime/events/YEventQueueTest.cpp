@@ -16,6 +16,23 @@
 namespace
 {
 
+/// Runs the queue on this thread while post runs on a thread of its own, and once more after it.
+template <typename Post> void RunQueueDuring(YEventQueue& queue, Post post)
+{
+    std::atomic<bool> done{false};
+    std::thread poster([&] {
+        post();
+        done.store(true, std::memory_order_release);
+    });
+    while (!done.load(std::memory_order_acquire))
+    {
+        queue.Run();
+        YThisThread::SwitchToThread();
+    }
+    poster.join();
+    queue.Run();
+}
+
 struct YQueueArgs : YEventArgs
 {
     int32_t value = 0;
@@ -288,19 +305,10 @@ TEST(YEventQueueTest, ArgumentsPostedFromAnotherThreadAreDeliveredOnTheRunningTh
     } counter;
     counter.thread = std::this_thread::get_id();
     event.AddListener(&counter, &YCounter::OnValue);
-    std::atomic<bool> done{false};
-    std::thread poster([&] {
+    RunQueueDuring(queue, [&] {
         for (int32_t i = 0; i < kPosts; ++i)
             event.PostEvent(&queue, Args(i));
-        done.store(true, std::memory_order_release);
     });
-    while (!done.load(std::memory_order_acquire))
-    {
-        queue.Run();
-        YThisThread::SwitchToThread();
-    }
-    poster.join();
-    queue.Run();
     SetGlobalLockActive(false);
     ASSERT_EQ(counter.values.size(), static_cast<size_t>(kPosts));
     for (int32_t i = 0; i < kPosts; ++i)
@@ -417,9 +425,8 @@ TEST(YEventQueueTest, LatestPostsFromAnotherThreadNeverMissTheLastChange)
     } shown;
     shown.value = &value;
     event.AddListener(&shown, &YShown::OnValue);
-    std::atomic<bool> done{false};
     int64_t heapCalls = -1;
-    std::thread poster([&] {
+    RunQueueDuring(queue, [&] {
         const YAllocationCounter heap;
         for (int32_t i = 1; i <= kChanges; ++i)
         {
@@ -427,15 +434,7 @@ TEST(YEventQueueTest, LatestPostsFromAnotherThreadNeverMissTheLastChange)
             event.PostLatest(&queue, Args(i));
         }
         heapCalls = heap.HeapCalls();
-        done.store(true, std::memory_order_release);
     });
-    while (!done.load(std::memory_order_acquire))
-    {
-        queue.Run();
-        YThisThread::SwitchToThread();
-    }
-    poster.join();
-    queue.Run();
     SetGlobalLockActive(false);
     EXPECT_EQ(heapCalls, 0);
     EXPECT_EQ(shown.shown, kChanges);
