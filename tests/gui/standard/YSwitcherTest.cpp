@@ -10,6 +10,24 @@
 
 #include <string>
 
+namespace
+{
+
+/// Moves the mouse to the centre of a menu item and clicks it, as a user picks it, and lets the
+/// menu's close event run.
+void ClickItemAndClose(YStandardWindow::W::HWND menuWindow, const YRect& item)
+{
+    using W = YStandardWindow::W;
+    const int32_t x = (item.left + item.right) / 2, y = (item.top + item.bottom) / 2;
+    W::InjectMouse(menuWindow, W::WM_MOUSEMOVE, x, y);
+    W::InjectMouse(menuWindow, W::WM_LBUTTONDOWN, x, y);
+    W::InjectMouse(menuWindow, W::WM_LBUTTONUP, x, y);
+    YHeadlessDesktop::Pump(); // the menu's close event
+    YHeadlessDesktop::Pump();
+}
+
+} // namespace
+
 // A switcher steps its value by one increment with its arrows, the keys and the wheel (the wheel
 // passing the notch count itself to the value's fine step), and tells only real changes.
 
@@ -125,15 +143,7 @@ TEST(YSwitcher, AClickOnTheTextOpensTheItemListAndAClickOnARowPicksIt)
         EXPECT_EQ(menu->GetItem(1).GetCaption()->GetTextColorIndex(), 2);
         EXPECT_NE(menu->GetItem(2).GetCaption()->GetFontIndex(), 1);
         EXPECT_EQ(changes.count, 0); // nothing is picked while the menu is open
-        const YRect r = menu->GetItemRect(2);
-        using W = YStandardWindow::W;
-        const W::HWND handle = w.desktop.Handle(*menu);
-        const int32_t x = (r.left + r.right) / 2, y = (r.top + r.bottom) / 2;
-        W::InjectMouse(handle, W::WM_MOUSEMOVE, x, y);
-        W::InjectMouse(handle, W::WM_LBUTTONDOWN, x, y);
-        W::InjectMouse(handle, W::WM_LBUTTONUP, x, y);
-        YHeadlessDesktop::Pump(); // the menu's close event
-        YHeadlessDesktop::Pump();
+        ClickItemAndClose(w.desktop.Handle(*menu), menu->GetItemRect(2));
         EXPECT_EQ(n, 2);
         EXPECT_EQ(changes.count, 1);
         EXPECT_EQ(switcher->GetItemChooserList(), nullptr);
@@ -201,12 +211,7 @@ TEST(YSwitcher, TheMouseReachesAndChoosesTheLastOfTwentyThousandItems)
     EXPECT_LE(last.right, menu->GetWidth() - 1);
     menu->RepaintNow();
     SaveTestPng(YWin32WindowSystem::FindWindowData(menu)->backBuffer, "switcher_chooser_end");
-    const int32_t cx = (last.left + last.right) / 2, cy = (last.top + last.bottom) / 2;
-    W::InjectMouse(handle, W::WM_MOUSEMOVE, cx, cy);
-    W::InjectMouse(handle, W::WM_LBUTTONDOWN, cx, cy);
-    W::InjectMouse(handle, W::WM_LBUTTONUP, cx, cy);
-    YHeadlessDesktop::Pump(); // the menu's close event
-    YHeadlessDesktop::Pump();
+    ClickItemAndClose(handle, last);
     EXPECT_EQ(n, kItems - 1);
     EXPECT_EQ(switcher->GetItemChooserList(), nullptr);
 }
