@@ -208,33 +208,45 @@ void YParameterText::RefreshFileList()
         m_relisting = true;
         text = m_text;
     }
-    const YString full = FullPathOf(text);
-    const YString folder = full.IsEmpty() ? YString() : YFile::GetParentPath(full);
-    const YString file = YFile::GetFileName(full);
-
-    // The disk is read here, on the main thread, and only for another folder.
     YStringArray files;
-    const bool relist = !m_listed || folder != m_listedFolder;
-    if (relist)
-    {
-        YStringArray names;
-        if (!folder.IsEmpty() && YFile::DirectoryExists(folder))
-            YFile::AddToFileList(false, true, folder, folder, false, names, m_fileTypes);
-        for (const YString& name : names)
-            if (YFile::IsRegularFile(YFile::JoinPath(folder, name)))
-                files.Add(name);
-    }
-    else
-        files = GetFileList();
-
     YStringArray texts;
-    const YString textFolder = YFile::GetParentPath(text);
+    YString folder;
     int32_t found = 0;
-    for (int32_t i = 0; i < files.Count(); ++i)
+    bool relist = false;
+    try
     {
-        texts.Add(YFile::JoinPath(textFolder, files[i]));
-        if (files[i] == file)
-            found = i;
+        const YString full = FullPathOf(text);
+        folder = full.IsEmpty() ? YString() : YFile::GetParentPath(full);
+        const YString file = YFile::GetFileName(full);
+
+        // The disk is read here, on the main thread, and only for another folder.
+        relist = !m_listed || folder != m_listedFolder;
+        if (relist)
+        {
+            YStringArray names;
+            if (!folder.IsEmpty() && YFile::DirectoryExists(folder))
+                YFile::AddToFileList(false, true, folder, folder, false, names, m_fileTypes);
+            for (const YString& name : names)
+                if (YFile::IsRegularFile(YFile::JoinPath(folder, name)))
+                    files.Add(name);
+        }
+        else
+            files = GetFileList();
+
+        const YString textFolder = YFile::GetParentPath(text);
+        for (int32_t i = 0; i < files.Count(); ++i)
+        {
+            texts.Add(YFile::JoinPath(textFolder, files[i]));
+            if (files[i] == file)
+                found = i;
+        }
+    }
+    catch (...)
+    {
+        // A listing that fails keeps the lists it had, and host values pick from them again.
+        const YScopedLock lock(m_lock);
+        m_relisting = false;
+        throw;
     }
 
     const YScopedLock lock(m_lock);
