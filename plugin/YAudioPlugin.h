@@ -834,8 +834,20 @@ public:
     /// At a processed block's start (on the block road or the state road), after the values waiting for it were taken: when no audio
     /// ran since the values last moved without it (a set-up, a load, sleep on silence; for a
     /// module also its parent's such block), every value holds from the block's first sample
-    /// (SettleValues). Clears the jump-to-values switch. Audio thread; never allocates, never waits.
-    void StartBlockValues() noexcept;
+    /// (SettleValues). Clears the jump-to-values switch it found on, so that a switch another
+    /// thread turns on meanwhile holds for the next block. Inline: every module of every block
+    /// runs it, and rarely settles. Audio thread; never allocates, never waits.
+    void StartBlockValues() noexcept
+    {
+        const bool jump = JumpsToValues();
+        const bool settle = jump || (m_parent != nullptr && m_parent->m_settlesBlock);
+        m_settlesBlock = settle;
+        if (!settle)
+            return;
+        SettleValues();
+        if (jump)
+            SetJumpToValues(false);
+    }
 
     /// StateProcess under the plug-in's locks: the processing lock is only tried (unless the tree
     /// runs without it), and a busy lock silences the outputs and gives 0; with lockEvents the

@@ -59,15 +59,6 @@ void YAudioPlugin::SleepingBlock(float** outputs, int32_t frames, const YTranspo
     });
 }
 
-void YAudioPlugin::StartBlockValues() noexcept
-{
-    const bool settle = JumpsToValues() || (m_parent != nullptr && m_parent->m_settlesBlock);
-    m_settlesBlock = settle;
-    if (settle)
-        SettleValues();
-    SetJumpToValues(false);
-}
-
 void YAudioPlugin::SettleValues() noexcept
 {
     YCatchAll::Run("YAudioPlugin::SettleValues", [&] {
