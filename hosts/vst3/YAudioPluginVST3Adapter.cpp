@@ -57,6 +57,8 @@ tresult YAudioPluginVST3Adapter::queryInterface(const TUID iid, void** obj)
         *obj = static_cast<IComponent*>(this);
     else if (kIAudioProcessorId.Is(iid))
         *obj = static_cast<IAudioProcessor*>(this);
+    else if (kIProcessContextRequirementsId.Is(iid))
+        *obj = static_cast<IProcessContextRequirements*>(this);
     else if (kIEditControllerId.Is(iid))
         *obj = static_cast<IEditController*>(this);
     else if (kIEditController2Id.Is(iid))

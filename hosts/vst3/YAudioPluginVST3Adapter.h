@@ -22,6 +22,7 @@ class YVST3EditorView;
 
 class YAudioPluginVST3Adapter : public YVst3::IComponent,
                                 public YVst3::IAudioProcessor,
+                                public YVst3::IProcessContextRequirements,
                                 public YVst3::IEditController,
                                 public YVst3::IEditController2,
                                 public YVst3::IMidiMapping,
@@ -72,6 +73,10 @@ public:
     /// One host block. Audio thread; allocates nothing on its own road.
     YVst3::tresult process(YVst3::ProcessData& data) override;
     uint32_t getTailSamples() override;
+
+    // IProcessContextRequirements.
+    /// The context fields ReadTransport takes into the plug-in's transport.
+    uint32_t getProcessContextRequirements() override;
 
     // IEditController.
     YVst3::tresult setComponentState(YVst3::IBStream* state) override;

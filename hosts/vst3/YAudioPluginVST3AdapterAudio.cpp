@@ -231,6 +231,13 @@ void YAudioPluginVST3Adapter::ApplyParameterPoint(ParamID id, int32_t offset, do
     });
 }
 
+uint32_t YAudioPluginVST3Adapter::getProcessContextRequirements()
+{
+    // Every field ReadTransport reads; the project time in samples needs no request.
+    return kNeedTempo | kNeedTimeSignature | kNeedProjectTimeMusic | kNeedBarPositionMusic | kNeedCycleMusic |
+           kNeedTransportState;
+}
+
 void YAudioPluginVST3Adapter::ReadTransport(const ProcessContext* context)
 {
     YTransportInfo& transport = GetTransport();

@@ -81,6 +81,7 @@ inline constexpr Uid kIParameterFinderId{0x0F618302, 0x215D4587, 0xA512073C, 0x7
 inline constexpr Uid kIComponentHandler3Id{0x69F11617, 0xD26B400D, 0xA4B6B964, 0x7B6EBBAB};
 inline constexpr Uid kIContextMenuId{0x2E93C863, 0x0C9C4588, 0x97DBECF5, 0xAD17817D};
 inline constexpr Uid kIContextMenuTargetId{0x3CDF2E75, 0x85D34144, 0xBF86D36B, 0xD7C4894D};
+inline constexpr Uid kIProcessContextRequirementsId{0x2A654303, 0xEF764E3D, 0x95B5FE83, 0x730EF6D0};
 
 class FUnknown
 {
@@ -345,6 +346,23 @@ constexpr uint32_t kProjectTimeMusicValid = 1u << 9;
 constexpr uint32_t kTempoValid = 1u << 10;
 constexpr uint32_t kBarPositionValid = 1u << 11;
 constexpr uint32_t kTimeSigValid = 1u << 13;
+
+/// Asked of a processor (from interface version 3.7 on, a processor must answer it): which
+/// fields of ProcessContext the host has to fill for it. Bits of the answer that the adapter
+/// gives.
+constexpr uint32_t kNeedProjectTimeMusic = 1u << 2;
+constexpr uint32_t kNeedBarPositionMusic = 1u << 3;
+constexpr uint32_t kNeedCycleMusic = 1u << 4;
+constexpr uint32_t kNeedTempo = 1u << 6;
+constexpr uint32_t kNeedTimeSignature = 1u << 7;
+/// Playing, cycle active, recording.
+constexpr uint32_t kNeedTransportState = 1u << 10;
+
+class IProcessContextRequirements : public FUnknown
+{
+public:
+    virtual uint32_t getProcessContextRequirements() = 0;
+};
 
 struct ProcessData
 {

@@ -72,7 +72,8 @@ TEST(YVst3LibraryTest, InterfacesAreFoundExceptTheConnectionPoint)
     EXPECT_EQ(object, nullptr);
     EXPECT_EQ(host.controller->queryInterface(YVst3TestHost::Id(kIConnectionPointId), &object), kNoInterface);
     for (const Uid* id : {&kIComponentId, &kIAudioProcessorId, &kIEditControllerId, &kIEditController2Id,
-                          &kIUnitInfoId, &kIMidiMappingId, &kIInfoListenerId, &kIPluginBaseId, &kFUnknownId})
+                          &kIUnitInfoId, &kIMidiMappingId, &kIInfoListenerId, &kIPluginBaseId, &kFUnknownId,
+                          &kIProcessContextRequirementsId})
     {
         FUnknown* found = nullptr;
         ASSERT_EQ(host.processor->queryInterface(YVst3TestHost::Id(*id), reinterpret_cast<void**>(&found)), kResultOk);
@@ -454,6 +455,14 @@ TEST(YVst3LibraryTest, TransportFromTheProcessContext)
     context.tempo = 1.0;
     context.cycleEndMusic = 4.0;
     EXPECT_EQ(transport(&context), (std::vector<double>{-1, -1, 2.0, 9600, 4, 4, -1, -1, 0, 1}));
+
+    // The host is asked for each field read above, and for no other.
+    auto* requirements = host.Query<IProcessContextRequirements>(kIProcessContextRequirementsId);
+    ASSERT_NE(requirements, nullptr);
+    EXPECT_EQ(requirements->getProcessContextRequirements(),
+              kNeedTempo | kNeedProjectTimeMusic | kNeedBarPositionMusic | kNeedTimeSignature | kNeedCycleMusic |
+                  kNeedTransportState);
+    requirements->release();
 }
 
 TEST(YVst3LibraryTest, MIDIInAndOut)
