@@ -45,10 +45,10 @@ int32_t YFrequencyBinMap::Configure(int32_t fftSize, int32_t count, double sampl
         m_binsNeeded = 0;
         return 0;
     }
-    // Above half the rate nothing is there: from the second display bin held at the last position
-    // on, every one shows 0, interpolated part or not.
-    int32_t shown = 1;
-    while (shown < k && m_frequencies[shown - 1] < sampleRate / 2.0 - 1.0)
+    // Above half the rate nothing is there: every display bin past it shows 0, interpolated part
+    // or not.
+    int32_t shown = 0;
+    while (shown < k && m_frequencies[shown] <= sampleRate / 2.0)
         ++shown;
     m_shownCount = shown;
     int32_t dense = 1;
@@ -112,20 +112,15 @@ void YFrequencyBinMap::Map(const float* magnitudes, float* out, bool useMaximum,
         for (int32_t v = 0; v < dense; ++v)
             out[v] = std::exp(out[v]);
     }
-    if (dense == m_shownCount)
-    {
-        std::fill(out + dense, out + k, 0.0f);
-        return;
-    }
-    for (int32_t v = dense; v < k; ++v)
+    for (int32_t v = dense; v < m_shownCount; ++v)
     {
         const auto lo = static_cast<int32_t>(position[v - 1]);
         const auto hi = static_cast<int32_t>(position[v]);
         if (lo == hi)
         {
-            // Positions stop rising above the Nyquist limit: nothing is left to show.
-            std::fill(out + v, out + k, 0.0f);
-            return;
+            // The last display bins below half the rate can share the last FFT bin's position.
+            out[v] = magnitudes[lo];
+            continue;
         }
         float value = magnitudes[lo];
         if (useMaximum)
@@ -142,4 +137,5 @@ void YFrequencyBinMap::Map(const float* magnitudes, float* out, bool useMaximum,
         }
         out[v] = value;
     }
+    std::fill(out + std::max(dense, m_shownCount), out + k, 0.0f);
 }

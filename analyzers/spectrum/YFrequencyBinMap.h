@@ -25,7 +25,7 @@ public:
     int32_t Configure(int32_t fftSize, int32_t count, double sampleRate, double lowFrequency, double highFrequency);
     /// Writes the display values of the FFT magnitudes to out (DisplayBinCount() values); reads
     /// the first BinsNeeded() magnitudes and, for the summarised part, up to the last position.
-    /// Above half the rate every display bin after the first one there is 0. The analyzers pass
+    /// Every display bin above half the rate is 0. The analyzers pass
     /// useMaximum true and linear false.
     void Map(const float* magnitudes, float* out, bool useMaximum, bool linear);
 
@@ -51,7 +51,7 @@ private:
     double m_binsPerDecade = 0.0;
     YFloatArray m_positions;
     int32_t m_denseCount = 0;
-    // Display bins up to the first one above half the rate held at its predecessor's position.
+    // Leading display bins at or below half the rate.
     int32_t m_shownCount = 0;
     int32_t m_binsNeeded = 0;
     YFloatArray m_scratch;

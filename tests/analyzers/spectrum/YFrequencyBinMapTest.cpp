@@ -47,19 +47,50 @@ TEST(YFrequencyBinMapTest, MappingZerosAndRangesAboveNyquist)
     for (int v = map.DenseCount(); v < 1024; ++v)
         ASSERT_EQ(out[v], 0.0f) << v;
 
-    // Above 11025 Hz the positions stop rising: every display bin from the first that repeats
-    // its predecessor's position shows 0 even for a loud spectrum.
+    // Above 11025 Hz the positions stop rising: every display bin there shows 0 even for a loud
+    // spectrum, and the last one below still shows it.
     std::vector<float> loud(1025, 1.0f);
     map.Map(loud.data(), out.data(), true, false);
-    int firstRepeat = -1;
-    for (int v = 1; v < 1024 && firstRepeat < 0; ++v)
-        if (static_cast<int>(map.Positions()[v]) == static_cast<int>(map.Positions()[v - 1]) && v >= map.DenseCount())
-            firstRepeat = v;
-    ASSERT_GT(firstRepeat, 0);
-    EXPECT_GT(map.Frequencies()[firstRepeat], 11025.0f - 20.0f);
-    EXPECT_EQ(out[firstRepeat - 1], 1.0f);
-    for (int v = firstRepeat; v < 1024; ++v)
+    int firstAbove = 0;
+    while (firstAbove < 1024 && map.Frequencies()[firstAbove] <= 11025.0f)
+        ++firstAbove;
+    ASSERT_GT(firstAbove, map.DenseCount());
+    ASSERT_LT(firstAbove, 1024);
+    EXPECT_EQ(out[firstAbove - 1], 1.0f);
+    for (int v = firstAbove; v < 1024; ++v)
         ASSERT_EQ(out[v], 0.0f) << v;
+}
+
+TEST(YFrequencyBinMapTest, NoDisplayBinAboveHalfTheRateShowsALevel)
+{
+    // A tone in the last FFT bin, as the analyzer maps it: every display bin up to half the rate
+    // shows a level, none above it does. The whole axis at 22.05 kHz with 64 and 128 points and at
+    // 32 kHz with 256 once showed one display bin past half the rate.
+    for (const int32_t fftSize : {64, 128, 256, 512, 1024, 2048, 4096, 16384})
+    {
+        for (const double rate : {8000.0, 11025.0, 22050.0, 32000.0, 39062.5, 40000.0, 44100.0, 48000.0})
+        {
+            for (const int32_t count : {1024, 411, 2})
+            {
+                SCOPED_TRACE(std::to_string(fftSize) + " points at " + std::to_string(rate) + " Hz, " +
+                             std::to_string(count) + " display bins");
+                YFrequencyBinMap map;
+                map.Configure(fftSize, count, rate, 20.0, 20000.0);
+                std::vector<float> b(static_cast<size_t>(fftSize / 2), 1e-6f);
+                b.back() = 1.0f;
+                std::vector<float> out(static_cast<size_t>(count), -1.0f);
+                map.Map(b.data(), out.data(), true, false);
+                for (int32_t v = 0; v < count; ++v)
+                {
+                    const double frequency = map.Frequencies()[v];
+                    if (frequency > rate / 2.0)
+                        ASSERT_EQ(out[static_cast<size_t>(v)], 0.0f) << v << " at " << frequency << " Hz";
+                    else
+                        ASSERT_GT(out[static_cast<size_t>(v)], 1e-7f) << v << " at " << frequency << " Hz";
+                }
+            }
+        }
+    }
 }
 
 TEST(YFrequencyBinMapTest, PeaksAreRebuiltByTheParabolaAndFlanksLinearly)
@@ -179,13 +210,13 @@ TEST(YFrequencyBinMapTest, NoMappingReadsPastTheLastFFTBin)
                             ASSERT_TRUE(std::isfinite(out[static_cast<size_t>(v)])) << v;
                     }
                 }
-                // Display bins within the last FFT bin hold its value up to the first one past
-                // half the rate; the ones after it show 0.
+                // Display bins within the last FFT bin hold its value up to half the rate; the
+                // ones above it show 0.
                 map.Map(b, out.data(), true, true);
-                const double half = rate / axis.rateDivider / 2.0 - 1.0;
+                const double half = rate / axis.rateDivider / 2.0;
                 for (int32_t v = 0; v < std::min(map.DenseCount(), axis.count); ++v)
                 {
-                    if (v >= 1 && map.Frequencies()[v - 1] >= half)
+                    if (map.Frequencies()[v] > half)
                     {
                         ASSERT_EQ(out[static_cast<size_t>(v)], 0.0f) << v;
                     }

@@ -213,8 +213,7 @@ TEST(YMBAnalyzerTest, ASinePeaksAtItsDisplayBinWithItsLevel)
 TEST(YMBAnalyzerTest, NothingShowsAboveHalfTheRate)
 {
     // Small frames at rates whose half lies below the axis' 20 kHz: a -6 dBFS sine just below half
-    // the rate shows up to there, and every display bin beyond the first one past half the rate
-    // is 0.
+    // the rate shows up to there, and every display bin above half the rate is 0.
     for (const double rate : {22050.0, 32000.0})
     {
         for (const int32_t power : {6, 7, 8})
@@ -232,7 +231,7 @@ TEST(YMBAnalyzerTest, NothingShowsAboveHalfTheRate)
             rig.Run(static_cast<int64_t>(rate / 4), {f, 0.5});
             const std::vector<float> s = rig.Spectrum(0);
             int32_t firstAbove = 0;
-            while (DisplayFrequency(firstAbove) < rate / 2.0 - 1.0)
+            while (DisplayFrequency(firstAbove) <= rate / 2.0)
                 ++firstAbove;
             ASSERT_LT(firstAbove + 1, kDisplayBins);
             // The sine's peak, within an FFT bin of its frequency, at its level (within 2 dB: the
@@ -240,8 +239,8 @@ TEST(YMBAnalyzerTest, NothingShowsAboveHalfTheRate)
             const int32_t peak = PeakBin(s);
             EXPECT_NEAR(DisplayFrequency(peak), f, rate / n);
             EXPECT_NEAR(Decibels(s[static_cast<size_t>(peak)]), kFullScaleDb - 6.02, 2.0);
-            EXPECT_GT(s[static_cast<size_t>(firstAbove)], 0.0f) << "the last bin itself still shows";
-            for (int32_t v = firstAbove + 1; v < kDisplayBins; ++v)
+            EXPECT_GT(s[static_cast<size_t>(firstAbove - 1)], 0.0f) << "the last bin itself still shows";
+            for (int32_t v = firstAbove; v < kDisplayBins; ++v)
                 ASSERT_EQ(s[static_cast<size_t>(v)], 0.0f) << "display bin " << v << " at " << DisplayFrequency(v) << " Hz";
         }
     }
