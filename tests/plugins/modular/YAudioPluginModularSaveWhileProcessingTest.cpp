@@ -24,15 +24,19 @@ TEST(YAudioPluginModularSaveWhileProcessing, ASaveAmongBlocksReadsOnlyAndWritesT
     host.Run();
     const std::string between = SaveChunk(host.adapter);
 
+    // The blocks go on until a few saves have run among them, however the threads are scheduled.
     std::atomic<bool> done{false};
+    std::atomic<int32_t> saves{0};
     std::thread audio([&] {
-        for (int32_t b = 0; b < 1500; ++b)
+        for (int32_t b = 0; b < 1500 || saves.load() < 4; ++b)
             host.Run();
         done = true;
     });
     std::vector<std::string> among;
-    while (!done.load())
+    while (!done.load()) {
         among.push_back(SaveChunk(host.adapter));
+        saves.fetch_add(1);
+    }
     audio.join();
 
     ASSERT_FALSE(among.empty());
