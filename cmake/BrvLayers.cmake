@@ -34,6 +34,9 @@ set(BRV_LAYERS "")
 # counting lock calls that the audio-thread tests use wrap the C heap calls and the system's
 # blocking lock calls at link time.
 file(GLOB BRV_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/*.cpp)
+# The test programs of the kernels and the layers above also take the run's kernel level cap
+# (BRV_KERNEL_LEVEL_CAP, tests/support/kernels/).
+file(GLOB BRV_KERNEL_TEST_SUPPORT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/support/kernels/*.cpp)
 set(BRV_TEST_HEAP_WRAP
     -Wl,--wrap=malloc -Wl,--wrap=calloc -Wl,--wrap=realloc -Wl,--wrap=free
     -Wl,--wrap=aligned_alloc -Wl,--wrap=posix_memalign
@@ -105,7 +108,11 @@ function(brv_layer name)
     # tests/hosts/stress/ is the stress host, a program of its own (cmake/BrvStressTests.cmake).
     list(FILTER tests EXCLUDE REGEX "/tests/${name}/stress/")
     if(tests)
-      add_executable(brv_${name}_tests ${tests} ${BRV_TEST_SUPPORT_SOURCES})
+      set(support ${BRV_TEST_SUPPORT_SOURCES})
+      if(name STREQUAL "kernels" OR "kernels" IN_LIST L_DEPS)
+        list(APPEND support ${BRV_KERNEL_TEST_SUPPORT_SOURCES})
+      endif()
+      add_executable(brv_${name}_tests ${tests} ${support})
       brv_target_defaults(brv_${name}_tests)
       target_link_options(brv_${name}_tests PRIVATE ${BRV_TEST_HEAP_WRAP})
       target_compile_definitions(brv_${name}_tests PRIVATE BRV_TEST_MODULE_DIR="${CMAKE_BINARY_DIR}")

@@ -2,8 +2,10 @@
 // lanes (four double lanes, the float kinds evaluated in double as eight floats widened to two
 // double vectors), so every value gets the SSE2 form's bits. The last values of a block, fewer than
 // a register, take one more step of the same operations through a masked load and a masked store,
-// which reads and writes nothing beyond the block. Nothing is fused: the build keeps floating-point
-// contraction off here as everywhere.
+// which reads and writes nothing beyond the block. The build keeps floating-point contraction off
+// here as everywhere; what is fused is written out: the float quadratic (and the linear map through
+// the scale-and-offset slot), the double quadratic and the square-root-warped quadratic round each
+// product with its sum once, so their bits may differ from the SSE2 form's in the last places.
 //
 // The power and sine kinds are the exception: their vector steps take the vector approximations
 // (kernels/avx2/detail/YVectorMathAvx2.h) and their last values the C library, with the final
@@ -244,10 +246,8 @@ struct Quadratic
         : m_a2(_mm256_set1_pd(p.m_a2)), m_a1(_mm256_set1_pd(p.m_a1)), m_a0(_mm256_set1_pd(p.m_a0))
     {
     }
-    __m256d operator()(__m256d x) const
-    {
-        return _mm256_add_pd(_mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(m_a2, x), m_a1), x), m_a0);
-    }
+    // fma(fma(a2, x, a1), x, a0) in double.
+    __m256d operator()(__m256d x) const { return _mm256_fmadd_pd(_mm256_fmadd_pd(m_a2, x, m_a1), x, m_a0); }
 };
 
 struct SqrtQuadratic
@@ -263,9 +263,8 @@ struct SqrtQuadratic
     __m256d operator()(__m256d x) const
     {
         // max returns its second operand for a NaN radicand, so NaN counts as 0 like a negative one.
-        const __m256d radicand =
-            _mm256_max_pd(_mm256_add_pd(_mm256_mul_pd(m_radicandSlope, x), m_radicandOffset), _mm256_setzero_pd());
-        return m_outer(_mm256_add_pd(_mm256_mul_pd(m_rootScale, _mm256_sqrt_pd(radicand)), m_rootOffset));
+        const __m256d radicand = _mm256_max_pd(_mm256_fmadd_pd(m_radicandSlope, x, m_radicandOffset), _mm256_setzero_pd());
+        return m_outer(_mm256_fmadd_pd(m_rootScale, _mm256_sqrt_pd(radicand), m_rootOffset));
     }
 };
 

@@ -1,8 +1,11 @@
-// AVX2 forms of the float block, channel and stereo kernels: the SSE2 forms' operations in their
-// order on wider registers, so that every value gets the SSE2 form's bits and a plug-in sounds the
-// same on every processor. Nothing is fused: the build keeps floating-point contraction off here as
-// everywhere. Eight floats per step; the rest of a block is either handed to the SSE2 form (where
-// an element's value does not depend on its index) or done by one masked step.
+// AVX2 forms of the float block, channel and stereo kernels, eight floats per step; the rest of a
+// block is either handed to the SSE2 form (where an element's value does not depend on its index)
+// or done by one masked step (or element by element) with the same formula. The build keeps
+// floating-point contraction off here as everywhere, so what is fused is written out: the scaled
+// sums, the mixes, the crossfade, the complex product and the mix-toward kernels round each product
+// with its sum once (std::fma in their rests), and their bits may differ from the SSE2 form's in
+// the last place. The other kernels take the SSE2 forms' operations in their order, so the same
+// bits.
 //
 // This file is built for AVX2. Its helpers have internal linkage (the shared gain step too) and it
 // calls no inline function shared with the baseline files, so none is ever emitted from here, where
@@ -514,6 +517,18 @@ template <typename Body>
         body(i);
 }
 
+/// Steps8 over whole steps, then the last fewer than eight elements as one masked step of the same
+/// body, which gets each element the bits a whole step gives it: body(access, i) with access Full
+/// or Masked.
+template <typename Body>
+[[gnu::always_inline]] inline void EveryStep(int32_t n, Body&& body)
+{
+    int32_t i = 0;
+    Steps8(n, i, [&](int32_t at) { body(Full{}, at); });
+    if (i < n)
+        body(Masked(n - i), i);
+}
+
 inline __m256 Load(const float* p)
 {
     return _mm256_loadu_ps(p);
@@ -524,22 +539,50 @@ inline void Store(float* p, __m256 v)
     _mm256_storeu_ps(p, v);
 }
 
-/// Lane j holds float(start + (i + j) step): the ramp formed in double per element, as the SSE2
-/// form forms it (indices are exact in double).
-inline __m256 Ramp(double start, double step, int32_t i)
+/// A linear ramp kept in double, eight lanes at a time: lane k starts at fma(step, k, start) and
+/// every group of eight advances all lanes by 8 step (one double addition each); each group is
+/// rounded to floats where it is used.
+class RampLanes
 {
-    const __m256d base = _mm256_set1_pd(static_cast<double>(i));
-    const __m256d s = _mm256_set1_pd(start);
-    const __m256d d = _mm256_set1_pd(step);
-    const __m256d lo = _mm256_add_pd(s, _mm256_mul_pd(_mm256_add_pd(base, _mm256_setr_pd(0.0, 1.0, 2.0, 3.0)), d));
-    const __m256d hi = _mm256_add_pd(s, _mm256_mul_pd(_mm256_add_pd(base, _mm256_setr_pd(4.0, 5.0, 6.0, 7.0)), d));
-    return _mm256_set_m128(_mm256_cvtpd_ps(hi), _mm256_cvtpd_ps(lo));
+public:
+    RampLanes(double start, double step)
+        : m_low(_mm256_fmadd_pd(_mm256_set1_pd(step), _mm256_setr_pd(0.0, 1.0, 2.0, 3.0), _mm256_set1_pd(start))),
+          m_high(_mm256_fmadd_pd(_mm256_set1_pd(step), _mm256_setr_pd(4.0, 5.0, 6.0, 7.0), _mm256_set1_pd(start))),
+          m_advance(_mm256_set1_pd(8.0 * step))
+    {
+    }
+
+    /// The next eight ramp values as floats.
+    __m256 Next()
+    {
+        const __m256 values = _mm256_set_m128(_mm256_cvtpd_ps(m_high), _mm256_cvtpd_ps(m_low));
+        m_low = _mm256_add_pd(m_low, m_advance);
+        m_high = _mm256_add_pd(m_high, m_advance);
+        return values;
+    }
+
+private:
+    __m256d m_low, m_high, m_advance;
+};
+
+/// The ramp's vector part over the first n rounded down to a multiple of Block elements, Block / 8
+/// groups per iteration: body(first element, the group's eight values) per group. Returns where
+/// the element-by-element rest begins.
+template <int32_t Block, typename Body>
+[[gnu::always_inline]] inline int32_t RampSteps(int32_t n, RampLanes& ramp, Body&& body)
+{
+    int32_t i = 0;
+    for (; i + Block <= n; i += Block)
+        for (int32_t group = 0; group < Block; group += 8)
+            body(i + group, ramp.Next());
+    return i;
 }
 
-/// The ramp value of one element, as the SSE2 form's one-lane steps form it.
-inline float RampAt(double start, double step, int32_t i)
+/// The ramp value at element q where the rest begins, fma(q, step, start); the rest adds step
+/// after each element.
+inline double RestStart(double start, double step, int32_t q)
 {
-    return static_cast<float>(start + static_cast<double>(i) * step);
+    return std::fma(static_cast<double>(q), step, start);
 }
 
 inline __m256 FlipSign(__m256 v)
@@ -594,11 +637,12 @@ double FillRamp(float* dst, int32_t n, double start, double step)
 {
     if (n <= 0)
         return start;
-    int32_t i = 0;
-    Steps8(n, i, [&](int32_t at) { Store(dst + at, Ramp(start, step, at)); });
-    for (; i < n; ++i)
-        dst[i] = RampAt(start, step, i);
-    return start + static_cast<double>(n) * step;
+    RampLanes ramp(start, step);
+    int32_t i = RampSteps<32>(n, ramp, [&](int32_t at, __m256 g) { Store(dst + at, g); });
+    double g = RestStart(start, step, i);
+    for (; i < n; ++i, g += step)
+        dst[i] = static_cast<float>(g);
+    return g;
 }
 
 void Fraction(float* dst, const float* src, int32_t n)
@@ -644,30 +688,33 @@ double MultiplyByRamp(float* dst, const float* src, int32_t n, double start, dou
 {
     if (n <= 0)
         return start;
-    int32_t i = 0;
-    Steps8(n, i, [&](int32_t at) { Store(dst + at, _mm256_mul_ps(Ramp(start, step, at), Load(src + at))); });
-    for (; i < n; ++i)
-        dst[i] = RampAt(start, step, i) * src[i];
-    return start + static_cast<double>(n) * step;
+    RampLanes ramp(start, step);
+    int32_t i = RampSteps<32>(n, ramp, [&](int32_t at, __m256 g) { Store(dst + at, _mm256_mul_ps(g, Load(src + at))); });
+    double g = RestStart(start, step, i);
+    for (; i < n; ++i, g += step)
+        dst[i] = static_cast<float>(g) * src[i];
+    return g;
 }
 
 void AddScaled(float* dst, const float* src, int32_t n, float k)
 {
+    // fma(k, src, dst).
     const __m256 vk = _mm256_set1_ps(k);
-    int32_t i = 0;
-    Steps8(n, i, [&](int32_t at) { Store(dst + at, _mm256_add_ps(Load(dst + at), _mm256_mul_ps(Load(src + at), vk))); });
-    if (i < n)
-        YKernelsSse2::AddScaled(dst + i, src + i, n - i, k);
+    EveryStep(n, [&](const auto& access, int32_t at) {
+        access.Store(dst + at, _mm256_fmadd_ps(vk, access.Load(src + at), access.Load(dst + at)));
+    });
 }
 
 void AddScaledRamp(float* dst, const float* src, int32_t n, double start, double step)
 {
-    int32_t i = 0;
-    Steps8(n, i, [&](int32_t at) {
-        Store(dst + at, _mm256_add_ps(Load(dst + at), _mm256_mul_ps(Ramp(start, step, at), Load(src + at))));
+    // fma(src, g, dst).
+    RampLanes ramp(start, step);
+    int32_t i = RampSteps<32>(n, ramp, [&](int32_t at, __m256 g) {
+        Store(dst + at, _mm256_fmadd_ps(Load(src + at), g, Load(dst + at)));
     });
-    for (; i < n; ++i)
-        dst[i] = dst[i] + RampAt(start, step, i) * src[i];
+    double g = RestStart(start, step, i);
+    for (; i < n; ++i, g += step)
+        dst[i] = std::fma(src[i], static_cast<float>(g), dst[i]);
 }
 
 void AddThenScale(float* dst, const float* src, int32_t n, float c, float k)
@@ -741,71 +788,69 @@ void MultiplyScaled(float* dst, const float* a, const float* b, int32_t n, float
 
 void AddProductScaled(float* dst, const float* a, const float* b, int32_t n, float k)
 {
+    // fma(b, k a, dst).
     const __m256 vk = _mm256_set1_ps(k);
-    int32_t i = 0;
-    Steps8(n, i, [&](int32_t at) {
-        Store(dst + at, _mm256_add_ps(Load(dst + at), _mm256_mul_ps(_mm256_mul_ps(Load(a + at), vk), Load(b + at))));
+    EveryStep(n, [&](const auto& access, int32_t at) {
+        access.Store(dst + at, _mm256_fmadd_ps(access.Load(b + at), _mm256_mul_ps(vk, access.Load(a + at)),
+                                               access.Load(dst + at)));
     });
-    if (i < n)
-        YKernelsSse2::AddProductScaled(dst + i, a + i, b + i, n - i, k);
 }
 
 void Mix(float* dst, const float* a, const float* b, int32_t n, float ka, float kb)
 {
+    // fma(kb, b, ka a).
     const __m256 va = _mm256_set1_ps(ka);
     const __m256 vb = _mm256_set1_ps(kb);
-    int32_t i = 0;
-    Steps8(n, i, [&](int32_t at) {
-        Store(dst + at, _mm256_add_ps(_mm256_mul_ps(Load(b + at), vb), _mm256_mul_ps(Load(a + at), va)));
+    EveryStep(n, [&](const auto& access, int32_t at) {
+        access.Store(dst + at, _mm256_fmadd_ps(vb, access.Load(b + at), _mm256_mul_ps(va, access.Load(a + at))));
     });
-    if (i < n)
-        YKernelsSse2::Mix(dst + i, a + i, b + i, n - i, ka, kb);
 }
 
 void MixInto(float* dst, const float* src, int32_t n, float kDst, float kSrc)
 {
+    // fma(kSrc, src, kDst dst).
     const __m256 vd = _mm256_set1_ps(kDst);
     const __m256 vs = _mm256_set1_ps(kSrc);
-    int32_t i = 0;
-    Steps8(n, i, [&](int32_t at) {
-        Store(dst + at, _mm256_add_ps(_mm256_mul_ps(Load(src + at), vs), _mm256_mul_ps(Load(dst + at), vd)));
+    EveryStep(n, [&](const auto& access, int32_t at) {
+        access.Store(dst + at, _mm256_fmadd_ps(vs, access.Load(src + at), _mm256_mul_ps(vd, access.Load(dst + at))));
     });
-    if (i < n)
-        YKernelsSse2::MixInto(dst + i, src + i, n - i, kDst, kSrc);
 }
 
 void MixByBuffers(float* dst, const float* src, int32_t n, const float* gDst, const float* gSrc)
 {
-    int32_t i = 0;
-    Steps8(n, i, [&](int32_t at) {
-        Store(dst + at, _mm256_add_ps(_mm256_mul_ps(Load(gSrc + at), Load(src + at)),
-                                      _mm256_mul_ps(Load(gDst + at), Load(dst + at))));
+    // fma(gSrc, src, gDst dst).
+    EveryStep(n, [&](const auto& access, int32_t at) {
+        access.Store(dst + at, _mm256_fmadd_ps(access.Load(gSrc + at), access.Load(src + at),
+                                               _mm256_mul_ps(access.Load(gDst + at), access.Load(dst + at))));
     });
-    if (i < n)
-        YKernelsSse2::MixByBuffers(dst + i, src + i, n - i, gDst + i, gSrc + i);
 }
 
 void MixRamped(float* dst, const float* a, const float* b, int32_t n, double gaStart, double gaStep, double gbStart,
                double gbStep)
 {
+    // fma(gb, b, ga a), both ramps in step, sixteen elements per iteration.
+    RampLanes rampA(gaStart, gaStep);
+    RampLanes rampB(gbStart, gbStep);
     int32_t i = 0;
-    Steps8(n, i, [&](int32_t at) {
-        Store(dst + at, _mm256_add_ps(_mm256_mul_ps(Ramp(gbStart, gbStep, at), Load(b + at)),
-                                      _mm256_mul_ps(Ramp(gaStart, gaStep, at), Load(a + at))));
-    });
-    for (; i < n; ++i)
-        dst[i] = RampAt(gbStart, gbStep, i) * b[i] + RampAt(gaStart, gaStep, i) * a[i];
+    for (; i + 16 <= n; i += 16)
+        for (int32_t at = i; at < i + 16; at += 8)
+        {
+            const __m256 ga = rampA.Next();
+            Store(dst + at, _mm256_fmadd_ps(rampB.Next(), Load(b + at), _mm256_mul_ps(ga, Load(a + at))));
+        }
+    double ga = RestStart(gaStart, gaStep, i);
+    double gb = RestStart(gbStart, gbStep, i);
+    for (; i < n; ++i, ga += gaStep, gb += gbStep)
+        dst[i] = std::fma(static_cast<float>(gb), b[i], static_cast<float>(ga) * a[i]);
 }
 
 void CrossfadeByBuffer(float* dst, const float* a, const float* b, int32_t n, const float* t)
 {
-    int32_t i = 0;
-    Steps8(n, i, [&](int32_t at) {
-        const __m256 va = Load(a + at);
-        Store(dst + at, _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(Load(b + at), va), Load(t + at)), va));
+    // fma(b - a, t, a).
+    EveryStep(n, [&](const auto& access, int32_t at) {
+        const __m256 va = access.Load(a + at);
+        access.Store(dst + at, _mm256_fmadd_ps(_mm256_sub_ps(access.Load(b + at), va), access.Load(t + at), va));
     });
-    if (i < n)
-        YKernelsSse2::CrossfadeByBuffer(dst + i, a + i, b + i, n - i, t + i);
 }
 
 void ComplexMultiplyConjugate(float* dst, const float* a, const float* b, int32_t n)
@@ -813,26 +858,28 @@ void ComplexMultiplyConjugate(float* dst, const float* a, const float* b, int32_
     int32_t i = 0;
     for (; i + 8 <= n; i += 8)
     {
-        // The SSE2 form's shuffles, which stay within 128-bit halves: unpacked, the low and high
-        // halves give values 0-3 and 4-7 in their order.
+        // The real and imaginary parts split by shuffles that stay within 128-bit halves:
+        // unpacked, the low and high halves give values 0-3 and 4-7 in their order.
         const __m256 a0 = Load(a + 2 * i);
         const __m256 a1 = Load(a + 2 * i + 8);
         const __m256 b0 = Load(b + 2 * i);
         const __m256 b1 = Load(b + 2 * i + 8);
-        // (ar br, ai bi) and (ar bi, ai br) per value.
-        const __m256 p0 = _mm256_mul_ps(a0, b0);
-        const __m256 p1 = _mm256_mul_ps(a1, b1);
-        const __m256 q0 = _mm256_mul_ps(a0, _mm256_shuffle_ps(b0, b0, _MM_SHUFFLE(2, 3, 0, 1)));
-        const __m256 q1 = _mm256_mul_ps(a1, _mm256_shuffle_ps(b1, b1, _MM_SHUFFLE(2, 3, 0, 1)));
-        const __m256 re = _mm256_add_ps(_mm256_shuffle_ps(p0, p1, _MM_SHUFFLE(2, 0, 2, 0)),
-                                        _mm256_shuffle_ps(p0, p1, _MM_SHUFFLE(3, 1, 3, 1)));
-        const __m256 im = _mm256_sub_ps(_mm256_shuffle_ps(q0, q1, _MM_SHUFFLE(3, 1, 3, 1)),
-                                        _mm256_shuffle_ps(q0, q1, _MM_SHUFFLE(2, 0, 2, 0)));
+        const __m256 ar = _mm256_shuffle_ps(a0, a1, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m256 ai = _mm256_shuffle_ps(a0, a1, _MM_SHUFFLE(3, 1, 3, 1));
+        const __m256 br = _mm256_shuffle_ps(b0, b1, _MM_SHUFFLE(2, 0, 2, 0));
+        const __m256 bi = _mm256_shuffle_ps(b0, b1, _MM_SHUFFLE(3, 1, 3, 1));
+        // re = fma(bi, ai, br ar), im = fma(br, ai, -(bi ar)).
+        const __m256 re = _mm256_fmadd_ps(bi, ai, _mm256_mul_ps(br, ar));
+        const __m256 im = _mm256_fmsub_ps(br, ai, _mm256_mul_ps(bi, ar));
         Store(dst + 2 * i, _mm256_unpacklo_ps(re, im));
         Store(dst + 2 * i + 8, _mm256_unpackhi_ps(re, im));
     }
-    if (i < n)
-        YKernelsSse2::ComplexMultiplyConjugate(dst + 2 * i, a + 2 * i, b + 2 * i, n - i);
+    for (; i < n; ++i)
+    {
+        const float ar = a[2 * i], ai = a[2 * i + 1], br = b[2 * i], bi = b[2 * i + 1];
+        dst[2 * i] = std::fma(bi, ai, br * ar);
+        dst[2 * i + 1] = std::fma(br, ai, -(bi * ar));
+    }
 }
 
 void FourthPower(float* dst, const float* src, int32_t n)
@@ -857,23 +904,11 @@ void Add(float* dst, const float* src, int32_t n)
 
 void MultiplyByGeometricRamp(float* dst, const float* src, int32_t n, double r)
 {
-    // The SSE2 form's four chains of gains r^i, r^(i+1), r^(i+2), r^(i+3), each advanced by r^4,
-    // in one register: the same products, so the same bits.
-    const double r2 = r * r;
-    const __m256d step = _mm256_set1_pd(r2 * r2);
-    __m256d gain = _mm256_setr_pd(1.0, r, r2, r2 * r);
-    int32_t i = 0;
-    for (; i + 4 <= n; i += 4)
-    {
-        _mm_storeu_ps(dst + i, _mm256_cvtpd_ps(_mm256_mul_pd(_mm256_cvtps_pd(_mm_loadu_ps(src + i)), gain)));
-        gain = _mm256_mul_pd(gain, step);
-    }
-    double g = _mm256_cvtsd_f64(gain);
-    for (; i < n; ++i)
-    {
+    // One gain in double: exactly 1 first, then times r after each element; no vector part, as
+    // every gain is the one before it times r.
+    double g = 1.0;
+    for (int32_t i = 0; i < n; ++i, g *= r)
         dst[i] = static_cast<float>(static_cast<double>(src[i]) * g);
-        g *= r;
-    }
 }
 
 void AddConstant(float* dst, int32_t n, float a, float b)
@@ -894,42 +929,36 @@ void SubtractConstant(float* dst, int32_t n, float a, float b)
         YKernelsSse2::SubtractConstant(dst + i, n - i, a, b);
 }
 
+// The mix-toward kernels: fma(amount, target - dst, dst), the selections taking dst where either
+// operand is NaN.
 void MaxConstantMix(float* dst, int32_t n, float c, float amount)
 {
     const __m256 vc = _mm256_set1_ps(c);
     const __m256 va = _mm256_set1_ps(amount);
-    int32_t i = 0;
-    Steps8(n, i, [&](int32_t at) {
-        const __m256 d = Load(dst + at);
-        Store(dst + at, _mm256_add_ps(d, _mm256_mul_ps(_mm256_sub_ps(_mm256_max_ps(vc, d), d), va)));
+    EveryStep(n, [&](const auto& access, int32_t at) {
+        const __m256 d = access.Load(dst + at);
+        access.Store(dst + at, _mm256_fmadd_ps(va, _mm256_sub_ps(_mm256_max_ps(vc, d), d), d));
     });
-    if (i < n)
-        YKernelsSse2::MaxConstantMix(dst + i, n - i, c, amount);
 }
 
 void MinConstantMix(float* dst, int32_t n, float c, float amount)
 {
     const __m256 vc = _mm256_set1_ps(c);
     const __m256 va = _mm256_set1_ps(amount);
-    int32_t i = 0;
-    Steps8(n, i, [&](int32_t at) {
-        const __m256 d = Load(dst + at);
-        Store(dst + at, _mm256_add_ps(d, _mm256_mul_ps(_mm256_sub_ps(_mm256_min_ps(vc, d), d), va)));
+    EveryStep(n, [&](const auto& access, int32_t at) {
+        const __m256 d = access.Load(dst + at);
+        access.Store(dst + at, _mm256_fmadd_ps(va, _mm256_sub_ps(_mm256_min_ps(vc, d), d), d));
     });
-    if (i < n)
-        YKernelsSse2::MinConstantMix(dst + i, n - i, c, amount);
 }
 
 void MultiplyMix(float* dst, const float* src, int32_t n, float amount)
 {
+    // fma(-amount, fma(-src, dst, dst), dst).
     const __m256 va = _mm256_set1_ps(amount);
-    int32_t i = 0;
-    Steps8(n, i, [&](int32_t at) {
-        const __m256 d = Load(dst + at);
-        Store(dst + at, _mm256_add_ps(d, _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(Load(src + at), d), d), va)));
+    EveryStep(n, [&](const auto& access, int32_t at) {
+        const __m256 d = access.Load(dst + at);
+        access.Store(dst + at, _mm256_fnmadd_ps(va, _mm256_fnmadd_ps(access.Load(src + at), d, d), d));
     });
-    if (i < n)
-        YKernelsSse2::MultiplyMix(dst + i, src + i, n - i, amount);
 }
 
 void AddMix(float* dst, const float* src, int32_t n, float amount)
@@ -939,35 +968,29 @@ void AddMix(float* dst, const float* src, int32_t n, float amount)
 
 void SubtractMix(float* dst, const float* src, int32_t n, float amount)
 {
+    // fma(-amount, src, dst).
     const __m256 va = _mm256_set1_ps(amount);
-    int32_t i = 0;
-    Steps8(n, i, [&](int32_t at) { Store(dst + at, _mm256_sub_ps(Load(dst + at), _mm256_mul_ps(Load(src + at), va))); });
-    if (i < n)
-        YKernelsSse2::SubtractMix(dst + i, src + i, n - i, amount);
+    EveryStep(n, [&](const auto& access, int32_t at) {
+        access.Store(dst + at, _mm256_fnmadd_ps(va, access.Load(src + at), access.Load(dst + at)));
+    });
 }
 
 void MaxMix(float* dst, const float* src, int32_t n, float amount)
 {
     const __m256 va = _mm256_set1_ps(amount);
-    int32_t i = 0;
-    Steps8(n, i, [&](int32_t at) {
-        const __m256 d = Load(dst + at);
-        Store(dst + at, _mm256_add_ps(d, _mm256_mul_ps(_mm256_sub_ps(_mm256_max_ps(Load(src + at), d), d), va)));
+    EveryStep(n, [&](const auto& access, int32_t at) {
+        const __m256 d = access.Load(dst + at);
+        access.Store(dst + at, _mm256_fmadd_ps(va, _mm256_sub_ps(_mm256_max_ps(access.Load(src + at), d), d), d));
     });
-    if (i < n)
-        YKernelsSse2::MaxMix(dst + i, src + i, n - i, amount);
 }
 
 void MinMix(float* dst, const float* src, int32_t n, float amount)
 {
     const __m256 va = _mm256_set1_ps(amount);
-    int32_t i = 0;
-    Steps8(n, i, [&](int32_t at) {
-        const __m256 d = Load(dst + at);
-        Store(dst + at, _mm256_add_ps(d, _mm256_mul_ps(_mm256_sub_ps(_mm256_min_ps(Load(src + at), d), d), va)));
+    EveryStep(n, [&](const auto& access, int32_t at) {
+        const __m256 d = access.Load(dst + at);
+        access.Store(dst + at, _mm256_fmadd_ps(va, _mm256_sub_ps(_mm256_min_ps(access.Load(src + at), d), d), d));
     });
-    if (i < n)
-        YKernelsSse2::MinMix(dst + i, src + i, n - i, amount);
 }
 
 } // namespace YKernelsAvx2

@@ -260,25 +260,31 @@ void FusedLinearMap(T* dst, const T* src, int32_t n)
         dst[i] = std::fma(src[i], static_cast<T>(kLinear.m_slope), static_cast<T>(kLinear.m_offset));
 }
 
-// The start and step of the quadratic Fill case.
+// The start and step of the quadratic Fill cases.
 constexpr double kQuadraticFillStart = -0.75;
 constexpr double kQuadraticFillStep = 0.013;
 
-// The float quadratic forms of the AVX2 level round once, on the positions that level lays out
-// (start + i step formed in double, as the reference does): the computation they give there.
+// The quadratic and square-root-warped quadratic forms of the AVX2 level round once, on the
+// positions that level lays out (start + i step formed in double, as the reference does): the
+// computation they give there.
 template <typename T>
 std::function<void(T*, const T*, int32_t)> FusedAvx2Form(std::string_view name)
 {
-    if constexpr (std::is_same_v<T, float>)
-    {
-        if (name == "CurveQuadraticMapFloat")
-            return [](T* dst, const T* src, int32_t n) { Fused::CurveQuadraticMap<T>(&kQuadratic, dst, src, n); };
-        if (name == "CurveQuadraticFillFloat")
-            return [](T* dst, const T*, int32_t n) {
-                for (int32_t i = 0; i < n; ++i)
-                    dst[i] = Fused::Quadratic(kQuadratic, static_cast<T>(kQuadraticFillStart + i * kQuadraticFillStep));
-            };
-    }
+    const auto position = [](int32_t i) { return kQuadraticFillStart + i * kQuadraticFillStep; };
+    if (name == "CurveQuadraticMapFloat" || name == "CurveQuadraticMapDouble")
+        return [](T* dst, const T* src, int32_t n) { Fused::CurveQuadraticMap<T>(&kQuadratic, dst, src, n); };
+    if (name == "CurveQuadraticFillFloat" || name == "CurveQuadraticFillDouble")
+        return [position](T* dst, const T*, int32_t n) {
+            for (int32_t i = 0; i < n; ++i)
+                dst[i] = Fused::Quadratic(kQuadratic, static_cast<T>(position(i)));
+        };
+    if (name == "CurveSqrtQuadraticMapFloat" || name == "CurveSqrtQuadraticMapDouble")
+        return [](T* dst, const T* src, int32_t n) { Fused::CurveSqrtQuadraticMap<T>(&kSqrtQuadratic, dst, src, n); };
+    if (name == "CurveSqrtQuadraticFillFloat" || name == "CurveSqrtQuadraticFillDouble")
+        return [position](T* dst, const T*, int32_t n) {
+            for (int32_t i = 0; i < n; ++i)
+                dst[i] = static_cast<T>(Fused::SqrtQuadratic(kSqrtQuadratic, position(i)));
+        };
     return nullptr;
 }
 
@@ -399,7 +405,7 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
                      false, FusedLinearMap<T>},                                                            \
         FUSED_CURVE_CASE(T, CurveQuadraticFill, S, f(&kQuadratic, dst, kQuadraticFillStart, kQuadraticFillStep, n)), \
         FUSED_CURVE_CASE(T, CurveQuadraticMap, S, f(&kQuadratic, dst, src, n)),                                  \
-        FUSED_CURVE_CASE(T, CurveSqrtQuadraticFill, S, f(&kSqrtQuadratic, dst, -0.75, 0.013, n)),                \
+        FUSED_CURVE_CASE(T, CurveSqrtQuadraticFill, S, f(&kSqrtQuadratic, dst, kQuadraticFillStart, kQuadraticFillStep, n)), \
         FUSED_CURVE_CASE(T, CurveSqrtQuadraticMap, S, f(&kSqrtQuadratic, dst, src, n)),                          \
         FUSED_CURVE_CASE(T, CurveCubicFill, S, f(&kCubic, dst, 1.5, -0.021, n)),                                 \
         FUSED_CURVE_CASE(T, CurveCubicMap, S, f(&kCubic, dst, src, n)),                                          \

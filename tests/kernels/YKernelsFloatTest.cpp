@@ -381,6 +381,83 @@ void SumOfSquares(float* dst, const float* const* channels, int32_t channelCount
 
 } // namespace Fused
 
+// The ramp kernels as the AVX2 forms compute them: the first n rounded down to a multiple of the
+// block (32, or 16 for the ramped mix) in groups of eight lanes, lane k of group g holding
+// fma(step, k, start) with 8 step added g times; the rest from fma(q, step, start), adding step
+// after each element; the result is the value after the last. Products meet their sums as in Fused.
+namespace Avx2Ramp
+{
+
+std::vector<double> Values(int32_t n, double start, double step, int32_t block, double& after)
+{
+    std::vector<double> values(static_cast<size_t>(std::max(n, 0)));
+    const int32_t q = n / block * block;
+    for (int32_t i = 0; i < q; ++i)
+    {
+        double v = std::fma(step, static_cast<double>(i % 8), start);
+        for (int32_t g = 0; g < i / 8; ++g)
+            v += 8.0 * step;
+        values[i] = v;
+    }
+    after = std::fma(static_cast<double>(q), step, start);
+    for (int32_t i = q; i < n; ++i, after += step)
+        values[i] = after;
+    return values;
+}
+
+double FillRamp(float* dst, int32_t n, double start, double step)
+{
+    if (n <= 0)
+        return start;
+    double after = 0.0;
+    const std::vector<double> g = Values(n, start, step, 32, after);
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = static_cast<float>(g[i]);
+    return after;
+}
+
+double MultiplyByRamp(float* dst, const float* src, int32_t n, double start, double step)
+{
+    if (n <= 0)
+        return start;
+    double after = 0.0;
+    const std::vector<double> g = Values(n, start, step, 32, after);
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = static_cast<float>(g[i]) * src[i];
+    return after;
+}
+
+void AddScaledRamp(float* dst, const float* src, int32_t n, double start, double step)
+{
+    double after = 0.0;
+    const std::vector<double> g = Values(n, start, step, 32, after);
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(src[i], static_cast<float>(g[i]), dst[i]);
+}
+
+void MixRamped(float* dst, const float* a, const float* b, int32_t n, double startA, double stepA, double startB,
+               double stepB)
+{
+    double after = 0.0;
+    const std::vector<double> ga = Values(n, startA, stepA, 16, after);
+    const std::vector<double> gb = Values(n, startB, stepB, 16, after);
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = std::fma(static_cast<float>(gb[i]), b[i], static_cast<float>(ga[i]) * a[i]);
+}
+
+} // namespace Avx2Ramp
+
+// The kernels whose AVX2 forms give the Fused computation's bits.
+bool FusedFromAvx2(std::string_view name)
+{
+    static constexpr std::string_view kNames[] = {
+        "AddScaled",      "ScaleOffset",    "AddProductScaled", "Mix",         "MixInto",
+        "MixByBuffers",   "CrossfadeByBuffer", "ComplexMultiplyConjugate", "MultiplyByGeometricRamp",
+        "MaxConstantMix", "MinConstantMix", "MultiplyMix",      "AddMix",      "SubtractMix",
+        "MaxMix",         "MinMix"};
+    return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
+}
+
 struct Case
 {
     const char* m_name;
@@ -388,6 +465,9 @@ struct Case
     std::function<void(Variant, Workspace&, int32_t)> m_run;
     // The fused computation the AVX-512 column must give bit for bit (null: it gives the SSE2 bits).
     std::function<void(Workspace&, int32_t)> m_runFused = nullptr;
+    // The computation the AVX2 form must give bit for bit where it is not the SSE2 form's or the
+    // fused one (the ramps).
+    std::function<void(Workspace&, int32_t)> m_runAvx2 = nullptr;
 };
 
 template <typename Run, typename Reference, typename Sse2, typename Slot>
@@ -407,35 +487,35 @@ void RunVariant(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slo
     }
 }
 
-#define FLOAT_CASE(kernel, ulps, ...)                                                                     \
-    Case                                                                                                  \
-    {                                                                                                     \
-        #kernel, ulps, [](Variant variant, Workspace& w, int32_t n) {                                      \
-            auto run = [&](auto&& f) { __VA_ARGS__; };                                                     \
-            RunVariant(variant, run, YKernelReference::kernel, YKernelsSse2::kernel, YKernels::kernel);    \
-        }                                                                                                 \
+// A case's run of the reference, the SSE2 form or the table, and its run of a computation of the
+// tests' own (namespace ns: Fused or Avx2Ramp).
+#define CASE_RUN(kernel, ...)                                                                             \
+    [](Variant variant, Workspace& w, int32_t n) {                                                        \
+        auto run = [&](auto&& f) { __VA_ARGS__; };                                                         \
+        RunVariant(variant, run, YKernelReference::kernel, YKernelsSse2::kernel, YKernels::kernel);        \
     }
+#define COMPUTATION_RUN(ns, kernel, ...)                                                                  \
+    [](Workspace& w, int32_t n) {                                                                         \
+        auto run = [&](auto&& f) { __VA_ARGS__; };                                                         \
+        run(ns::kernel);                                                                                  \
+    }
+
+#define FLOAT_CASE(kernel, ulps, ...) Case{#kernel, ulps, CASE_RUN(kernel, __VA_ARGS__)}
 
 // A kernel whose AVX-512 form rounds once where the SSE2 form rounds twice.
 #define FUSED_CASE(kernel, ulps, ...)                                                                     \
-    Case                                                                                                  \
-    {                                                                                                     \
-        #kernel, ulps,                                                                                    \
-            [](Variant variant, Workspace& w, int32_t n) {                                                \
-                auto run = [&](auto&& f) { __VA_ARGS__; };                                                 \
-                RunVariant(variant, run, YKernelReference::kernel, YKernelsSse2::kernel, YKernels::kernel); \
-            },                                                                                            \
-            [](Workspace& w, int32_t n) {                                                                 \
-                auto run = [&](auto&& f) { __VA_ARGS__; };                                                 \
-                run(Fused::kernel);                                                                       \
-            }                                                                                             \
-    }
+    Case{#kernel, ulps, CASE_RUN(kernel, __VA_ARGS__), COMPUTATION_RUN(Fused, kernel, __VA_ARGS__)}
+
+// A ramp kernel: its AVX-512 form rounds once, its AVX2 form advances its lanes (Avx2Ramp).
+#define RAMP_CASE(kernel, ulps, ...)                                                                      \
+    Case{#kernel, ulps, CASE_RUN(kernel, __VA_ARGS__), COMPUTATION_RUN(Fused, kernel, __VA_ARGS__),        \
+         COMPUTATION_RUN(Avx2Ramp, kernel, __VA_ARGS__)}
 
 const Case kCases[] = {
     FLOAT_CASE(AnyAbsAtLeast, 0, w.m_result = f(w.In(0), n, 1.999f)),
     FLOAT_CASE(AnyAbsAtLeast, 0, w.m_result = f(w.In(0), n, 1e30f)),
     FLOAT_CASE(Negate, 0, f(w.In(0), n)),
-    FUSED_CASE(FillRamp, 0, w.m_result = f(w.Out(0), n, 0.25, 0.001)),
+    RAMP_CASE(FillRamp, 0, w.m_result = f(w.Out(0), n, 0.25, 0.001)),
     FLOAT_CASE(Fraction, 0, f(w.Out(0), w.In(0), n)),
     FLOAT_CASE(Fraction, 0, f(w.In(0), w.In(0), n)),
     FLOAT_CASE(SubtractFromConstant, 0, f(w.Out(0), w.In(0), n, 0.75f)),
@@ -455,9 +535,9 @@ const Case kCases[] = {
     FLOAT_CASE(DecimateAdd, 0, f(w.Out(0), w.In(0), n, 1)),
     FLOAT_CASE(DecimateAdd, 0, f(w.Out(0), w.In(0), n, 2)),
     FLOAT_CASE(DecimateAdd, 0, f(w.Out(0), w.In(0), n, 8)),
-    FUSED_CASE(MultiplyByRamp, 0, w.m_result = f(w.Out(0), w.In(0), n, 1.0, -0.0003)),
+    RAMP_CASE(MultiplyByRamp, 0, w.m_result = f(w.Out(0), w.In(0), n, 1.0, -0.0003)),
     FUSED_CASE(AddScaled, 0, f(w.Out(0), w.In(0), n, 0.3f)),
-    FUSED_CASE(AddScaledRamp, 0, f(w.Out(0), w.In(0), n, 0.5, 0.0007)),
+    RAMP_CASE(AddScaledRamp, 0, f(w.Out(0), w.In(0), n, 0.5, 0.0007)),
     FLOAT_CASE(AddThenScale, 0, f(w.Out(0), w.In(0), n, 0.1f, -3.0f)),
     FLOAT_CASE(AddScaleClamp, 0, f(w.Out(0), w.In(0), n, 0.1f, 2.0f, -1.0f, 1.5f)),
     FUSED_CASE(ScaleOffset, 0, f(w.Out(0), w.In(0), n, 1.7f, -0.2f)),
@@ -470,7 +550,7 @@ const Case kCases[] = {
     FUSED_CASE(Mix, 0, f(w.Out(0), w.In(0), w.In(1), n, 0.25f, 0.75f)),
     FUSED_CASE(MixInto, 0, f(w.Out(0), w.In(0), n, 0.4f, 0.6f)),
     FUSED_CASE(MixByBuffers, 0, f(w.Out(0), w.In(0), n, w.In(1), w.In(2))),
-    FUSED_CASE(MixRamped, 0, f(w.Out(0), w.In(0), w.In(1), n, 1.0, -0.001, 0.0, 0.001)),
+    RAMP_CASE(MixRamped, 0, f(w.Out(0), w.In(0), w.In(1), n, 1.0, -0.001, 0.0, 0.001)),
     FUSED_CASE(CrossfadeByBuffer, 0, f(w.Out(0), w.In(0), w.In(1), n, w.In(2))),
     FUSED_CASE(ComplexMultiplyConjugate, 0, f(w.Out(0), w.In(0), w.In(1), n)),
     FUSED_CASE(ComplexMultiplyConjugate, 0, f(w.In(0), w.In(0), w.In(0), n)),
@@ -514,10 +594,10 @@ const Case kCases[] = {
     FLOAT_CASE(CenteredMovingAverage, 0, f(w.Out(0), w.In(0), n, 5000, 1)),
     FUSED_CASE(MultiplyByGeometricRamp, 2, f(w.Out(0), w.In(0), n, 0.9995)),
     FUSED_CASE(MultiplyByGeometricRamp, 2, f(w.In(0), w.In(0), n, 1.0001)),
-    FUSED_CASE(FillRamp, 0, w.m_result = f(w.Out(0), n, -3.0, 0.1)),
-    FUSED_CASE(MultiplyByRamp, 0, w.m_result = f(w.In(0), w.In(0), n, 0.0, 1.0 / 3.0)),
+    RAMP_CASE(FillRamp, 0, w.m_result = f(w.Out(0), n, -3.0, 0.1)),
+    RAMP_CASE(MultiplyByRamp, 0, w.m_result = f(w.In(0), w.In(0), n, 0.0, 1.0 / 3.0)),
     FUSED_CASE(AddScaled, 0, f(w.In(0), w.In(0), n, 1.0f)),
-    FUSED_CASE(MixRamped, 0, f(w.In(1), w.In(0), w.In(1), n, 0.3, 0.01, 2.0, -0.003)),
+    RAMP_CASE(MixRamped, 0, f(w.In(1), w.In(0), w.In(1), n, 0.3, 0.01, 2.0, -0.003)),
     FUSED_CASE(CrossfadeByBuffer, 0, f(w.In(0), w.In(0), w.In(1), n, w.In(2))),
     FUSED_CASE(Mix, 0, f(w.In(0), w.In(0), w.In(1), n, -1.5f, 3.0e30f)),
     FLOAT_CASE(AddConstant, 0, f(w.Out(0), n, 0.5f, 0.25f)),
@@ -567,18 +647,18 @@ void ExpectSameWorkspace(const Workspace& expected, const Workspace& actual, dou
 
 // The reference, the SSE2 form, and the table at every level this processor has (the SSE2, AVX2
 // and AVX-512 forms in turn, the AVX-512 column also on the emulation), each against the reference
-// and the SSE2 form to the bit; where the AVX-512 form rounds once, its table against the fused
-// computation to the bit. The native AVX-512 column, where the processor has it, gives the
-// emulated column's bits.
+// and the SSE2 form to the bit; where the AVX-512 or the AVX2 form rounds once, its table against
+// the fused computation (the AVX2 ramps' own) to the bit. The native AVX-512 column, where the
+// processor has it, gives the emulated column's bits.
 TEST_P(FloatKernelForms, EveryFormMatchesTheReference)
 {
     const Case& c = GetParam();
-    // The AVX2 scale-and-offset form rounds once as well.
-    const bool fusedFromAvx2 = std::string_view(c.m_name) == "ScaleOffset";
     for (const int32_t cap : LevelCaps())
     {
         const LevelCapScope scope(cap);
-        const bool fused = (RunsAvx512Column(cap) || (cap == 8 && fusedFromAvx2)) && c.m_runFused != nullptr;
+        const auto& fusedComputation = cap == 8 && c.m_runAvx2 != nullptr ? c.m_runAvx2 : c.m_runFused;
+        const bool fused = (RunsAvx512Column(cap) || (cap == 8 && (c.m_runAvx2 != nullptr || FusedFromAvx2(c.m_name)))) &&
+                           fusedComputation != nullptr;
         for (int32_t offset = 0; offset <= 3; ++offset)
         {
             for (const int32_t n : FullLengths())
@@ -595,7 +675,7 @@ TEST_P(FloatKernelForms, EveryFormMatchesTheReference)
                 if (fused)
                 {
                     Workspace once(offset, n);
-                    c.m_runFused(once, n);
+                    fusedComputation(once, n);
                     ExpectSameWorkspace(once, table, 0, what + " table against the fused computation");
                 }
                 else

@@ -7,11 +7,13 @@
 #include "kernels/YKernels.h"
 #include "platform/cpu/YCpuProbe.h"
 #include "tests/kernels/detail/KernelEmulation.h"
+#include "tests/support/kernels/YKernelLevelCapOfTheRun.h"
 
 #include <gtest/gtest.h>
 
 #include <iostream>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -74,24 +76,26 @@ inline constexpr int32_t kEmulatedAvx512Level = 99;
 /// The level caps that select each form the table has on this processor: 7 for the SSE2 forms, 8
 /// for the AVX2 forms, 9 for the AVX-512 level, and kEmulatedAvx512Level for the AVX-512 column on
 /// the emulation, which runs wherever the processor has AVX2 (after level 9, so that a test may
-/// compare the two). A level the processor lacks is left out, and named once on the test output.
+/// compare the two). A level the processor lacks, or the run's cap leaves out, is left out, and
+/// named once on the test output.
 inline const std::vector<int32_t>& LevelCaps()
 {
     static const std::vector<int32_t> s_caps = [] {
-        const int32_t level = YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware());
+        const int32_t level =
+            std::min(YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()), KernelLevelCapOfTheRun());
         std::vector<int32_t> caps{7};
         if (level >= 8)
             caps.push_back(8);
         else
-            std::cout << "[ SKIPPED  ] the AVX2 level (8): this processor lacks it\n";
+            std::cout << "[ SKIPPED  ] the AVX2 level (8): this processor or the run's level cap lacks it\n";
         if (level >= 9)
             caps.push_back(9);
         else
-            std::cout << "[ SKIPPED  ] the AVX-512 level (9): this processor lacks it\n";
+            std::cout << "[ SKIPPED  ] the AVX-512 level (9): this processor or the run's level cap lacks it\n";
         if (level >= 8)
             caps.push_back(kEmulatedAvx512Level);
         else
-            std::cout << "[ SKIPPED  ] the emulated AVX-512 level (99): this processor lacks AVX2\n";
+            std::cout << "[ SKIPPED  ] the emulated AVX-512 level (99): this processor or the run's level cap lacks AVX2\n";
         return caps;
     }();
     return s_caps;
@@ -117,7 +121,7 @@ public:
     }
     ~LevelCapScope()
     {
-        YKernelDispatch::SetLevelCap(9);
+        YKernelDispatch::SetLevelCap(KernelLevelCapOfTheRun());
         YKernels::ResetForTesting();
     }
     LevelCapScope(const LevelCapScope&) = delete;
