@@ -5,6 +5,7 @@
 #include "foundation/core/YScopedLock.h"
 #include "foundation/format/YFormatter.h"
 #include "parameters/base/YParameter.h"
+#include "parameters/classes/YMeterParameter.h"
 #include "plugin/YAudioPluginInterface.h"
 #include "runtime/streams/YMD5Stream.h"
 #include "runtime/streams/YMemoryStream.h"
@@ -178,7 +179,12 @@ void YAudioPluginBase::BuildHostList(bool resolveLinks)
         record.parameter->SetFlag(YParameterBase::kHasRecord, true);
         record.Subscribe();
         if (record.parameter->HasFlag(YParameterBase::kHostVisible))
+        {
             ++m_hostVisibleCount;
+            // The host may read a meter it lists at any time: it keeps moving without an editor.
+            if (auto* meter = dynamic_cast<YMeterParameter*>(record.parameter))
+                meter->MarkRead();
+        }
     }
     for (Parameter& record : m_records)
         std::atomic_ref<double>(record.lastSent).store(record.parameter->GetNormalized(), std::memory_order_relaxed);

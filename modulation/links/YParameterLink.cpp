@@ -5,6 +5,7 @@
 #include "modulation/links/YParameterLinkHost.h"
 #include "modulation/links/YPluginSectionBase.h"
 #include "parameters/base/YParameter.h"
+#include "parameters/classes/YMeterParameter.h"
 #include "runtime/xml/YStoreContext.h"
 #include "runtime/xml/YXMLNode.h"
 
@@ -240,7 +241,11 @@ void YParameterLink::ResolveName()
     {
         m_target = -1;
         m_plugin->ReportUnresolvedParameter(asked);
+        return;
     }
+    // A meter the link reaches (a meter macro control reads it) keeps moving without an editor.
+    if (auto* meter = dynamic_cast<YMeterParameter*>(m_plugin->GetLinkTarget(m_target)))
+        meter->MarkRead();
 }
 
 bool YParameterLink::ResolveTarget()

@@ -18,6 +18,21 @@ public:
 
     /// Marks the meter moved. Audio thread; never allocates, never waits.
     void MarkMoved() noexcept { m_moved.store(1, std::memory_order_release); }
+    /// Names the byte and bit that tell the meter's writer the meter has a reader besides the
+    /// editor (its holder's: the holder then keeps the meter moving while no editor is open).
+    /// Set-up; the byte outlives the meter.
+    void SetReadMark(std::atomic<uint8_t>* mark, uint8_t bit) noexcept
+    {
+        m_readMark = mark;
+        m_readBit = bit;
+    }
+    /// Tells the writer that something other than the editor reads the meter (a link that reaches
+    /// it, the host's parameter list); it stays told. Any thread; never allocates, never waits.
+    void MarkRead() noexcept
+    {
+        if (m_readMark != nullptr)
+            m_readMark->fetch_or(m_readBit, std::memory_order_relaxed);
+    }
     /// When the meter moved since the last call: clears the mark and posts its GUI update
     /// (`PostGuiUpdate`); true then. Timer thread.
     bool PostIfMoved();
@@ -40,5 +55,7 @@ public:
 
 private:
     std::atomic<uint8_t> m_moved{0};
+    std::atomic<uint8_t>* m_readMark = nullptr;
+    uint8_t m_readBit = 0;
     FallMirror m_mirror;
 };

@@ -391,4 +391,9 @@ private:
     YChannelPeak m_measuredPeak;
     /// The decibel level of the peak the meters took last. Audio thread.
     YPeakLevel m_peakLevel;
+    /// Whether an editor that shows the meters is open, as the block found it at its start
+    /// (NoteMeterReaders). Audio thread.
+    bool m_editorShowsMeters = false;
+    /// Notes at a block's start whether the tree's editor is open. Audio thread; never waits.
+    void NoteMeterReaders() noexcept;
 };

@@ -37,6 +37,7 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
     // it puts the plan in force itself.
     m_blockThread.store(YThisThread::Id(), std::memory_order_relaxed);
     TakePostedPlan();
+    NoteMeterReaders();
     RunInParts(inputs, outputs, frames, [this](float** in, float** out, int32_t n) {
         ProcessGrid(in, out, n);
         return true;
@@ -199,8 +200,19 @@ float YAudioPluginModular::Processor::InputPeak(float* const* table, int32_t fra
     return LargestMagnitude(table, frames, channels);
 }
 
+void YAudioPluginModular::NoteMeterReaders() noexcept
+{
+    // The editor of the tree's top shows every meter; its open state is read once per block.
+    m_editorShowsMeters = IsEditorOpen() || (m_parent != nullptr && GetTopPlugin()->IsEditorOpen());
+}
+
 void YAudioPluginModular::Processor::GatherMeter(bool input, float peak, int32_t frames)
 {
+    // A side whose meters only the editor reads is left alone while no editor is open: nothing
+    // else would see it move.
+    const uint8_t side = input ? kInputMetersRead : kOutputMetersRead;
+    if ((m_metersRead.load(std::memory_order_relaxed) & side) == 0 && !m_modular->m_editorShowsMeters)
+        return;
     float gathered = 0.0f;
     int32_t total = 0;
     if (!(input ? m_gatherIn : m_gatherOut).AddLargest(peak, frames, gathered, total))

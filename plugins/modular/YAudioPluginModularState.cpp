@@ -142,6 +142,7 @@ int32_t YAudioPluginModular::StateProcess(double value, void* record, float** in
     if (!outputs || frames <= 0)
         return 0;
     StartBlockValues();
+    NoteMeterReaders();
     if (ownBuffers)
     {
         auto* buffers = static_cast<StateBuffers*>(state->stateBuffers);

@@ -76,6 +76,10 @@ void YChildPlugin::CreatePlugin(YAudioPluginWithFX& owner, const YString& typeNa
         InitDecibelMeter(m_meterInDB, "Meters - In dB", kLowestMeterDB, kLowestMeterDB);
         InitDecibelMeter(m_meterOutDB, "Meters - Out dB", kLowestMeterDB, kLowestMeterDB);
         InitDecibelMeter(m_meterGainReduction, "Meters - Gain reduction", kLowestReductionDB, 0.0);
+        m_meterIn.SetReadMark(&m_metersRead, kInputMetersRead);
+        m_meterInDB.SetReadMark(&m_metersRead, kInputMetersRead);
+        m_meterOut.SetReadMark(&m_metersRead, kOutputMetersRead);
+        m_meterOutDB.SetReadMark(&m_metersRead, kOutputMetersRead);
     }
     m_plugin->m_changeEvent.AddListener(this, &YChildPlugin::OnChildChanged);
 }

@@ -82,6 +82,13 @@ public:
     YMeterGather m_gatherOut;
     YMeterGather m_gatherReduction;
     YMeterGather m_gatherLevel;
+    /// Which sides' meters (in, in dB; out, out dB) something besides the editor reads: a link
+    /// that reaches one (a meter macro control), or the host's list. While no editor is open the
+    /// sides nobody reads are not gathered. Bits kInputMetersRead and kOutputMetersRead; set from
+    /// any thread, never cleared.
+    std::atomic<uint8_t> m_metersRead{0};
+    static constexpr uint8_t kInputMetersRead = 0x01;
+    static constexpr uint8_t kOutputMetersRead = 0x02;
 
 private:
     void OnChildChanged(const YPluginEventArgs&) { OnPluginChanged(); }
