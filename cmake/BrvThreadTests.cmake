@@ -23,7 +23,7 @@ endif()
 
 # Windows in these tests paint in software, whose back buffers the tests read.
 list(APPEND brv_thread_sources ${PROJECT_SOURCE_DIR}/tests/gui/detail/YSoftwareDrawing.cpp)
-add_executable(brv_threads_tests ${brv_thread_sources} ${BRV_TEST_SUPPORT_SOURCES})
+add_executable(brv_threads_tests ${brv_thread_sources} ${BRV_TEST_SUPPORT_SOURCES} ${BRV_KERNEL_TEST_SUPPORT_SOURCES})
 brv_target_defaults(brv_threads_tests)
 target_link_options(brv_threads_tests PRIVATE ${BRV_TEST_HEAP_WRAP})
 target_compile_definitions(brv_threads_tests PRIVATE BRV_TEST_MODULE_DIR="${CMAKE_BINARY_DIR}")
