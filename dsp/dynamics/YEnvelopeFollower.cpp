@@ -77,7 +77,8 @@ SmoothLoop SelectSmoothLoop(int32_t attackMode, int32_t releaseMode) noexcept
 
 } // namespace
 
-// AVX-512 processors run the AVX2 form.
+// AVX-512 processors run the AVX2 form of the smoothing loop, and the mean power that rounds as the
+// AVX-512 form of the stereo sum of squares, which the other linked roads run there.
 constinit YKernelSlot<kKernelOutsideTable, void(SmoothContext&, float*, int32_t)> YFollowerSmoothing::FastLoop{
     &YKernelSlot<kKernelOutsideTable, void(SmoothContext&, float*, int32_t)>::Dispatch<YFollowerSmoothing::FastLoop>,
     {&SmoothBlock<FixedLaws<kFollowerFast, kFollowerFast>>, &YFollowerSmoothAvx2::SmoothFast,
@@ -85,7 +86,7 @@ constinit YKernelSlot<kKernelOutsideTable, void(SmoothContext&, float*, int32_t)
 
 constinit YKernelSlot<kKernelOutsideTable, YFollowerSmoothing::StereoPowerKernel> YFollowerSmoothing::StereoPower{
     &YKernelSlot<kKernelOutsideTable, StereoPowerKernel>::Dispatch<YFollowerSmoothing::StereoPower>,
-    {&StereoPowerSse2, &YFollowerSmoothAvx2::StereoPower, &YFollowerSmoothAvx2::StereoPower}};
+    {&StereoPowerSse2, &YFollowerSmoothAvx2::StereoPower, &YFollowerSmoothAvx2::StereoPowerFused}};
 
 YEnvelopeFollower::YEnvelopeFollower()
 {

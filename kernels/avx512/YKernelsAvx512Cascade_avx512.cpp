@@ -12,8 +12,10 @@
 // The cascades run their whole groups of four samples through the table's section and pair
 // runners (double work buffers of 256 samples), the rest sample by sample in groups of at most four
 // sections: a section's sample step as in the saturated section, a pair's in direct form from its
-// product, ((p0 + p4) + (p2 + p6)) + ((p1 + p5) + (p3 + p7)) with F4 y4 fused on last, not held. A
-// NaN output restarts its section or pair from silence with a 0 output, as at every level.
+// product, ((p0 + p4) + (p2 + p6)) + ((p1 + p5) + (p3 + p7)) with F4 y4 fused on last. Sections and
+// pairs alike hold their output within +-100000 and carry the held value on, so an unstable pair
+// saturates in the tail as in the block part; a NaN output restarts its section or pair from
+// silence with a 0 output, as at every level.
 //
 // This file is built for AVX-512 (and on SIMDe for the tests). Everything here that is not a form
 // has internal linkage, so no inline code shared with the baseline files is emitted from it.
@@ -97,14 +99,15 @@ void Scatter(const PairHistory& h, YBiquadState& first, YBiquadState& second)
     second = {h.y[2], h.x[2], h.y[3], h.x[3]};
 }
 
-// One sample of a pair in direct form (not held; a NaN output: 0, and the pair starts again).
+// One sample of a pair in direct form, held like a section (a NaN output: 0, and the pair starts
+// again).
 [[gnu::always_inline]] inline double PairStep(const YBiquadPairHolder& p, PairHistory& h, double x)
 {
     const double p0 = p.m_b0 * x, p1 = p.m_b1 * h.x[0], p2 = p.m_b2 * h.x[1], p3 = p.m_b3 * h.x[2];
     const double p4 = p.m_b4 * h.x[3], p5 = p.m_fb1 * h.y[0], p6 = p.m_fb2 * h.y[1], p7 = p.m_fb3 * h.y[2];
     const double s = ((p0 + p4) + (p2 + p6)) + ((p1 + p5) + (p3 + p7));
-    const double y = std::fma(p.m_fb4, h.y[3], s);
-    if (std::isnan(y)) [[unlikely]]
+    double y = std::fma(p.m_fb4, h.y[3], s);
+    if (!Hold(y)) [[unlikely]]
     {
         h = PairHistory{};
         return 0.0;

@@ -1,6 +1,7 @@
 // AVX-512 forms of the channel kernels: pair splitting and decimation move bits (the SSE2 forms'
 // results), and the channel power sums fuse each further channel's square onto the running sum
-// (the SSE2 forms round every square and sum apart), in channel order, then scale. The centred
+// (the SSE2 forms round every square and sum apart), in channel order, then scale; a pair's floored
+// sum of squares is that sum held at its floor as the clamp holds it. The centred
 // moving average takes the running sums every form takes, then scales over whole registers (the
 // SSE2 bits).
 
@@ -113,6 +114,18 @@ void SumOfSquaresScaled(float* dst, const float* const* channels, int32_t channe
 void SumOfSquares(float* dst, const float* const* channels, int32_t channelCount, int32_t n)
 {
     SumOfSquaresOf<false>(dst, channels, channelCount, n, 1.0f);
+}
+
+void SumOfSquaresFloored(float* dst, const float* first, const float* second, int32_t n, float k, float floor)
+{
+    // The two-channel sum of squares scaled (the second square fused onto the first), then held at
+    // the floor from below as the clamp holds a block (NaN as +0): the bits of those two slots here.
+    ForSteps<4>(n, [&]<typename L>(int32_t i) {
+        const auto x0 = L::Load(first + i);
+        const auto x1 = L::Load(second + i);
+        const auto v = YAvx512::Mul(YAvx512::MulAdd(x1, x1, YAvx512::Mul(x0, x0)), L::Set(k));
+        L::Store(dst + i, YAvx512::Max(YAvx512::NanToZero(v), L::Set(floor)));
+    });
 }
 
 void CenteredMovingAverage(float* dst, const float* src, int32_t n, int32_t m, uint8_t clampAtZero)

@@ -825,7 +825,8 @@ TEST(BiquadCascade, TheAvx512ColumnsSamplePathIsTheFusedDirectForm)
                     std::vector<float> actual(static_cast<size_t>(n), -7.0f);
                     YKernels::ProcessBiquadCascade(chain.m_sections.data(), chain.m_states.data(), count, src.data(),
                                                    actual.data(), n, 1);
-                    // The model: the same pairs (their products through the table), from silence.
+                    // The model: the same pairs (their products through the table), from silence;
+                    // sections and pairs alike held within +-100000.
                     YBiquadPairHolder* held[2] = {nullptr, nullptr};
                     double x[2][4] = {}, y[2][4] = {};
                     for (int32_t k = 0; pairs && k < 2 && 2 * k + 1 < count; ++k)
@@ -843,7 +844,7 @@ TEST(BiquadCascade, TheAvx512ColumnsSamplePathIsTheFusedDirectForm)
                                 double* const py = y[i / 2];
                                 const double s = ((p.m_b0 * v + p.m_b4 * px[3]) + (p.m_b2 * px[1] + p.m_fb2 * py[1])) +
                                                  ((p.m_b1 * px[0] + p.m_fb1 * py[0]) + (p.m_b3 * px[2] + p.m_fb3 * py[2]));
-                                const double out = std::fma(p.m_fb4, py[3], s);
+                                const double out = std::max(std::min(std::fma(p.m_fb4, py[3], s), 100000.0), -100000.0);
                                 for (int32_t k = 3; k > 0; --k)
                                 {
                                     px[k] = px[k - 1];
@@ -1232,6 +1233,145 @@ TEST(BiquadCascade, FourthOrderPairsAreLimitedInEveryForm)
         for (double v : x)
             EXPECT_FALSE(std::isnan(v));
         EXPECT_FALSE(std::isnan(calm[4]));
+    }
+}
+
+// A cascade's sections and two channels' states, for the roads that run one channel (contiguous
+// and through pointers) and the stereo roads, which share the sections.
+struct StereoChain
+{
+    StereoChain(const std::vector<YBiquadFilter>& sections) : m_sections(sections)
+    {
+        YBiquadFilter::AllowPairs(m_sections.data(), static_cast<int32_t>(m_sections.size()));
+        for (auto& states : m_states)
+            states.assign(m_sections.size(), YBiquadState{});
+    }
+    int32_t Count() const { return static_cast<int32_t>(m_sections.size()); }
+
+    std::vector<YBiquadFilter> m_sections;
+    std::vector<YBiquadState> m_states[2];
+};
+
+using CascadeRoad = void (*)(StereoChain&, const float*, const float*, float*, float*, int32_t);
+
+// Every road of the table that runs a cascade: slots 155, 156, 158 and 181 (two sections).
+std::vector<std::pair<const char*, CascadeRoad>> CascadeRoads(int32_t count)
+{
+    std::vector<std::pair<const char*, CascadeRoad>> roads = {
+        {"cascade",
+         [](StereoChain& c, const float* s0, const float* s1, float* d0, float* d1, int32_t n) {
+             YKernels::ProcessBiquadCascade(c.m_sections.data(), c.m_states[0].data(), c.Count(), s0, d0, n, 1);
+             YKernels::ProcessBiquadCascade(c.m_sections.data(), c.m_states[1].data(), c.Count(), s1, d1, n, 1);
+         }},
+        {"indirect",
+         [](StereoChain& c, const float* s0, const float* s1, float* d0, float* d1, int32_t n) {
+             for (int32_t k = 0; k < 2; ++k)
+             {
+                 std::vector<YBiquadFilter*> sections;
+                 std::vector<YBiquadState*> states;
+                 for (int32_t i = 0; i < c.Count(); ++i)
+                 {
+                     sections.push_back(&c.m_sections[static_cast<size_t>(i)]);
+                     states.push_back(&c.m_states[k][static_cast<size_t>(i)]);
+                 }
+                 YKernels::ProcessBiquadCascadeIndirect(sections.data(), states.data(), c.Count(), k == 0 ? s0 : s1,
+                                                        k == 0 ? d0 : d1, n, 1);
+             }
+         }},
+        {"stereo", [](StereoChain& c, const float* s0, const float* s1, float* d0, float* d1, int32_t n) {
+             YKernels::ProcessBiquadCascadeStereo(c.m_sections.data(), c.m_states[0].data(), c.m_states[1].data(),
+                                                  c.Count(), s0, s1, d0, d1, n, 1);
+         }}};
+    if (count == 2)
+        roads.emplace_back("given pair", [](StereoChain& c, const float* s0, const float* s1, float* d0, float* d1,
+                                            int32_t n) {
+            YBiquadPairHolder* pair = c.m_sections[0].GetPairLayout(c.m_sections[1], &c.m_states[0][0], &c.m_states[0][1]);
+            YKernels::ProcessPairCascadeStereo(c.m_sections.data(), pair, c.m_states[0].data(), c.m_states[1].data(), s0,
+                                               s1, d0, d1, n);
+        });
+    return roads;
+}
+
+// Runs a road over the two inputs in blocks of n frames.
+void RunInBlocks(CascadeRoad road, StereoChain& chain, const std::vector<float> (&in)[2], std::vector<float> (&out)[2],
+                 int32_t n)
+{
+    const auto total = static_cast<int32_t>(in[0].size());
+    for (auto& o : out)
+        o.assign(in[0].size(), -7.0f);
+    for (int32_t at = 0; at < total; at += n)
+    {
+        const int32_t m = std::min(n, total - at);
+        road(chain, in[0].data() + at, in[1].data() + at, out[0].data() + at, out[1].data() + at, m);
+    }
+}
+
+// The limit on an unstable pair and the restart after a NaN, in every form of every cascade road
+// (the AVX-512 column native and emulated), at every length of a block that runs only sample by
+// sample, at lengths whose last samples do, and at lengths of whole groups of four.
+TEST(BiquadCascade, EveryFormHoldsAnUnstablePairAndRestartsAfterANaNAtEveryBlockLength)
+{
+    // y = x + 2 y1 and y = x + 0.5 y1: their pair grows without bound; held at the limit, its
+    // next output (1.5e5 before the limit) stays there, and so does a third section like the first.
+    YBiquadFilter growing;
+    growing.m_b0 = 1.0;
+    growing.m_fb1 = 2.0;
+    growing.m_changed = 1;
+    YBiquadFilter decaying = growing;
+    decaying.m_fb1 = 0.5;
+    const std::vector<float> steady[2] = {std::vector<float>(1200, 0.5f), std::vector<float>(1200, -0.5f)};
+    // A stable pair fed noise with a NaN in each channel.
+    std::vector<float> noisy[2] = {Input<float>(600, 91u, false), Input<float>(600, 93u, false)};
+    noisy[0][300] = std::numeric_limits<float>::quiet_NaN();
+    noisy[1][300] = std::numeric_limits<float>::quiet_NaN();
+    std::vector<float> afterNaN[2];
+    for (int32_t k = 0; k < 2; ++k)
+        afterNaN[k].assign(noisy[k].begin() + 301, noisy[k].end());
+    std::vector<int32_t> lengths = {1, 2, 3, 4, 5, 6, 7, 8, 9, 16, 64};
+    for (const int32_t cap : LevelCaps())
+    {
+        const LevelCapScope scope(cap);
+        for (const int32_t count : {2, 3})
+            for (const auto& [road, run] : CascadeRoads(count))
+                for (const int32_t n : lengths)
+                {
+                    const std::string what = std::string(road) + " level " + std::to_string(cap) + " sections " +
+                                             std::to_string(count) + " n=" + std::to_string(n);
+                    std::vector<YBiquadFilter> unstable = {growing, decaying};
+                    if (count == 3)
+                        unstable.push_back(growing);
+                    StereoChain held(unstable);
+                    std::vector<float> out[2];
+                    RunInBlocks(run, held, steady, out, n);
+                    for (int32_t k = 0; k < 2; ++k)
+                    {
+                        for (size_t i = 0; i < out[k].size(); ++i)
+                            ASSERT_TRUE(std::fabs(out[k][i]) <= 100000.0f) << what << " channel " << k << " at " << i
+                                                                           << ": " << out[k][i];
+                        EXPECT_EQ(out[k].back(), k == 0 ? 100000.0f : -100000.0f) << what << " channel " << k;
+                    }
+
+                    std::vector<YBiquadFilter> stable = {Section(kDesigns[0]), Section(kDesigns[1])};
+                    if (count == 3)
+                        stable.push_back(Section(kDesigns[2]));
+                    StereoChain restarted(stable);
+                    RunInBlocks(run, restarted, noisy, out, n);
+                    // After the NaN, a pair alone runs as one started afresh on the samples after it.
+                    StereoChain fresh(stable);
+                    std::vector<float> freshOut[2];
+                    RunInBlocks(run, fresh, afterNaN, freshOut, n);
+                    for (int32_t k = 0; k < 2; ++k)
+                    {
+                        for (size_t i = 0; i < out[k].size(); ++i)
+                            ASSERT_TRUE(std::isfinite(out[k][i]) && std::fabs(out[k][i]) < 10.0f)
+                                << what << " channel " << k << " at " << i << ": " << out[k][i];
+                        if (count == 2)
+                            ExpectNearBlock(freshOut[k].data(), out[k].data() + 301, freshOut[k].size(), 1e-5,
+                                            what + " after the NaN, channel " + std::to_string(k));
+                    }
+                    if (HasFailure())
+                        return;
+                }
     }
 }
 

@@ -338,40 +338,72 @@ TEST(JoinedKernels, FiniteCopyMagnitudesFormsGiveTheSlotsItJoins)
 
 TEST(JoinedKernels, SumOfSquaresFlooredFormsGiveTheSlotsItJoins)
 {
+    // Each form against the slots it joins at its own level: the pair's scaled sum of squares,
+    // then the clamp with no top. The scalar reference and the SSE2 form against the SSE2 slots,
+    // the AVX2 form against the AVX2 column's, and the table at every level (the AVX-512 column
+    // native and emulated) against the table's own slots there.
     using Run = void (*)(float*, const float*, const float*, int32_t, float, float);
-    std::vector<std::pair<const char*, Run>> forms = {
-        {"reference", YKernelReference::SumOfSquaresFloored},
-        {"sse2", YKernelsSse2::SumOfSquaresFloored},
-        {"table", [](float* d, const float* a, const float* b, int32_t n, float k, float f) { YKernels::SumOfSquaresFloored(d, a, b, n, k, f); }}};
+    using Squares = void (*)(float*, const float* const*, int32_t, int32_t, float);
+    using Clamp = float (*)(float*, const float*, int32_t, float, float);
+    struct Form
+    {
+        std::string name;
+        Run run;
+        Squares squares;
+        Clamp clamp;
+    };
+    const auto tableRun = [](float* d, const float* a, const float* b, int32_t n, float k, float f) {
+        YKernels::SumOfSquaresFloored(d, a, b, n, k, f);
+    };
+    const auto tableSquares = [](float* d, const float* const* c, int32_t count, int32_t n, float k) {
+        YKernels::SumOfSquaresScaled(d, c, count, n, k);
+    };
+    const auto tableClamp = [](float* d, const float* s, int32_t n, float low, float high) {
+        return YKernels::Clamp(d, s, n, low, high);
+    };
+    std::vector<Form> forms = {
+        {"reference", YKernelReference::SumOfSquaresFloored, YKernelsSse2::SumOfSquaresScaled, YKernelsSse2::Clamp},
+        {"sse2", YKernelsSse2::SumOfSquaresFloored, YKernelsSse2::SumOfSquaresScaled, YKernelsSse2::Clamp}};
     if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
-        forms.emplace_back("avx2", YKernelsAvx2::SumOfSquaresFloored);
+        forms.push_back({"avx2", YKernelsAvx2::SumOfSquaresFloored, YKernelsAvx2::SumOfSquaresScaled, YKernelsAvx2::Clamp});
     std::vector<int32_t> lengths = Lengths();
     lengths.push_back(4097);
-    for (const bool specials : {false, true})
-        for (const bool inPlace : {false, true})
-            for (const int32_t n : lengths)
-            {
-                const std::string what = "specials=" + std::to_string(specials) + " inPlace=" + std::to_string(inPlace) +
-                                         " n=" + std::to_string(n);
-                const auto size = static_cast<std::size_t>(n);
-                std::vector<float> first(size), second(size);
-                Fill(first.data(), size, 61u + static_cast<uint32_t>(n), 1.0, specials);
-                Fill(second.data(), size, 67u + static_cast<uint32_t>(n), 1.0, specials);
-                for (std::size_t i = 5; i < size; i += 7)
-                    first[i] = second[i] = 1e-9f;
-                // The slots it joins: the pair's scaled sum of squares, then the clamp with no top.
-                std::vector<float> expected(size);
-                const float* const pair[2] = {first.data(), second.data()};
-                YKernels::SumOfSquaresScaled(expected.data(), pair, 2, n, 0.5f);
-                YKernels::Clamp(expected.data(), expected.data(), n, 1e-15f, std::numeric_limits<float>::infinity());
-                for (const auto& [name, run] : forms)
+    const auto check = [&](const Form& form) {
+        for (const bool specials : {false, true})
+            for (const bool inPlace : {false, true})
+                for (const int32_t n : lengths)
                 {
+                    const std::string what = form.name + " specials=" + std::to_string(specials) +
+                                             " inPlace=" + std::to_string(inPlace) + " n=" + std::to_string(n);
+                    const auto size = static_cast<std::size_t>(n);
+                    std::vector<float> first(size), second(size);
+                    Fill(first.data(), size, 61u + static_cast<uint32_t>(n), 1.0, specials);
+                    Fill(second.data(), size, 67u + static_cast<uint32_t>(n), 1.0, specials);
+                    for (std::size_t i = 5; i < size; i += 7)
+                        first[i] = second[i] = 1e-9f;
+                    std::vector<float> expected(size);
+                    const float* const pair[2] = {first.data(), second.data()};
+                    form.squares(expected.data(), pair, 2, n, 0.5f);
+                    form.clamp(expected.data(), expected.data(), n, 1e-15f, std::numeric_limits<float>::infinity());
                     std::vector<float> actual = first;
-                    run(actual.data(), inPlace ? actual.data() : first.data(), second.data(), n, 0.5f, 1e-15f);
+                    form.run(actual.data(), inPlace ? actual.data() : first.data(), second.data(), n, 0.5f, 1e-15f);
                     for (std::size_t i = 0; i < size; ++i)
-                        ASSERT_TRUE(SameValue(actual[i], expected[i])) << name << " at " << i << " " << what;
+                        ASSERT_TRUE(SameValue(actual[i], expected[i])) << what << " at " << i;
                 }
-            }
+    };
+    for (const Form& form : forms)
+    {
+        check(form);
+        if (HasFatalFailure())
+            return;
+    }
+    for (const int32_t cap : LevelCaps())
+    {
+        const LevelCapScope scope(cap);
+        check({"table at level " + std::to_string(cap), tableRun, tableSquares, tableClamp});
+        if (HasFatalFailure())
+            return;
+    }
 }
 
 TEST(JoinedKernels, ClampTwoFormsGiveTheClampSlotOnEachBlock)

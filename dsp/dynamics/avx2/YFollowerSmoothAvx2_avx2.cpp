@@ -1,6 +1,7 @@
 // The follower's smoothing loop of the Fast attack and Fast release laws and its mean power of a
-// linked stereo pair, AVX2 forms. Built with the AVX2 flags; the dispatch in the follower calls them
-// only on processors that have AVX2.
+// linked stereo pair, AVX2 forms, and the mean power as the AVX-512 column's stereo sum of squares
+// rounds it (the second channel's square fused onto the first's). Built with the AVX2 flags; the
+// dispatch in the follower calls them only on processors that have AVX2.
 
 #include "dsp/dynamics/detail/YFollowerSmoothForms.h"
 #include "dsp/dynamics/detail/YFollowerSmoothing.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <limits>
 
@@ -210,15 +212,11 @@ struct Avx2Steps
     }
 };
 
-} // namespace
-
-void YFollowerSmoothAvx2::SmoothFast(SmoothContext& context, float* s, int32_t n) noexcept
-{
-    SmoothBlock<FixedLaws<kFollowerFast, kFollowerFast>, Avx2Steps>(context, s, n);
-}
-
-bool YFollowerSmoothAvx2::StereoPower(float* dst, const float* a, const float* b, float s, float mean,
-                                      int32_t n) noexcept
+// The mean power of a linked pair eight samples a step, the scaled second channel's square fused
+// onto the first's (Fused) or both rounded before their sum; the samples after the last step as the
+// baseline steps take them, or with the same fused step.
+template <bool Fused>
+bool StereoPowerOf(float* dst, const float* a, const float* b, float s, float mean, int32_t n) noexcept
 {
     const __m256 scale = _mm256_set1_ps(s);
     const __m256 means = _mm256_set1_ps(mean);
@@ -229,10 +227,43 @@ bool YFollowerSmoothAvx2::StereoPower(float* dst, const float* a, const float* b
     {
         const __m256 x0 = _mm256_mul_ps(_mm256_loadu_ps(a + i), scale);
         const __m256 x1 = _mm256_mul_ps(_mm256_loadu_ps(b + i), scale);
-        const __m256 p = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(x0, x0), _mm256_mul_ps(x1, x1)), means);
+        const __m256 squares = Fused ? _mm256_fmadd_ps(x1, x1, _mm256_mul_ps(x0, x0))
+                                     : _mm256_add_ps(_mm256_mul_ps(x0, x0), _mm256_mul_ps(x1, x1));
+        const __m256 p = _mm256_mul_ps(squares, means);
         bad = _mm256_or_si256(bad, _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(p), exponent), exponent));
         _mm256_storeu_ps(dst + i, p);
     }
-    const bool restBad = i < n && Sse2Steps::StereoPower(dst, a, b, s, mean, i, n);
-    return restBad || _mm256_movemask_epi8(bad) != 0;
+    bool anyBad = _mm256_movemask_epi8(bad) != 0;
+    if constexpr (!Fused)
+        return (i < n && Sse2Steps::StereoPower(dst, a, b, s, mean, i, n)) || anyBad;
+    else
+    {
+        for (; i < n; ++i)
+        {
+            const float x0 = a[i] * s;
+            const float x1 = b[i] * s;
+            dst[i] = std::fma(x1, x1, x0 * x0) * mean;
+            anyBad = anyBad || YNonFinite::IsNonFinite(dst[i]);
+        }
+        return anyBad;
+    }
+}
+
+} // namespace
+
+void YFollowerSmoothAvx2::SmoothFast(SmoothContext& context, float* s, int32_t n) noexcept
+{
+    SmoothBlock<FixedLaws<kFollowerFast, kFollowerFast>, Avx2Steps>(context, s, n);
+}
+
+bool YFollowerSmoothAvx2::StereoPower(float* dst, const float* a, const float* b, float s, float mean,
+                                      int32_t n) noexcept
+{
+    return StereoPowerOf<false>(dst, a, b, s, mean, n);
+}
+
+bool YFollowerSmoothAvx2::StereoPowerFused(float* dst, const float* a, const float* b, float s, float mean,
+                                           int32_t n) noexcept
+{
+    return StereoPowerOf<true>(dst, a, b, s, mean, n);
 }

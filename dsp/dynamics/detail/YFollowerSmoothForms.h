@@ -25,7 +25,8 @@ extern YKernelSlot<kKernelOutsideTable, void(SmoothContext&, float*, int32_t)> F
 
 /// (dst, a, b, scale, mean, n) -> whether a power is infinite or NaN: dst = ((scale a)^2 +
 /// (scale b)^2) mean, the products of a scaled copy of each channel taken into the stereo sum of
-/// squares in its operations and their order.
+/// squares (YKernels::SumOfSquaresScaled) in its operations and their order, each form as the sum
+/// of squares of its level rounds them.
 using StereoPowerKernel = bool(float* dst, const float* a, const float* b, float scale, float mean, int32_t n);
 extern YKernelSlot<kKernelOutsideTable, StereoPowerKernel> StereoPower;
 
@@ -38,4 +39,7 @@ namespace YFollowerSmoothAvx2
 void SmoothFast(YFollowerSmoothing::SmoothContext& context, float* s, int32_t n) noexcept;
 /// The mean power of a linked stereo pair, eight samples a step.
 bool StereoPower(float* dst, const float* a, const float* b, float scale, float mean, int32_t n) noexcept;
+/// The mean power of a linked stereo pair as the AVX-512 form of the stereo sum of squares rounds it:
+/// ((scale b)^2 fused onto (scale a)^2) mean, eight samples a step (the AVX-512 column's entry).
+bool StereoPowerFused(float* dst, const float* a, const float* b, float scale, float mean, int32_t n) noexcept;
 } // namespace YFollowerSmoothAvx2

@@ -1,5 +1,6 @@
 #include "dsp/dynamics/YEnvelopeFollower.h"
 #include "dsp/dynamics/detail/YFollowerLaws.h"
+#include "tests/kernels/detail/KernelRounding.h"
 
 #include <gtest/gtest.h>
 
@@ -552,9 +553,12 @@ TEST(YEnvelopeFollowerTest, LinkedChannels)
         EXPECT_EQ(l, outL) << link;
         EXPECT_EQ(r, outR) << link;
 
-        // Against the mixed powers followed channel by channel.
+        // Against the mixed powers followed channel by channel, rounded as the table's sum of
+        // squares and product-and-add in force round them.
         const float u = static_cast<float>(link * static_cast<double>(0.5f));
         const float v = static_cast<float>(1.0 - link + u);
+        const bool squaresFuse = KernelTest::SumOfSquaresScaledFuses();
+        const bool productsFuse = KernelTest::AddProductScaledFuses();
         YEnvelopeFollowerChannel reference[2];
         for (int c = 0; c < 2; ++c)
         {
@@ -566,9 +570,10 @@ TEST(YEnvelopeFollowerTest, LinkedChannels)
             for (int i = 0; i < 1000; ++i)
             {
                 if (link == 1.0)
-                    mix[static_cast<std::size_t>(i)] = (right[i] * right[i] + left[i] * left[i]) * 0.5f;
+                    mix[static_cast<std::size_t>(i)] = KernelTest::SumOfSquaresScaledOf(left[i], right[i], 0.5f, squaresFuse);
                 else
-                    mix[static_cast<std::size_t>(i)] = (own[i] * v) * own[i] + (other[i] * u) * other[i];
+                    mix[static_cast<std::size_t>(i)] =
+                        KernelTest::AddProductScaledOf((own[i] * v) * own[i], other[i], other[i], u, productsFuse);
             }
             if (link == 1.0 && c == 1)
                 break;

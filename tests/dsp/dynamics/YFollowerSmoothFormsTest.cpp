@@ -1,6 +1,8 @@
 #include "dsp/dynamics/YEnvelopeFollower.h"
 #include "dsp/dynamics/detail/YFollowerSmoothForms.h"
 #include "kernels/YKernelDispatch.h"
+#include "kernels/detail/YKernelForms.h"
+#include "tests/kernels/detail/KernelEmulation.h"
 #include "platform/cpu/YCpuProbe.h"
 
 #include <gtest/gtest.h>
@@ -211,12 +213,28 @@ TEST(YFollowerSmoothFormsTest, FastLoopFormsAgreeOnEveryDetectorValue)
                 }
 }
 
-TEST(YFollowerSmoothFormsTest, StereoPowerFormsAgree)
+TEST(YFollowerSmoothFormsTest, StereoPowerFormsRoundAsTheStereoSumOfSquaresOfTheirLevel)
 {
+    // The linked pair's mean power stands in for the table's stereo sum of squares on scaled copies
+    // of the channels, so each form must give that slot's bits at its level: the SSE2 form the SSE2
+    // slot's, the AVX2 form the AVX2 slot's, the AVX-512 column's entry those of the slot's AVX-512
+    // form (emulated, and native where the processor has it).
     if (!HardwareHasAvx2())
         GTEST_SKIP() << "no AVX2 on this processor";
-    const auto baseline = YFollowerSmoothing::StereoPower.Form(YKernelForm::Sse2);
-    const auto avx2 = YFollowerSmoothing::StereoPower.Form(YKernelForm::Avx2);
+    using Squares = void (*)(float*, const float* const*, int32_t, int32_t, float);
+    struct Form
+    {
+        const char* name;
+        YFollowerSmoothing::StereoPowerKernel* power;
+        Squares squares;
+    };
+    std::vector<Form> forms = {
+        {"sse2", YFollowerSmoothing::StereoPower.Form(YKernelForm::Sse2), YKernelsSse2::SumOfSquaresScaled},
+        {"avx2", YFollowerSmoothing::StereoPower.Form(YKernelForm::Avx2), YKernelsAvx2::SumOfSquaresScaled},
+        {"avx512 emulated", YFollowerSmoothing::StereoPower.Form(YKernelForm::Avx512),
+         YKernelsAvx512Emulated::SumOfSquaresScaled}};
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 9)
+        forms.push_back({"avx512", YFollowerSmoothing::StereoPower.Form(YKernelForm::Avx512), YKernelsAvx512::SumOfSquaresScaled});
     // Ordinary samples with the specials spread between them, and huge ones whose powers overflow.
     std::vector<float> a, b;
     uint32_t state = 99u;
@@ -233,37 +251,42 @@ TEST(YFollowerSmoothFormsTest, StereoPowerFormsAgree)
         a[300 + 37 * k] = specials[k];
         b[900 + 11 * k] = specials[k];
     }
-    for (int32_t n : {0, 1, 3, 4, 7, 8, 9, 15, 16, 17, 33, 256, 257})
-        for (int32_t start : {0, 1, 5, 290, 880, 1000})
-            for (bool inPlace : {false, true})
-            {
-                std::vector<float> outs[2];
-                bool bads[2];
-                for (int32_t f = 0; f < 2; ++f)
+    for (const Form& form : forms)
+        for (int32_t n : {0, 1, 3, 4, 7, 8, 9, 15, 16, 17, 33, 256, 257})
+            for (int32_t start : {0, 1, 5, 290, 880, 1000})
+                for (bool inPlace : {false, true})
                 {
+                    const auto count = static_cast<std::size_t>(n);
                     std::vector<float> x(a.begin() + start, a.begin() + start + n);
                     const std::vector<float> y(b.begin() + start, b.begin() + start + n);
-                    std::vector<float> out(static_cast<std::size_t>(n), 3.0f);
+                    // The slot of the level on the scaled copies.
+                    std::vector<float> scaledX(count), scaledY(count), expected(count);
+                    for (std::size_t i = 0; i < count; ++i)
+                    {
+                        scaledX[i] = x[i] * 1.7f;
+                        scaledY[i] = y[i] * 1.7f;
+                    }
+                    const float* const pair[2] = {scaledX.data(), scaledY.data()};
+                    form.squares(expected.data(), pair, 2, n, 0.5f);
+                    const bool expectedBad = std::any_of(expected.begin(), expected.end(), [](float p) { return !std::isfinite(p); });
+                    std::vector<float> out(count, 3.0f);
                     float* dst = inPlace ? x.data() : out.data();
-                    bads[f] = (f == 0 ? baseline : avx2)(dst, x.data(), y.data(), 1.7f, 0.5f, n);
-                    outs[f] = inPlace ? x : out;
+                    const bool bad = form.power(dst, x.data(), y.data(), 1.7f, 0.5f, n);
+                    for (std::size_t i = 0; i < count; ++i)
+                        ASSERT_EQ(std::bit_cast<uint32_t>(dst[i]), std::bit_cast<uint32_t>(expected[i]))
+                            << form.name << " " << n << " " << start << " " << inPlace << " " << i;
+                    EXPECT_EQ(bad, expectedBad) << form.name << " " << n << " " << start;
                 }
-                bool expectedBad = false;
-                for (int32_t i = 0; i < n; ++i)
-                {
-                    const float x0 = a[static_cast<std::size_t>(start + i)] * 1.7f;
-                    const float x1 = b[static_cast<std::size_t>(start + i)] * 1.7f;
-                    const float p = (x0 * x0 + x1 * x1) * 0.5f;
-                    expectedBad = expectedBad || !std::isfinite(p);
-                    ASSERT_EQ(std::bit_cast<uint32_t>(outs[0][static_cast<std::size_t>(i)]), std::bit_cast<uint32_t>(p))
-                        << n << " " << start << " " << i;
-                }
-                for (std::size_t i = 0; i < outs[0].size(); ++i)
-                    ASSERT_EQ(std::bit_cast<uint32_t>(outs[0][i]), std::bit_cast<uint32_t>(outs[1][i]))
-                        << n << " " << start << " " << inPlace << " " << i;
-                EXPECT_EQ(bads[0], expectedBad) << n << " " << start;
-                EXPECT_EQ(bads[1], expectedBad) << n << " " << start;
-            }
+    // The SSE2 form in its operations: each scaled sample squared, the squares summed, the mean.
+    const auto baseline = YFollowerSmoothing::StereoPower.Form(YKernelForm::Sse2);
+    std::vector<float> out(a.size());
+    baseline(out.data(), a.data(), b.data(), 1.7f, 0.5f, static_cast<int32_t>(a.size()));
+    for (std::size_t i = 0; i < a.size(); ++i)
+    {
+        const float x0 = a[i] * 1.7f;
+        const float x1 = b[i] * 1.7f;
+        ASSERT_EQ(std::bit_cast<uint32_t>(out[i]), std::bit_cast<uint32_t>((x0 * x0 + x1 * x1) * 0.5f)) << i;
+    }
 }
 
 TEST(YFollowerSmoothFormsTest, TheLoopInstallsTheFormOfTheLevel)
@@ -285,6 +308,6 @@ TEST(YFollowerSmoothFormsTest, TheLoopInstallsTheFormOfTheLevel)
     EXPECT_EQ(YFollowerSmoothing::FastLoop.Form(YKernelForm::Avx512), &YFollowerSmoothAvx2::SmoothFast);
     EXPECT_NE(YFollowerSmoothing::FastLoop.Form(YKernelForm::Sse2), &YFollowerSmoothAvx2::SmoothFast);
     EXPECT_EQ(YFollowerSmoothing::StereoPower.Form(YKernelForm::Avx2), &YFollowerSmoothAvx2::StereoPower);
-    EXPECT_EQ(YFollowerSmoothing::StereoPower.Form(YKernelForm::Avx512), &YFollowerSmoothAvx2::StereoPower);
+    EXPECT_EQ(YFollowerSmoothing::StereoPower.Form(YKernelForm::Avx512), &YFollowerSmoothAvx2::StereoPowerFused);
     UseLevel(9);
 }

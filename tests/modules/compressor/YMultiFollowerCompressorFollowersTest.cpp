@@ -187,7 +187,8 @@ TEST(YMultiFollowerCompressorFollowersTest, EachChannelGetsTheGainOfItsOwnLevelW
     // both channels is alike. A link moved to or from 100% carries the first channel's envelope
     // over, so those sessions are checked against a host whose extra unlinked follower adds its
     // level at depth 0. A host that starts mono and turns stereo is checked the same way.
-    const auto noise = BurstNoise;
+    // Noise whose linked powers do not depend on the channels' order (CoarseBurstNoise).
+    const auto noise = CoarseBurstNoise;
     constexpr int32_t kFrames = 64;
     constexpr int32_t kBlocks = 16;
     constexpr int32_t kMoveAt = 6;

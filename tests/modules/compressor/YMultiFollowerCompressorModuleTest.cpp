@@ -813,7 +813,8 @@ TEST(YMultiFollowerCompressorModuleTest, EachChannelsReductionCurveIsItsOwnGainW
     // A table of sessions moves the channels between alike and unlike levels from block to block;
     // every sample of each channel's reduction curve and output is checked against a mirror host
     // fed the channels the other way round, which must give the same bits in the other channel.
-    const auto noise = BurstNoise;
+    // Noise whose linked powers do not depend on the channels' order (CoarseBurstNoise).
+    const auto noise = CoarseBurstNoise;
     constexpr int32_t kFrames = 64;
     struct Case
     {

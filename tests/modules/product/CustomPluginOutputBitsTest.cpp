@@ -1,4 +1,5 @@
 #include "foundation/core/YGlobalRandom.h"
+#include "kernels/YKernelDispatch.h"
 #include "tests/modules/product/detail/YProductHost.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,8 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -88,8 +91,22 @@ struct Expected
     uint64_t none, sparse, dense;
 };
 
-// The optimised build and the sanitizer build give the same bits, automated or not.
-const Expected kExpected[] = {
+// The optimised build and the sanitizer build give the same bits, automated or not. The kernel
+// columns round differently where their forms do (the AVX-512 column fuses products into sums, the
+// AVX2 and SSE2 forms of some slots differ in their approximations), so each column the table
+// installs has its own figures: the SSE2 column (processors without AVX2, or a level cap of 7), the
+// AVX2 column and the AVX-512 column.
+const Expected kSse2Column[] = {
+    {32, 0x59CDC1F922671322ull, 0x802E685B0F5FFBEEull, 0x2149B23C4C19D2FDull},
+    {64, 0x81EAF58EB2A4C190ull, 0x24E7A7D2B1039299ull, 0x05DA7E9B5F477DB7ull},
+    {100, 0xCCAE96D253EF8E82ull, 0x307BDD04E61BA45Bull, 0x61F6ADE26E41ED46ull},
+    {128, 0xEAB4847078D9CFE3ull, 0x1FA32B409B57ED09ull, 0x40D8111E52042DACull},
+    {256, 0x3CE3F8D8715C3E97ull, 0x1E469762BD7E3AA7ull, 0x025A470C20B983BFull},
+    {384, 0x70F38D9BDDA3A6DCull, 0xC9ECEDB88C539E74ull, 0xA975DF7CF0407F48ull},
+    {512, 0x3CE3F8D8715C3E97ull, 0xA90CB3D142515590ull, 0x7361A9F8201DBF69ull},
+    {1024, 0x3CE3F8D8715C3E97ull, 0x0351E510F9DC7F4Cull, 0x4D37615DEDFB5E57ull},
+};
+const Expected kAvx2Column[] = {
     {32, 0xF91BEE3B5331BECFull, 0x0A2FEF8931F06B50ull, 0x543840601BA421EFull},
     {64, 0xF388A17846D090A6ull, 0x28B1514C4AC61C7Aull, 0xBBC14FBB8323A8ECull},
     {100, 0x430BD3585B0CDDBCull, 0x8F7E896183928BBFull, 0x7DD9620FE1E4F912ull},
@@ -99,14 +116,29 @@ const Expected kExpected[] = {
     {512, 0xEA3227CE70346109ull, 0xD2A72F6C31C5A2A8ull, 0xEA6AE0984D588C66ull},
     {1024, 0xEA3227CE70346109ull, 0x190C16F48EEA80C0ull, 0xF151E2A83C28A962ull},
 };
+const Expected kAvx512Column[] = {
+    {32, 0x9EA19E8752A634F1ull, 0xFB98617456A8DFA8ull, 0x3B73D86DBCC0017Bull},
+    {64, 0xDB90B7778F4B3CB5ull, 0xBCBC5D964D1E0620ull, 0xA11B4644ACAC9EB1ull},
+    {100, 0x776850BD564E766Aull, 0xD64074A8B620B410ull, 0xEC06BDEC47DF8141ull},
+    {128, 0xB4960385C812E83Full, 0xF6073C557F59531Aull, 0x15140F2B15AE854Bull},
+    {256, 0xBAFE69C3A9B61007ull, 0xFD458F0A8281F911ull, 0xC2042760C6824DA5ull},
+    {384, 0x811F4B1633541541ull, 0xBD69F5354ECD6044ull, 0x8BF8DE8248A912E4ull},
+    {512, 0xBAFE69C3A9B61007ull, 0x61BB4C9CAC959A4Dull, 0xAAB32F3FA7F5E9CDull},
+    {1024, 0xBAFE69C3A9B61007ull, 0xC429CE2497CB9FF0ull, 0x01B57E3E21369544ull},
+};
 
 } // namespace
 
 TEST(CustomPluginOutputBitsTest, EveryBlockSizeKeepsItsBitsWithAndWithoutAutomation)
 {
+    const YKernelForm column = YKernelDispatch::ChooseForm();
+    const Expected* expected = column == YKernelForm::Avx512 ? kAvx512Column
+                               : column == YKernelForm::Avx2 ? kAvx2Column
+                                                             : kSse2Column;
+    const char* name = column == YKernelForm::Avx512 ? "AVX-512" : column == YKernelForm::Avx2 ? "AVX2" : "SSE2";
     std::string table;
     bool same = true;
-    for (const Expected& row : kExpected)
+    for (const Expected& row : std::span(expected, std::size(kAvx2Column)))
     {
         const uint64_t none = OutputHash(row.block, kNone);
         const uint64_t sparse = OutputHash(row.block, kSparse);
@@ -118,5 +150,5 @@ TEST(CustomPluginOutputBitsTest, EveryBlockSizeKeepsItsBitsWithAndWithoutAutomat
                       static_cast<unsigned long long>(dense));
         table += line;
     }
-    EXPECT_TRUE(same) << "the product's outputs now hash as\n" << table;
+    EXPECT_TRUE(same) << "the product's outputs in the " << name << " column now hash as\n" << table;
 }

@@ -156,6 +156,15 @@ inline float BurstNoise(int64_t t, uint32_t seed)
     return (static_cast<float>(h >> 8) / 16777216.0f - 0.5f) * (loud ? 1.6f : 0.4f);
 }
 
+/// BurstNoise on a grid of 2^-11: every square of it and every sum of two squares is exact in
+/// float, so a linked pair's mean power has the same bits whichever channel comes first, whether
+/// the sum of squares in force fuses the second square onto the first or rounds each apart (a host
+/// fed the channels the other way round then gives the same bits in the other channel).
+inline float CoarseBurstNoise(int64_t t, uint32_t seed)
+{
+    return std::round(BurstNoise(t, seed) * 2048.0f) / 2048.0f;
+}
+
 /// Decibels of a linear level and back, as the module's formulas write them.
 inline double ToDb(double x)
 {
