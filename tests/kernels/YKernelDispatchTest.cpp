@@ -3,6 +3,7 @@
 #include "kernels/detail/YKernelColumns.h"
 #include "kernels/detail/YKernelForms.h"
 #include "platform/cpu/YCpuProbe.h"
+#include "tests/support/kernels/YKernelLevelCapOfTheRun.h"
 
 #include <gtest/gtest.h>
 
@@ -129,14 +130,16 @@ void Describe(FakeProbe& probe, const Processor& p)
     probe.m_xcr0 = p.m_xcr0;
 }
 
-// Every test leaves the hardware probe, no cap and unresolved slots behind.
+// Every test starts without a cap (the processor it describes decides, whatever the run's cap) and
+// leaves the hardware probe, the run's cap and unresolved slots behind.
 class KernelDispatch : public ::testing::Test
 {
 protected:
+    void SetUp() override { YKernelDispatch::SetLevelCap(9); }
     void TearDown() override
     {
         YKernelDispatch::SetProbeForTesting(nullptr);
-        YKernelDispatch::SetLevelCap(9);
+        YKernelDispatch::SetLevelCap(KernelLevelCapOfTheRun());
         YKernels::ResetForTesting();
     }
 };
@@ -144,10 +147,11 @@ protected:
 class KernelDispatchPerProcessor : public ::testing::TestWithParam<Processor>
 {
 protected:
+    void SetUp() override { YKernelDispatch::SetLevelCap(9); }
     void TearDown() override
     {
         YKernelDispatch::SetProbeForTesting(nullptr);
-        YKernelDispatch::SetLevelCap(9);
+        YKernelDispatch::SetLevelCap(KernelLevelCapOfTheRun());
         YKernels::ResetForTesting();
     }
 };

@@ -1471,7 +1471,11 @@ TEST(BiquadCascade, TwoThreadsRunOnePairThroughItsRebuild)
             ExpectNearBlock(expectedState, states[t], 8, 1e-10, "thread " + std::to_string(t) + " state");
         }
         EXPECT_EQ(h.m_rebuilding, 0);
-        EXPECT_EQ(h.m_changed, 0);
+        // The vectorised forms rebuild the layout; the SSE2 form reads the coefficients.
+        if (YKernelDispatch::ChooseForm() != YKernelForm::Sse2)
+        {
+            EXPECT_EQ(h.m_changed, 0);
+        }
         if (HasFailure())
             return;
     }
