@@ -1317,6 +1317,13 @@ private:
     /// StartBlockValues, which runs for every module of every block and rarely settles. Audio
     /// thread; never allocates, never waits.
     [[gnu::noinline]] void SettleValues() noexcept;
+    /// While no audio has run since the values last moved without it (JumpsToValues): the values
+    /// settle as the next block's start would settle them, and a latency they changed (a look-ahead
+    /// a macro control moved) is measured now, the buffers follow it and the host is told on the
+    /// interface's next tick; the first block checks it once more, instead of a quarter of a second
+    /// into the audio. The locks are only tried: while either is busy the first block does it all.
+    /// Never waits.
+    void SettleValuesWithoutAudio() override;
     void PassThroughBusy(float** inputs, float** outputs, int32_t frames, const YBlockLayout& layout);
     void RunLatencyCountdown(int32_t frames);
     void ApplySafetyLimiter(float** outputs, int32_t frames) noexcept;

@@ -687,6 +687,11 @@ protected:
     void OnMIDIControllerEvent(const YPluginEventArgs&) { OnParameterHook(); }
     void ApplyAutomationValue(int32_t index, double normalised) override;
     void ApplyHostValue(int32_t offset, int32_t index, double value);
+    /// On the top plug-in of a tree, after values applied at once while no block runs (host values,
+    /// editor changes, undo steps), outside or inside the locks of the thread that applied them:
+    /// what the next block's start would bring into force comes into force now, so that a host
+    /// reading the plug-in before its first block finds it. Nothing by default. Never waits.
+    virtual void SettleValuesWithoutAudio() {}
     /// A host offset at the processing rate: offset x scale + base; 2147483647 stays.
     int32_t ConvertOffset(int32_t offset) const noexcept;
     /// Schedules a point at a host offset from target to value; when no record is left for it

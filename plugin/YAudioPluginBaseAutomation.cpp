@@ -91,17 +91,22 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
             // No block runs (the plug-in sleeps, or the host has stopped calling it): the value
             // applies at once, in lock order, unless a set-up or a load holds the locks (then it
             // waits in its slot).
-            const YTryLock processing(m_processingLock);
-            if (!processing.Held())
-                return;
-            const YTryLock events(m_eventLock);
-            if (!events.Held())
-                return;
-            double latest = kEmptySlot;
-            if (!m_hostSlots.Peek(index, latest))
-                return;
-            ApplyHostValue(offset, index, latest);
-            m_hostSlots.Release(index, latest);
+            const auto apply = [&] {
+                const YTryLock processing(m_processingLock);
+                if (!processing.Held())
+                    return false;
+                const YTryLock events(m_eventLock);
+                if (!events.Held())
+                    return false;
+                double latest = kEmptySlot;
+                if (!m_hostSlots.Peek(index, latest))
+                    return false;
+                ApplyHostValue(offset, index, latest);
+                m_hostSlots.Release(index, latest);
+                return true;
+            };
+            if (apply())
+                GetTopLevelPlugin().SettleValuesWithoutAudio();
             return;
         }
         // Audio flows: this thread never takes the processing lock (the block would pass through
@@ -200,8 +205,10 @@ void YAudioPluginBase::ApplyHostSlotsIfUnlocked()
     if (!processing.Held())
         return;
     const YTryLock events(m_eventLock);
-    if (events.Held())
-        ApplyHostSlots();
+    if (!events.Held())
+        return;
+    ApplyHostSlots();
+    GetTopLevelPlugin().SettleValuesWithoutAudio();
 }
 
 void YAudioPluginBase::ApplyHostSlots()
@@ -322,6 +329,7 @@ void YAudioPluginBase::SetParameterValue(int32_t index, double value)
     }
     CancelScheduledAutomation(index);
     ApplyAutomationValue(index, value);
+    GetTopLevelPlugin().SettleValuesWithoutAudio();
 }
 
 void YAudioPluginBase::CancelScheduledAutomation(int32_t index)

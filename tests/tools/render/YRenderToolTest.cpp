@@ -5,6 +5,7 @@
 #include "plugin/YAudioPlugin.h"
 #include "runtime/streams/YMemoryStream.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
+#include "tests/support/YSignalDelay.h"
 #include "tests/tools/detail/YToolProcess.h"
 
 #include <gtest/gtest.h>
@@ -672,6 +673,67 @@ TEST(RenderTool, ValuesSetBeforeTheRenderHoldFromItsFirstSample)
             << "the value moves the level";
         for (int64_t from = 0; from < 4800; from += 960)
             EXPECT_NEAR(FramesRmsDb(a, from, from + 960), FramesRmsDb(b, from, from + 960), 0.1) << "from frame " << from;
+    }
+}
+
+/// The first channel of interleaved frames.
+std::vector<float> FirstChannel(const YSoundData& data)
+{
+    std::vector<float> channel(static_cast<std::size_t>(data.Frames()));
+    for (std::size_t i = 0; i < channel.size(); ++i)
+        channel[i] = data.samples[i * static_cast<std::size_t>(data.channels)];
+    return channel;
+}
+
+TEST(RenderTool, ALookAheadSetBeforeTheRenderIsInTheLatencyItRemoves)
+{
+    // The balancer's look-ahead ("Seer") reaches the plug-in before its first block, after the
+    // set-up; the tool reads the latency then, and removes it: the output lines up with the input
+    // at every look-ahead, and bypassed it is the input, sample for sample.
+    YScratchFolder folder;
+    for (const int32_t rate : {44100, 48000})
+    {
+        YSoundData input = NoiseSignal(rate, -20.0);
+        input.rate = rate;
+        WriteSound(folder / "in.wav", input);
+        const std::vector<float> in = FirstChannel(input);
+        const std::string seer = ParameterTitle("Seer");
+        ASSERT_FALSE(seer.empty());
+        // The balancer's window at its "Fast" mode and Speed 0.5: trunc(0.025 x rate) samples.
+        const auto window = static_cast<int32_t>(((0.01 - 0.04) * 0.5 + 0.04) * rate);
+        int32_t withoutLookAhead = -1;
+        for (const char* value : {"0", "0.5", "1"})
+        {
+            SCOPED_TRACE(testing::Message() << rate << " Hz, Seer " << value);
+            const std::string set = seer + "=" + value;
+            const YToolRun processed = RunTool(BRV_RENDER_TOOL, {"--set", set, folder / "in.wav", folder / "out.wav"}, folder);
+            ASSERT_EQ(processed.status, 0) << processed.err;
+            const int32_t latency = PrintedLatency(processed.out);
+            if (withoutLookAhead < 0)
+                withoutLookAhead = latency;
+            EXPECT_EQ(latency - withoutLookAhead, static_cast<int32_t>(window * std::atof(value)))
+                << "the look-ahead is latency";
+            // The output is measured 2000 samples late, so that an early one shows too: an aligned
+            // output lags 2000 samples behind the input then.
+            constexpr int32_t kShift = 2000;
+            std::vector<float> out(kShift, 0.0f);
+            const std::vector<float> rendered = FirstChannel(ReadSound(folder / "out.wav"));
+            out.insert(out.end(), rendered.begin(), rendered.end());
+            const auto from = static_cast<std::size_t>(rate / 2 + kShift);
+            EXPECT_EQ(MeasuredDelay(in, out, from, static_cast<std::size_t>(rate / 4), 2 * kShift), kShift)
+                << "the output lines up with the input";
+
+            const YToolRun bypassed =
+                RunTool(BRV_RENDER_TOOL, {"--set", set, "--bypass", folder / "in.wav", folder / "bypassed.wav"}, folder);
+            ASSERT_EQ(bypassed.status, 0) << bypassed.err;
+            EXPECT_EQ(PrintedLatency(bypassed.out), latency);
+            const YSoundData output = ReadSound(folder / "bypassed.wav");
+            ASSERT_EQ(output.samples.size(), input.samples.size());
+            float largest = 0.0f;
+            for (std::size_t i = 0; i < input.samples.size(); ++i)
+                largest = std::max(largest, std::fabs(output.samples[i] - input.samples[i]));
+            EXPECT_EQ(largest, 0.0f) << "bypassed, the output is the input";
+        }
     }
 }
 
