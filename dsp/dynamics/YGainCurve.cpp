@@ -19,6 +19,9 @@ constexpr double kInfinite = 1.7e308;
 constexpr double kTiny = 1e-10;
 // +64 dB, the extra top point.
 constexpr double kTopLevel = 1584.893192461113;
+// Two compressors whose thresholds lie closer than this (dB) share the curve above the upper one,
+// so that moving one threshold past the other moves the curve continuously.
+constexpr double kHandOverWidth = 3.0;
 
 double Decibels(double level)
 {
@@ -53,6 +56,31 @@ void AddToY(YCurveBreakpointArray& list, int32_t end, double amount)
 {
     for (int32_t i = 0; i < end; ++i)
         list[i].y += amount;
+}
+
+// The ratio of a slope (dB out per dB in); a flat slope is the infinite ratio.
+double RatioOfSlope(double slope)
+{
+    return std::abs(slope) * kInfinite < 1.0 ? kInfinite : 1.0 / slope;
+}
+
+// A compressor cur less than kHandOverWidth (and less than prev's range) above the compressor prev
+// takes the curve over by a share s rising from 1/2 at equal thresholds to 1 at that distance:
+// the slope above cur is s/ratio + (1 - s)/prev.ratio, its range s range + (1 - s) prev.range,
+// and the slope that resumes above that range s/prev.ratio + (1 - s)/ratio. At equal thresholds
+// either order gives the same curve; from the full distance on, cur owns the span above it alone,
+// the slope below it resuming above its range.
+void HandOver(const YCurveBreakpoint& prev, YCurveBreakpoint& cur, double& resume, double& range)
+{
+    const double width = std::min(kHandOverWidth, prev.range);
+    const double distance = cur.x - prev.x;
+    if (!(width > 0.0) || !(distance < width))
+        return;
+    const double share = 0.5 + 0.5 * std::max(distance, 0.0) / width;
+    const double own = cur.ratio;
+    cur.ratio = RatioOfSlope(share / own + (1.0 - share) / prev.ratio);
+    resume = RatioOfSlope(share / prev.ratio + (1.0 - share) / own);
+    range = share * cur.range + (1.0 - share) * prev.range;
 }
 
 // Walks the sorted breakpoints upwards, giving each its output level and shaping the expanders.
@@ -116,9 +144,14 @@ void Walk(YCurveBreakpointArray& list)
         else
         {
             // Above a compressor's range the slope of the span below it resumes.
-            if (cur.ratio > 0.0 && m < list.Count() - 1 && cur.x + cur.range < list[m + 1].x - kTiny)
+            const bool rising = cur.ratio > 0.0;
+            double resume = prev.ratio;
+            double range = cur.range;
+            if (cur.compressor && prev.compressor)
+                HandOver(prev, cur, resume, range);
+            if (rising && m < list.Count() - 1 && cur.x + range < list[m + 1].x - kTiny)
             {
-                const YCurveBreakpoint edge = Breakpoint(cur.x + cur.range, -1.0, prev.ratio, cur.knee, kNoRange, cur.y);
+                const YCurveBreakpoint edge = Breakpoint(cur.x + range, -1.0, resume, cur.knee, kNoRange, cur.y);
                 list.InsertAt(m + 1, edge);
             }
             m += 1;
@@ -213,7 +246,7 @@ double BuildGainCurve(const YGainCurveProcessor* processors, int32_t count, cons
         const double r = ratio >= kInfinite ? kInfinite : ratio;
         const double x = Decibels(p.threshold);
         if (p.compress)
-            list.Add(Breakpoint(x, -1.0, r, p.knee, p.range, 0.0));
+            list.Add(Breakpoint(x, -1.0, r, p.knee, p.range, 0.0)).compressor = true;
         else
             list.Add(Breakpoint(x, r, 1.0, p.knee, p.range, 0.0));
         smallestThreshold = std::min(smallestThreshold, p.threshold);

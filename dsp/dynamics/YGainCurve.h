@@ -52,6 +52,9 @@ struct YCurveBreakpoint
     double range = 96.0;
     /// Output level at x, dB.
     double y = 0.0;
+    /// Whether the breakpoint is a compressor's threshold (not the base, the top, a range edge or
+    /// an expander's breakpoint).
+    bool compressor = false;
 };
 
 /// Breakpoints the builder's list holds without the heap: the base, the top and two per processor

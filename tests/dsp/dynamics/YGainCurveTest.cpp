@@ -93,6 +93,17 @@ TEST(YGainCurveTest, WorkedCurves)
         {"compressor range", {Processor(-20, 4, 6, true)}, {{-20, -20}, {-14, -18.5}, {0, -4.5}}},
         {"expander range", {Processor(-40, 2, 20, false)}, {{-60, -80}, {-40, -40}, {0, 0}}},
         {"expander", {Processor(-40, 2, 96, false)}, {{-90, -140}, {-40, -40}, {0, 0}}},
+        // Compressors 3 dB apart or more: the upper one's ratio holds above its threshold.
+        {"two compressors", {Processor(-20, 4, 96, true), Processor(-10, 2, 96, true)},
+         {{-20, -20}, {-10, -17.5}, {0, -12.5}}},
+        // Closer, the upper one takes the span above it over by a share from 1/2 at equal
+        // thresholds to all of it at 3 dB: 3/4 at 1.5 dB, slope 3/4 x 1/2 + 1/4 x 1/4.
+        {"compressors 1.5 dB apart", {Processor(-20, 4, 96, true), Processor(-18.5, 2, 96, true)},
+         {{-20, -20}, {-18.5, -19.625}, {0, -19.625 + 18.5 * 0.4375}}},
+        {"compressors at one threshold", {Processor(-20, 4, 96, true), Processor(-20, 2, 96, true)},
+         {{-20, -20}, {0, -12.5}}},
+        {"the same in the other order", {Processor(-20, 2, 96, true), Processor(-20, 4, 96, true)},
+         {{-20, -20}, {0, -12.5}}},
     };
     for (const Case& c : cases)
     {
@@ -235,5 +246,59 @@ TEST(YGainCurveTest, GateAtABreakpointSharedWithTheFloorStaysFinite)
     {
         EXPECT_TRUE(std::isfinite(envelope.Point(i).x)) << i;
         EXPECT_TRUE(std::isfinite(envelope.Point(i).y)) << i;
+    }
+}
+
+/// The curve's output in dB at an input level in dB, straight between its points in dB.
+double OutputDb(const std::vector<Point>& points, double xDb)
+{
+    for (std::size_t i = 1; i < points.size(); ++i)
+        if (xDb <= points[i].xDb)
+        {
+            const Point& a = points[i - 1];
+            const Point& b = points[i];
+            return b.xDb - a.xDb < 1e-12 ? b.yDb : a.yDb + (b.yDb - a.yDb) * (xDb - a.xDb) / (b.xDb - a.xDb);
+        }
+    return points.back().yDb;
+}
+
+TEST(YGainCurveTest, AThresholdMovingPastAnotherMovesTheCurveContinuously)
+{
+    // A compressor's threshold swept in 0.01 dB steps past those of the others (with and without
+    // ranges, as a macro control sweeps a stage's threshold): at every input level from -60 to
+    // 0 dB the output moves by no more than 0.05 dB a step. Above the upper threshold each order
+    // alone gives the span above it the ratio of the upper one: handed over at once, the curve
+    // jumps by several dB where the thresholds cross.
+    struct Case
+    {
+        const char* name;
+        double ratio, range;
+        std::vector<YGainCurveProcessor> others;
+    };
+    const Case cases[] = {
+        {"through a steeper stage", 2, 24, {Processor(-29.8, 10, 12, true), Processor(-45, 4, 24, true)}},
+        {"through a gentler stage", 10, 12, {Processor(-30, 2, 24, true)}},
+        {"without ranges", 2, 96, {Processor(-30, 10, 96, true)}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        double largest = 0.0;
+        std::vector<double> before;
+        for (int32_t step = 0; step <= 1200; ++step)
+        {
+            std::vector<YGainCurveProcessor> processors = c.others;
+            processors.push_back(Processor(-24.0 - 0.01 * step, c.ratio, c.range, true));
+            YEnvelope envelope;
+            BuildGainCurve(processors.data(), static_cast<int32_t>(processors.size()), nullptr, envelope, 0.0, false);
+            const std::vector<Point> points = Points(envelope);
+            std::vector<double> outputs;
+            for (double x = -60.0; x <= 0.0; x += 2.0)
+                outputs.push_back(OutputDb(points, x));
+            for (std::size_t i = 0; i < before.size(); ++i)
+                largest = std::max(largest, std::fabs(outputs[i] - before[i]));
+            before = outputs;
+        }
+        EXPECT_LT(largest, 0.05);
     }
 }
