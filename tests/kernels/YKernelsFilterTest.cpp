@@ -1307,8 +1307,9 @@ void RunInBlocks(CascadeRoad road, StereoChain& chain, const std::vector<float> 
 }
 
 // The limit on an unstable pair and the restart after a NaN, in every form of every cascade road
-// (the AVX-512 column native and emulated), at every length of a block that runs only sample by
-// sample, at lengths whose last samples do, and at lengths of whole groups of four.
+// (the AVX-512 column native and emulated, the two to the bit), at every length of a block that
+// runs only sample by sample, at lengths whose last samples do, and at lengths of whole groups of
+// four.
 TEST(BiquadCascade, EveryFormHoldsAnUnstablePairAndRestartsAfterANaNAtEveryBlockLength)
 {
     // y = x + 2 y1 and y = x + 0.5 y1: their pair grows without bound; held at the limit, its
@@ -1343,6 +1344,16 @@ TEST(BiquadCascade, EveryFormHoldsAnUnstablePairAndRestartsAfterANaNAtEveryBlock
                     StereoChain held(unstable);
                     std::vector<float> out[2];
                     RunInBlocks(run, held, steady, out, n);
+                    // The emulated column predicts the native one to the bit.
+                    const auto expectNativeBits = [&](const std::vector<YBiquadFilter>& sections,
+                                                      const std::vector<float> (&in)[2], const std::string& part) {
+                        StereoChain again(sections);
+                        std::vector<float> native[2];
+                        if (cap == kEmulatedAvx512Level && RunOnNativeAvx512Column([&] { RunInBlocks(run, again, in, native, n); }))
+                            for (int32_t k = 0; k < 2; ++k)
+                                ExpectSameBits(out[k].data(), native[k].data(), out[k].size(), what + " native " + part);
+                    };
+                    expectNativeBits(unstable, steady, "unstable");
                     for (int32_t k = 0; k < 2; ++k)
                     {
                         for (size_t i = 0; i < out[k].size(); ++i)
@@ -1356,6 +1367,7 @@ TEST(BiquadCascade, EveryFormHoldsAnUnstablePairAndRestartsAfterANaNAtEveryBlock
                         stable.push_back(Section(kDesigns[2]));
                     StereoChain restarted(stable);
                     RunInBlocks(run, restarted, noisy, out, n);
+                    expectNativeBits(stable, noisy, "after a NaN");
                     // After the NaN, a pair alone runs as one started afresh on the samples after it.
                     StereoChain fresh(stable);
                     std::vector<float> freshOut[2];

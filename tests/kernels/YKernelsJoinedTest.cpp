@@ -340,8 +340,8 @@ TEST(JoinedKernels, SumOfSquaresFlooredFormsGiveTheSlotsItJoins)
 {
     // Each form against the slots it joins at its own level: the pair's scaled sum of squares,
     // then the clamp with no top. The scalar reference and the SSE2 form against the SSE2 slots,
-    // the AVX2 form against the AVX2 column's, and the table at every level (the AVX-512 column
-    // native and emulated) against the table's own slots there.
+    // the AVX2 and AVX-512 forms (native and emulated) against their own builds of the slots, and
+    // the table at every level against the table's own slots there.
     using Run = void (*)(float*, const float*, const float*, int32_t, float, float);
     using Squares = void (*)(float*, const float* const*, int32_t, int32_t, float);
     using Clamp = float (*)(float*, const float*, int32_t, float, float);
@@ -365,7 +365,13 @@ TEST(JoinedKernels, SumOfSquaresFlooredFormsGiveTheSlotsItJoins)
         {"reference", YKernelReference::SumOfSquaresFloored, YKernelsSse2::SumOfSquaresScaled, YKernelsSse2::Clamp},
         {"sse2", YKernelsSse2::SumOfSquaresFloored, YKernelsSse2::SumOfSquaresScaled, YKernelsSse2::Clamp}};
     if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+    {
         forms.push_back({"avx2", YKernelsAvx2::SumOfSquaresFloored, YKernelsAvx2::SumOfSquaresScaled, YKernelsAvx2::Clamp});
+        forms.push_back({"avx512 emulated", YKernelsAvx512Emulated::SumOfSquaresFloored,
+                         YKernelsAvx512Emulated::SumOfSquaresScaled, YKernelsAvx512Emulated::Clamp});
+    }
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 9)
+        forms.push_back({"avx512", YKernelsAvx512::SumOfSquaresFloored, YKernelsAvx512::SumOfSquaresScaled, YKernelsAvx512::Clamp});
     std::vector<int32_t> lengths = Lengths();
     lengths.push_back(4097);
     const auto check = [&](const Form& form) {
