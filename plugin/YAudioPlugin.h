@@ -111,6 +111,11 @@ public:
     virtual void SetupChannels() { ResetArpeggiator(); }
     /// Takes the processing lock and then the event lock (both waited) and runs Setup_Locked.
     virtual void Setup();
+    /// The panic command: under the processing and event locks (waited) the set-up runs again,
+    /// which starts every delay and state over from silence, the latency is measured
+    /// (ComputeHostLatency) and the parameters are marked changed; then the latency reaches the
+    /// host (0 while latency reporting is off). Any thread but the audio thread; never throws.
+    virtual void Panic();
     /// Passes the call on to the parent; nothing without one.
     virtual void ForwardToParent();
     /// Whether the latency may change now; true by default.
@@ -780,9 +785,12 @@ public:
     /// Whether the bypass rings delay the dry signal by a latency (kept by SetLatencyLengths, the
     /// one writer of the rings' lengths; cleared while the latency buffers are built).
     bool BypassAligned() const noexcept { return m_bypassAligned; }
-    /// Setup, then the latency computed and reported (0 while latency reporting is off); a
-    /// module makes its parent re-check its own latency after the next block.
+    /// Setup, then the latency computed and reported (ReportHostLatency).
     void UpdateLatency();
+    /// Tells the host a latency measured by a set-up (0 while latency reporting is off) and stops
+    /// a pending re-check; a module makes its parent re-check its own latency after the next
+    /// block.
+    void ReportHostLatency(int32_t latency);
     /// Gives a module the parent's bus stride, active channel count (raised to the module's
     /// minimum) and processing rate, and its offline state; with runSetup it sets the module up.
     /// True after a set-up, else the module's offline state.

@@ -264,6 +264,8 @@ void YPluginEditorWindow::RunCommand(const YString& command, YControl& button)
         m_plugin.Undo();
     else if (is("redo"))
         m_plugin.Redo();
+    else if (is("panic"))
+        m_plugin.Panic();
     else if (is("bypass"))
     {
         // The button wrote the bypass byte itself: handed back to the parameter as a change, so

@@ -93,11 +93,10 @@ public:
     void UpdateEditorControls();
     /// Keeps an analyzer's view for as long as the controls built with it.
     void AddAnalyzerView(std::unique_ptr<YAnalyzerGraphView> view);
-    /// The click of a command button named command (its "target"): "undo", "redo", "bypass",
-    /// "oversampling", "gui", "menu", the links "www", "help" and "email", and the presets'
-    /// commands ("a", "b", "copyab" with its settings files, "random", "presetprev",
-    /// "presetnext") act here; the other commands of the description ("panic") reach this
-    /// operation for the editor that offers them; unknown ones do nothing.
+    /// The click of a command button named command (its "target"): "undo", "redo", "panic"
+    /// (the plug-in's Panic), "bypass", "oversampling", "gui", "menu", the links "www", "help"
+    /// and "email", and the presets' commands ("a", "b", "copyab" with its settings files,
+    /// "random", "presetprev", "presetnext") act here; unknown ones do nothing.
     virtual void RunCommand(const YString& command, YControl& button);
     /// The preset id a "presetprev" or "presetnext" button steps (the builder reads it).
     void SetCommandPresetId(YControl& button, const YString& id);

@@ -3,6 +3,8 @@
 #include "dsp/delay/YDelayLine.h"
 #include "dsp/gain/YAutoGain.h"
 #include "dsp/oversampling/YOversampler.h"
+#include "foundation/core/YCatchAll.h"
+#include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
 #include "plugin/YAudioPluginInterface.h"
 
@@ -258,7 +260,30 @@ bool YAudioPlugin::RunDeferredSetup()
 void YAudioPlugin::UpdateLatency()
 {
     Setup();
-    const int32_t latency = ComputeHostLatency();
+    ReportHostLatency(ComputeHostLatency());
+}
+
+void YAudioPlugin::Panic()
+{
+    YCatchAll::Run("YAudioPlugin::Panic", [&] {
+        int32_t latency = 0;
+        {
+            // Taken right after a block ends, so that the set-up falls between two blocks.
+            AwaitBlockEnd();
+            YScopedLock processing(m_processingLock);
+            YScopedLock events(m_eventLock);
+            Setup();
+            latency = ComputeHostLatency();
+            SetParametersChanged(true);
+        }
+        // The host hears of it outside the locks: its answer may call back into the plug-in
+        // from threads of its own.
+        ReportHostLatency(latency);
+    });
+}
+
+void YAudioPlugin::ReportHostLatency(int32_t latency)
+{
     if (m_interface)
     {
         m_interface->ReportLatency(m_options.enableLatencyReporting ? latency : 0);

@@ -4,13 +4,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 // The editor window as a host opens it: embedded in the host's window, its background scaled to
 // its width, its controls at their rectangles times the display scale, its border dragged with
 // the aspect kept, closed and opened again, its size kept through the plug-in's state, and its
-// GUI variants switched by the "gui" command.
+// GUI variants switched by the "gui" command; the "panic" command sets the plug-in up again.
 
 namespace
 {
@@ -198,6 +201,37 @@ TEST_F(YPluginEditorWindowTest, TheGuiCommandSwitchesTheVariantAfterItsClick)
     Paint(*window);
     EXPECT_EQ(host.product->GetDescription().m_guiIndex, 0);
     EXPECT_EQ(KnobPixels(*window), (YRect{50, 25, 69, 44}));
+}
+
+TEST_F(YPluginEditorWindowTest, ThePanicCommandStartsTheDelaysOverAndReportsTheLatency)
+{
+    // The product's look-ahead delays still hold a loud block when silence follows: it comes out
+    // of the silent blocks, unless the "panic" button (60 x 30 at (600, 100) in design pixels)
+    // was clicked between them.
+    const char* const variant = R"(<GUI0 Background="bg"><control target="panic" pos="600,100" image="button"/></GUI0>)";
+    for (const bool clicked : {false, true})
+    {
+        YProductHost& host = MakeHost(R"(GUICount="1")", variant);
+        YPluginEditorWindow* window = Open(host);
+        ASSERT_NE(window, nullptr);
+        const int32_t latency = host.ReportedLatency();
+        ASSERT_GT(latency, 0);
+        host.Run(Noise(8192, 0.5), 512);
+        host.adapter.Take();
+        if (clicked)
+            Click(*window, 310, 55);
+        const std::vector<std::string> calls = host.adapter.Take();
+        EXPECT_EQ(std::count(calls.begin(), calls.end(), "latency " + std::to_string(latency)), clicked ? 1 : 0);
+        host.Run(std::vector<float>(4096, 0.0f), 512);
+        float peak = 0.0f;
+        for (const std::vector<float>* channel : {&host.outLeft, &host.outRight})
+            for (float sample : *channel)
+                peak = std::max(peak, std::abs(sample));
+        if (clicked)
+            EXPECT_EQ(peak, 0.0f) << "the delays started over from silence";
+        else
+            EXPECT_GT(peak, 0.05f) << "the delays gave out the loud block";
+    }
 }
 
 TEST_F(YPluginEditorWindowTest, ARightClickOnTheWindowAsksForTheSettingsMenu)

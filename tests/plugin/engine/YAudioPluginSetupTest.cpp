@@ -108,6 +108,37 @@ TEST(YAudioPluginSetupTest, HostHearsNoLatencyWhenReportingIsOff)
     EXPECT_EQ(rig.plugin->m_bypassRings[0].length, 64);
 }
 
+TEST(YAudioPluginSetupTest, PanicSetsUpAgainAndTellsTheHostTheLatencyItMeasures)
+{
+    struct Case
+    {
+        const char* name;
+        int32_t factor;
+        bool reporting;
+    };
+    const Case cases[] = {{"plain", 1, true}, {"oversampled 4x", 4, true}, {"reporting off", 1, false}};
+    for (const Case& c : cases)
+    {
+        Rig rig(YAudioPlugin::kLeftRight, 100, c.factor);
+        rig.plugin->m_options.enableLatencyReporting = c.reporting ? 1 : 0;
+        rig.adapter.SetupPlugin(false);
+        rig.adapter.Take();
+        // The plug-in's own latency moved since its last set-up: the panic measures it anew.
+        rig.plugin->latency = 200;
+        const int32_t own = c.factor > 1 ? rig.plugin->m_oversampler->GetLatency() : 0;
+        const int32_t latency = own + 200 / c.factor;
+        const int32_t setups = rig.plugin->setups;
+        rig.plugin->Panic();
+        EXPECT_EQ(rig.plugin->setups, setups + 1) << c.name;
+        EXPECT_EQ(rig.adapter.Take(), std::vector<std::string>{"latency " + std::to_string(c.reporting ? latency : 0)})
+            << c.name;
+        EXPECT_EQ(rig.plugin->GetReportedLatency(), c.reporting ? latency : 0) << c.name;
+        ASSERT_EQ(rig.plugin->m_bypassRings.size(), 2u) << c.name;
+        EXPECT_EQ(rig.plugin->m_bypassRings[0].length, latency) << c.name;
+        EXPECT_TRUE(rig.plugin->AreParametersChanged()) << c.name;
+    }
+}
+
 TEST(YAudioPluginSetupTest, SetupWaitsForASampleRate)
 {
     YRecordingAdapter adapter;
