@@ -268,10 +268,11 @@ public:
     virtual void StateCall2(const YMIDINoteEvent& /*note*/, void* /*record*/) {}
     virtual void StateCall3(const YMIDINoteEvent& /*note*/, void* /*record*/) {}
     virtual void StateCall4(const YMIDINoteEvent& /*note*/, void* /*record*/) {}
-    /// One block of a record from inputs into outputs; ownBuffers asks for buffers of the
-    /// record's own where the plug-in keeps intermediate signals. Results: 0 done, 1 skipped,
-    /// 3 not handled (here).
-    virtual int32_t StateProcess(double /*value*/, void* /*record*/, float** /*inputs*/, float** /*outputs*/,
+    /// One block of a voice (its record) from inputs into outputs; ownBuffers asks for buffers of
+    /// the record's own where the plug-in keeps intermediate signals. Results: 0 done, 1 skipped,
+    /// 3 not handled (here; the modular class and the modules that run per voice override it).
+    /// The voice's host calls it through ProcessVoiceLocked.
+    virtual int32_t ProcessVoice(double /*value*/, void* /*record*/, float** /*inputs*/, float** /*outputs*/,
                                  int32_t /*frames*/, bool /*ownBuffers*/)
     {
         return 3;
@@ -857,15 +858,15 @@ public:
             SetJumpToValues(false);
     }
 
-    /// StateProcess under the plug-in's locks: the processing lock is only tried (unless the tree
+    /// ProcessVoice under the plug-in's locks: the processing lock is only tried (unless the tree
     /// runs without it), and a busy lock silences the outputs and gives 0; with lockEvents the
     /// caller is counted on the event lock and holds it when it is free (a busy one, held while
     /// another thread schedules automation or MIDI, leaves the block to run without it). A failure
     /// gives 0 and is counted in the failed sub-blocks.
     /// Audio thread; never allocates, never waits.
-    int32_t ProcessStateLocked(double value, void* record, float** inputs, float** outputs, int32_t frames,
+    int32_t ProcessVoiceLocked(double value, void* record, float** inputs, float** outputs, int32_t frames,
                                bool ownBuffers, bool lockEvents = true) noexcept;
-    /// Callers of ProcessStateLocked inside the event lock right now.
+    /// Callers of ProcessVoiceLocked inside the event lock right now.
     int32_t GetEventLockUsers() const noexcept { return m_eventLockUsers.load(std::memory_order_relaxed); }
 
     /// Channels with an auxiliary buffer in this sub-block: the smaller of the configuration's

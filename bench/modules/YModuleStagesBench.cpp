@@ -59,7 +59,7 @@ template <class Module> void StageBlocks(benchmark::State& state, Road road)
         else if (road == Road::kState)
         {
             module.UpdateIfChanged();
-            module.StateProcess(48000.0, nullptr, inputs, outputs, frames, false);
+            module.ProcessVoice(48000.0, nullptr, inputs, outputs, frames, false);
         }
         else
             adapter.ProcessAudio(inputs, outputs, frames);

@@ -87,7 +87,7 @@ public:
     /// input gain is applied per sample before the chain, a modulated output gain after it, and
     /// a modulated "Dry/Wet" mixes the unprocessed input in at the end. No gain-reduction signal
     /// and no level display. Always 0 (processed). Audio thread; never allocates, never waits.
-    int32_t StateProcess(double value, void* record, float** inputs, float** outputs, int32_t frames,
+    int32_t ProcessVoice(double value, void* record, float** inputs, float** outputs, int32_t frames,
                          bool ownBuffers) override;
 
     /// How a block runs the chain: whether it reports the gain reduction and the level (the

@@ -207,7 +207,7 @@ void YDistortionModule::RunInPieces(float** inputs, float** outputs, int32_t fra
     });
 }
 
-int32_t YDistortionModule::StateProcess(double, void* record, float** inputs, float** outputs, int32_t frames, bool)
+int32_t YDistortionModule::ProcessVoice(double, void* record, float** inputs, float** outputs, int32_t frames, bool)
 {
     if (!record || !outputs || frames <= 0 || m_scratchFrames == 0)
         return 0;

@@ -94,7 +94,7 @@ bool YOutputStageModule::IsUpdateIdle() const noexcept
            YModuleParameters::AreUnmodulated(m_volume, m_gain, m_panorama, m_panoramaLaw, m_widening);
 }
 
-int32_t YOutputStageModule::StateProcess(double, void*, float** inputs, float** outputs, int32_t frames, bool)
+int32_t YOutputStageModule::ProcessVoice(double, void*, float** inputs, float** outputs, int32_t frames, bool)
 {
     if (!outputs || frames <= 0)
         return 0;

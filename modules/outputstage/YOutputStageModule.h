@@ -49,7 +49,7 @@ public:
     /// law, left and right gains, then the widening with its loudness kept; a modulated parameter
     /// is read per sample, any other once for the block. Always 0 (processed).
     /// Audio thread; never allocates once set up, never waits.
-    int32_t StateProcess(double value, void* record, float** inputs, float** outputs, int32_t frames,
+    int32_t ProcessVoice(double value, void* record, float** inputs, float** outputs, int32_t frames,
                          bool ownBuffers) override;
 
     YParameterGainSqrtRamped m_volume{YValueReference<double>(1.0), 0.0, 1.0};

@@ -36,18 +36,18 @@ private:
 
 } // namespace
 
-int32_t YAudioPlugin::ProcessStateLocked(double value, void* record, float** inputs, float** outputs, int32_t frames,
+int32_t YAudioPlugin::ProcessVoiceLocked(double value, void* record, float** inputs, float** outputs, int32_t frames,
                                          bool ownBuffers, bool lockEvents) noexcept
 {
     // A failed block is counted like a failed sub-block, so a parent knows the outputs were left
     // unwritten; it still answers 0.
     constexpr int32_t kFailed = -1;
-    const int32_t result = YCatchAll::Run("YAudioPlugin::ProcessStateLocked", kFailed, [&]() -> int32_t {
+    const int32_t result = YCatchAll::Run("YAudioPlugin::ProcessVoiceLocked", kFailed, [&]() -> int32_t {
         const auto run = [&](bool takeEventLock) -> int32_t {
             if (!lockEvents)
-                return StateProcess(value, record, inputs, outputs, frames, ownBuffers);
+                return ProcessVoice(value, record, inputs, outputs, frames, ownBuffers);
             const EventLockUse events(m_eventLock, m_eventLockUsers, takeEventLock);
-            return StateProcess(value, record, inputs, outputs, frames, ownBuffers);
+            return ProcessVoice(value, record, inputs, outputs, frames, ownBuffers);
         };
         if (GetSharedSettings().withoutProcessingLock)
             return run(false);

@@ -218,7 +218,7 @@ public:
     /// the plug-in is oversampled the grid runs at the oversampled rate, as its own blocks do (a
     /// record laid out for another factor gives 3). Audio thread; never allocates once laid out,
     /// never waits for a processing lock.
-    int32_t StateProcess(double value, void* record, float** inputs, float** outputs, int32_t frames,
+    int32_t ProcessVoice(double value, void* record, float** inputs, float** outputs, int32_t frames,
                          bool ownBuffers) override;
     /// Passed on to the module of every entry of the processing order.
     void StateNotify(int32_t argument) override;

@@ -132,7 +132,7 @@ void YAudioPluginModular::ReleaseStateRecord(void* record) noexcept
     state->stateBuffers = nullptr;
 }
 
-int32_t YAudioPluginModular::StateProcess(double value, void* record, float** inputs, float** outputs,
+int32_t YAudioPluginModular::ProcessVoice(double value, void* record, float** inputs, float** outputs,
                                           int32_t frames, bool ownBuffers)
 {
     auto* state = static_cast<YModuleStateSnapshot*>(record);
@@ -457,7 +457,7 @@ int32_t YAudioPluginModular::Processor::ProcessState(RouteBuffers& entry, double
             {
                 const uint32_t failures = module.m_failedSubBlocks;
                 module.StartBlockValues();
-                done = module.ProcessStateLocked(value, &sub, m_routedInputCount > 0 ? in : nullptr, out, frames,
+                done = module.ProcessVoiceLocked(value, &sub, m_routedInputCount > 0 ? in : nullptr, out, frames,
                                                  ownBuffers);
                 // A failed module leaves silence, not what its buffers held from an earlier block.
                 if (m_mute || module.m_failedSubBlocks != failures)

@@ -181,7 +181,7 @@ TEST(YAudioPluginChildrenTest, DefaultsOfTheRemainingOperations)
     EXPECT_TRUE(plugin.SavePreset(*element, YString("Warm"), YString("soft knee")));
     EXPECT_EQ(plugin.GetPresetCaption(*element), YString("Warm"));
     EXPECT_FALSE(plugin.LoadPreset(*element));
-    EXPECT_EQ(plugin.StateProcess(0.0, nullptr, nullptr, nullptr, 0, false), 3);
+    EXPECT_EQ(plugin.ProcessVoice(0.0, nullptr, nullptr, nullptr, 0, false), 3);
     EXPECT_TRUE(plugin.StateBegin(YMIDINoteEvent(), nullptr));
     EXPECT_EQ(plugin.StateSize(nullptr), 0);
     EXPECT_EQ(plugin.CountChildItems(1, 2), 0);

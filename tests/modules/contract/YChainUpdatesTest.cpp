@@ -90,7 +90,7 @@ struct StateRig
         // The update takes every module's changes in before the record's block.
         for (YAudioPluginModular::Processor* processor : {saturator, stage})
             pending += processor->m_plugin->AreParametersChanged() ? 1 : 0;
-        ASSERT_EQ(chain->StateProcess(48000.0, record.data(), inputs, outputs, kFrames, true), 0) << b;
+        ASSERT_EQ(chain->ProcessVoice(48000.0, record.data(), inputs, outputs, kFrames, true), 0) << b;
         for (std::size_t c = 0; c < 2; ++c)
             heard.insert(heard.end(), out[c].begin(), out[c].end());
     }

@@ -98,7 +98,7 @@ struct StateRig : ChainRig
         float* inputs[4] = {in[0].data(), in[1].data(), in[0].data(), in[1].data()};
         float* outputs[2] = {out[0].data(), out[1].data()};
         chain->UpdateIfChanged();
-        return chain->StateProcess(48000.0, record.data(), inputs, outputs, static_cast<int32_t>(in[0].size()),
+        return chain->ProcessVoice(48000.0, record.data(), inputs, outputs, static_cast<int32_t>(in[0].size()),
                                    ownBuffers);
     }
     /// One block of the current inputs on the chain's own road.
@@ -796,7 +796,7 @@ TEST(YDistortionModuleTest, EveryRecordKeepsAStateOfItsOwn)
                 x *= 1.2f;
         float* inputs[4] = {state.in[0].data(), state.in[1].data(), state.in[0].data(), state.in[1].data()};
         float* outputs[2] = {state.out[0].data(), state.out[1].data()};
-        ASSERT_EQ(state.chain->StateProcess(48000.0, second.data(), inputs, outputs, 256, b % 2 == 0), 0);
+        ASSERT_EQ(state.chain->ProcessVoice(48000.0, second.data(), inputs, outputs, 256, b % 2 == 0), 0);
     }
     YAudioPluginModular::ReleaseStateRecord(second.data());
 }

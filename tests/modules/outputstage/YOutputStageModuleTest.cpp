@@ -123,7 +123,7 @@ struct StateRoad
         float* inputs[4] = {in[0].data(), in[1].data(), in[0].data(), in[1].data()};
         float* outputs[2] = {out[0].data(), out[1].data()};
         chain->UpdateIfChanged();
-        return chain->StateProcess(48000.0, record.data(), inputs, outputs, frames, true);
+        return chain->ProcessVoice(48000.0, record.data(), inputs, outputs, frames, true);
     }
 
     YRecordingAdapter adapter;

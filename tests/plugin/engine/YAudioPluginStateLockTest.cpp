@@ -12,12 +12,12 @@
 namespace
 {
 
-/// A plug-in whose state block writes 0.5 into every output channel and records what it saw of
+/// A plug-in whose voice block writes 0.5 into every output channel and records what it saw of
 /// the locks while it ran.
 class VoicePlugin : public YTestPlugin
 {
 public:
-    int32_t StateProcess(double value, void* record, float** inputs, float** outputs, int32_t frames,
+    int32_t ProcessVoice(double value, void* record, float** inputs, float** outputs, int32_t frames,
                          bool ownBuffers) override
     {
         ++calls;
@@ -29,7 +29,9 @@ public:
         eventLockHeld = EventLockHeldHere();
         processingLockHeld = ProcessingLockHeldHere();
         if (fail)
-            throw YException(YString::FromLiteral("VoicePlugin::StateProcess"), YString("voice failed"), 2);
+            throw YException(YString::FromLiteral("VoicePlugin::ProcessVoice"), YString("voice failed"), 2);
+        if (core)
+            return YAudioPlugin::ProcessVoice(value, record, inputs, outputs, frames, ownBuffers);
         for (int32_t c = 0; c < 2; ++c)
             for (int32_t i = 0; i < frames; ++i)
                 outputs[c][i] = 0.5f;
@@ -48,6 +50,8 @@ public:
     bool eventLockHeld = false;
     bool processingLockHeld = false;
     bool fail = false;
+    /// Answers with the core's ProcessVoice, as a plug-in without voices of its own does.
+    bool core = false;
 };
 
 struct VoiceRig
@@ -63,7 +67,7 @@ struct VoiceRig
     int32_t Run(bool lockEvents)
     {
         float* outputs[2] = {out[0].data(), out[1].data()};
-        return plugin->ProcessStateLocked(0.75, &voice, inputs, outputs, 32, true, lockEvents);
+        return plugin->ProcessVoiceLocked(0.75, &voice, inputs, outputs, 32, true, lockEvents);
     }
 
     /// Runs the voice while another thread holds the processing lock.
@@ -185,4 +189,43 @@ TEST(YAudioPluginStateLockTest, ABusyEventLockNeverHoldsUpTheVoice)
     for (const auto& channel : rig.out)
         for (float sample : channel)
             ASSERT_EQ(sample, 0.5f);
+}
+
+TEST(YAudioPluginStateLockTest, EachRoadOfTheLockedVoiceGivesItsResult)
+{
+    struct Case
+    {
+        const char* name;
+        bool core;          ///< the core's ProcessVoice instead of the plug-in's own
+        bool busy;          ///< another thread holds the processing lock
+        bool lockFree;      ///< the tree runs without the processing lock
+        bool lockEvents;
+        bool fail;
+        int32_t result;
+        float output;       ///< every output sample afterwards (9 untouched)
+        int32_t calls;
+    };
+    const Case cases[] = {
+        {"the plug-in's voice", false, false, false, true, false, 7, 0.5f, 1},
+        {"without event locking", false, false, false, false, false, 7, 0.5f, 1},
+        {"the core's voice: not handled", true, false, false, true, false, 3, 9.0f, 1},
+        {"a busy processing lock: silence", false, true, false, true, false, 0, 0.0f, 0},
+        {"a busy processing lock without event locking", false, true, false, false, false, 0, 0.0f, 0},
+        {"the core's voice while busy: silence", true, true, false, true, false, 0, 0.0f, 0},
+        {"busy in a tree without the processing lock", false, true, true, true, false, 7, 0.5f, 1},
+        {"a failing voice", false, false, false, true, true, 0, 9.0f, 1},
+    };
+    for (const Case& c : cases)
+    {
+        VoiceRig rig;
+        rig.plugin->core = c.core;
+        rig.plugin->fail = c.fail;
+        rig.plugin->GetSharedSettings().withoutProcessingLock = c.lockFree;
+        EXPECT_EQ(c.busy ? rig.RunWhileBusy(c.lockEvents) : rig.Run(c.lockEvents), c.result) << c.name;
+        EXPECT_EQ(rig.plugin->calls, c.calls) << c.name;
+        EXPECT_EQ(rig.plugin->GetEventLockUsers(), 0) << c.name;
+        for (const auto& channel : rig.out)
+            for (float sample : channel)
+                ASSERT_EQ(sample, c.output) << c.name;
+    }
 }

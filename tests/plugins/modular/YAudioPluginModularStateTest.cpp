@@ -56,7 +56,7 @@ int32_t RunState(YModularTestHost& host, void* record, bool ownBuffers, double v
 {
     float* inputs[4] = {host.in[0].data(), host.in[1].data(), host.side[0].data(), host.side[1].data()};
     float* outputs[2] = {host.out[0].data(), host.out[1].data()};
-    return host.plugin->StateProcess(value, record, inputs, outputs, host.blockFrames, ownBuffers);
+    return host.plugin->ProcessVoice(value, record, inputs, outputs, host.blockFrames, ownBuffers);
 }
 
 StateGain& StateGainOf(Processor& processor)

@@ -140,7 +140,7 @@ class RoadGain : public Gain
 {
 public:
     using Gain::Gain;
-    int32_t StateProcess(double, void*, float** inputs, float** outputs, int32_t frames, bool) override
+    int32_t ProcessVoice(double, void*, float** inputs, float** outputs, int32_t frames, bool) override
     {
         ProcessBasicPlugin(inputs, outputs, frames);
         return 0;
@@ -209,7 +209,7 @@ public:
         }
         return bytes;
     }
-    int32_t StateProcess(double, void* record, float** inputs, float** outputs, int32_t frames, bool) override
+    int32_t ProcessVoice(double, void* record, float** inputs, float** outputs, int32_t frames, bool) override
     {
         auto& head = *static_cast<Record*>(record);
         for (int32_t k = 0; k < m_activeChannelCount && k < 2; ++k)
@@ -362,7 +362,7 @@ public:
     void StateCall2(const YMIDINoteEvent&, void* record) override { ++static_cast<Record*>(record)->calls[1]; }
     void StateCall3(const YMIDINoteEvent&, void* record) override { ++static_cast<Record*>(record)->calls[2]; }
     void StateCall4(const YMIDINoteEvent&, void* record) override { ++static_cast<Record*>(record)->calls[3]; }
-    int32_t StateProcess(double value, void* record, float** inputs, float** outputs, int32_t frames,
+    int32_t ProcessVoice(double value, void* record, float** inputs, float** outputs, int32_t frames,
                          bool ownBuffers) override
     {
         lastValue = value;
