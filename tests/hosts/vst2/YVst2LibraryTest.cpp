@@ -1,3 +1,4 @@
+#include "tests/hosts/detail/YSilenceAfterLoudPassage.h"
 #include "tests/hosts/detail/YVst2TestHost.h"
 
 #include <gtest/gtest.h>
@@ -271,6 +272,30 @@ TEST(YVst2LibraryTest, AudioPassesTheChainAndSuspendWithoutResumeIsSurvived)
 }
 
 // ---- the test library: a plug-in that shows what it receives and talks back ------------------
+
+TEST(YVst2LibraryTest, SuspendAndResumeStartTheDelaysOver)
+{
+    // The host's reset: a suspend and resume between a loud passage and silence empties the
+    // look-ahead delays, which otherwise give the loud passage out into the silence.
+    for (const bool reset : {false, true})
+    {
+        YVst2TestHost host(BRV_VST2_LIBRARY);
+        ASSERT_NE(host.effect, nullptr);
+        host.Start(48000.0f, 512);
+        ASSERT_GT(host.effect->initialDelay, 0);
+        const float peak = SilenceAfterLoudPassage(host, [&] {
+            if (reset)
+            {
+                host.Dispatch(YVst2::effMainsChanged, 0, 0);
+                host.Dispatch(YVst2::effMainsChanged, 0, 1);
+            }
+        });
+        if (reset)
+            EXPECT_EQ(peak, 0.0f);
+        else
+            EXPECT_GT(peak, 0.05f);
+    }
+}
 
 TEST(YVst2LibraryTest, TransportFromTheHostsTimeInformation)
 {

@@ -1,3 +1,4 @@
+#include "tests/hosts/detail/YSilenceAfterLoudPassage.h"
 #include "tests/hosts/detail/YVst2TestHost.h"
 #include "tests/hosts/detail/YVst3TestHost.h"
 
@@ -581,6 +582,30 @@ TEST(YVst3LibraryTest, LatencyGesturesAndBypassReachTheComponentHandler)
 
     host.controller->setComponentHandler(nullptr);
     EXPECT_EQ(handler.refs, 1) << "the handler's reference is given back";
+}
+
+TEST(YVst3LibraryTest, ProcessingSwitchedOffAndOnStartsTheDelaysOver)
+{
+    // The host's reset: processing switched off and on again between a loud passage and silence
+    // empties the look-ahead delays, which otherwise give the loud passage out into the silence.
+    for (const bool reset : {false, true})
+    {
+        YVst3TestHost host(BRV_VST3_LIBRARY);
+        ASSERT_NE(host.component, nullptr);
+        host.Start(48000.0, 512);
+        ASSERT_GT(host.processor->getLatencySamples(), 0u);
+        const float peak = SilenceAfterLoudPassage(host, [&] {
+            if (reset)
+            {
+                EXPECT_EQ(host.processor->setProcessing(0), kResultOk);
+                EXPECT_EQ(host.processor->setProcessing(1), kResultOk);
+            }
+        });
+        if (reset)
+            EXPECT_EQ(peak, 0.0f);
+        else
+            EXPECT_GT(peak, 0.05f);
+    }
 }
 
 TEST(YVst3LibraryTest, ABypassInForceBeforePlaybackPassesTheInputFromTheFirstSample)
