@@ -4,8 +4,13 @@
 # plug-in's window was left open, as Ardour saves it when a user closes a session so, and Ardour
 # starts on it with the Dummy audio backend chosen in a scratch configuration. The check passes
 # when, within $BRV_ARDOUR_GUI_SECONDS (default 120) a run, Ardour shows the plug-in's window with
-# the editor's own X window inside it (a window of another client than Ardour, of the size the
-# editor asks) and that window painted (in many colours: no unpainted window has them). The screen
+# the editor's own X window inside it (the innermost window of another client than Ardour's GUI:
+# for VST2 a window of Ardour's own second connection stands between them), of the editor's size
+# at 100 % (800 x 320, what the plug-in reports) and painted on every row: in many colours, and no
+# row all black (an unpainted row; the editor's picture has none). What Ardour's window gives the
+# plug-in around it is printed: for VST2 Ardour makes its own window 6 rows taller than the size the
+# plug-in reports (it sizes it from the plug-in's window, and grows it again whenever that grows),
+# and those rows are Ardour's. The screen
 # is kept as ardour-editor-vst3.png and ardour-editor-vst2.png in $BRV_TEST_PNG_DIR (default
 # <build>/pictures); when a run fails, the end of Ardour's log is printed and the scratch folder
 # with the logs and sessions is kept.
@@ -112,21 +117,34 @@ look() {
     kill -0 "$ardour" 2>/dev/null || { echo "$kind: Ardour ended" >&2; return 1; }
     window=$(xwininfo -root -tree 2>/dev/null | grep -F "\"T: Brenvatica (by Ostrevane) [$label]\"" | awk '{ print $1 }' | head -n 1)
     [[ -n "$window" ]] || continue
-    # The editor's window is made by the plug-in's own connection: its id has another client's
-    # base (the server's top bits) than the Ardour window it sits in.
-    editor=
-    for id in $(xwininfo -id "$window" -tree 2>/dev/null | grep -oE '^ +0x[0-9a-f]+' || true); do
-      if (((id >> 21) != (window >> 21))); then editor=$id; break; fi
-    done
+    # Windows of other connections than Ardour's GUI have another client's base (the server's top
+    # bits) than the Ardour window they sit in. The outermost one stands in the window Ardour
+    # gives the plug-in (its area); the innermost one is the editor's, made by the plug-in.
+    area= editor= depth=-1
+    declare -A last=()
+    while read -r indent id; do
+      last[$indent]=$id
+      (((id >> 21) != (window >> 21))) || continue
+      [[ -n "$area" ]] || area=${last[$((indent - 3))]:-$window}
+      ((indent > depth)) && { editor=$id; depth=$indent; }
+    done < <(xwininfo -id "$window" -tree 2>/dev/null | awk '/^ +0x[0-9a-f]+/ { match($0, /^ +/); print RLENGTH, $1 }')
     [[ -n "$editor" ]] || continue
     read -r x y w h <<<"$(geometry "$editor")"
+    read -r ax ay aw ah <<<"$(geometry "$area")"
     shot=$pictures/ardour-editor-$kind.png
     import -window root "$shot"
     colours=$(convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage -format %k info:)
     if ((colours >= 64)); then
-      echo "$kind: Ardour's window $window \"T: Brenvatica (by Ostrevane) [$label]\" holds the editor's window $editor, ${w} x ${h} at ($x, $y), painted in $colours colours; screenshot $shot"
-      # The product's editor at 100 %; Ardour's VST2 window gives it 6 rows more than it asks.
-      ((w == 800 && h >= 320 && h <= 330)) || { echo "FAIL: $kind editor's window is $w x $h, not the editor's 800 x 320" >&2; return 1; }
+      echo "$kind: Ardour's window $window \"T: Brenvatica (by Ostrevane) [$label]\" gives the plug-in $aw x $ah at ($ax, $ay) and holds the editor's window $editor, ${w} x ${h} at ($x, $y), painted in $colours colours; screenshot $shot"
+      # The product's editor at 100 %: the size the plug-in reports.
+      ((w == 800 && h == 320)) || { echo "FAIL: $kind editor's window is $w x $h, not the editor's 800 x 320" >&2; return 1; }
+      # Rows all black (none of their pixels above black), from the top of the editor's window.
+      bare=$(convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage -colorspace gray -threshold 0 -scale "1x${h}!" \
+        -depth 16 txt:- | awk -F'[,:]' 'NR > 1 && /gray\(0\)/ { rows = rows " " $2 } END { print rows }')
+      [[ -z "$bare" ]] || { echo "FAIL: $kind editor's window left rows unpainted:$bare" >&2; return 1; }
+      if ((aw != w || ah != h)); then
+        echo "$kind: Ardour's own window around the editor's is $aw x $ah: the $((ah - h)) rows below and $((aw - w)) columns beside it are Ardour's"
+      fi
       return 0
     fi
   done

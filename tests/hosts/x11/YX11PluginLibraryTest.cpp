@@ -139,6 +139,8 @@ public:
     virtual void Turn() = 0;
     /// The host resizes the editor's window (child) to width x height as its format does it.
     virtual void HostResize(Window child, int32_t width, int32_t height) = 0;
+    /// The editor's size as the plug-in reports it now (VST2's rectangle, VST3's view size).
+    virtual YSize ReportedSize() = 0;
     /// The editor's size requests so far.
     virtual int32_t SizeRequests() const = 0;
     /// The gesture calls of a parameter so far, in order: "begin", "perform" and "end".
@@ -192,6 +194,12 @@ public:
         ViewRect size{0, 0, width, height};
         view->onSize(&size);
     }
+    YSize ReportedSize() override
+    {
+        ViewRect size{};
+        EXPECT_EQ(view->getSize(&size), kResultOk);
+        return {size.right - size.left, size.bottom - size.top};
+    }
     int32_t SizeRequests() const override { return static_cast<int32_t>(frame.resizes.size()); }
     std::vector<std::string> Edits(int32_t parameter) const override
     {
@@ -223,14 +231,16 @@ public:
     bool Loaded() const override { return host.effect != nullptr; }
     YSize Open(Window parent) override
     {
-        YVst2::ERect* rect = nullptr;
-        EXPECT_EQ(host.Dispatch(YVst2::effEditGetRect, 0, 0, &rect), 1);
-        YSize size{};
-        if (rect != nullptr)
-            size = {rect->right - rect->left, rect->bottom - rect->top};
+        const YSize size = ReportedSize();
         EXPECT_EQ(host.Dispatch(YVst2::effEditOpen, 0, 0, reinterpret_cast<void*>(static_cast<uintptr_t>(parent))), 1);
         open = true;
         return size;
+    }
+    YSize ReportedSize() override
+    {
+        YVst2::ERect* rect = nullptr;
+        EXPECT_EQ(host.Dispatch(YVst2::effEditGetRect, 0, 0, &rect), 1);
+        return rect != nullptr ? YSize{rect->right - rect->left, rect->bottom - rect->top} : YSize{};
     }
     void Close() override
     {
@@ -463,6 +473,35 @@ TEST_P(YX11PluginLibraryTest, HostAndEditorResizesSettleWithoutAnEcho)
     EXPECT_EQ(x11.TakeConfigures(child), 0) << "nothing answers the editor's own resize";
     EXPECT_EQ(x11.Attributes(child).height, 480) << "the design image's proportions";
     EXPECT_EQ(ShotAgainstTwin(child, "resized"), 0);
+}
+
+TEST_P(YX11PluginLibraryTest, TheEditorsWindowIsTheSizeThePluginReportsAndPaintedOnEveryRow)
+{
+    // Behind the editor the host's window shows a colour the editor never paints: a row of the
+    // editor's window that shows only it is a row the editor left bare. The window is the size
+    // the plug-in reported before it opened and reports now (VST2's rectangle, VST3's view size).
+    constexpr unsigned long kBare = 0xFF00FF;
+    XSetWindowBackground(x11.GetDisplay(), x11.window, kBare);
+    XClearWindow(x11.GetDisplay(), x11.window);
+    const ::Window child = OpenEditor();
+    ASSERT_NE(child, 0u);
+    ASSERT_GT(opened.height, 0);
+    const XWindowAttributes a = x11.Attributes(child);
+    EXPECT_EQ(a.width, opened.width);
+    EXPECT_EQ(a.height, opened.height);
+    const YSize reported = Plugin().ReportedSize();
+    EXPECT_EQ(reported.width, a.width) << "what the plug-in reports is what it has";
+    EXPECT_EQ(reported.height, a.height);
+    const YBitmap shot = Shoot(child);
+    YX11TestHost::Save(shot, std::string("x11-") + Plugin().Name() + "-every-row");
+    const YColor bare(static_cast<uint32_t>(0xFF000000u | kBare));
+    for (int32_t row = 0; row < shot.GetHeight(); ++row)
+    {
+        int32_t count = 0;
+        for (int32_t column = 0; column < shot.GetWidth(); ++column)
+            count += shot.GetPixels()[row * shot.GetWidth() + column] == bare ? 1 : 0;
+        EXPECT_LT(count, shot.GetWidth()) << "row " << row << " of " << shot.GetHeight() << " left bare";
+    }
 }
 
 TEST_P(YX11PluginLibraryTest, ClosingLeavesNoChildAndASecondOpenWorks)
