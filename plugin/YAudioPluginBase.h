@@ -3,6 +3,7 @@
 #include "foundation/containers/YArray.h"
 #include "foundation/core/YCriticalSection.h"
 #include "foundation/core/YRebuildLock.h"
+#include "foundation/core/YTryLock.h"
 #include "foundation/text/YStringArray.h"
 #include "foundation/text/YStringSet.h"
 #include "midi/processor/YMIDIProcessor.h"
@@ -523,6 +524,17 @@ public:
     /// Applies the waiting values at once when the processing and event locks are free, in lock
     /// order; leaves them waiting when a block, a set-up or a load holds either. Never waits.
     void ApplyHostSlotsIfUnlocked();
+    /// Runs work (returning bool) under the processing and event locks, both only tried, in lock
+    /// order; false without running it while a block, a set-up or a load holds either, else what
+    /// work gives. Never waits.
+    template <typename Work> bool WithLocksTried(Work&& work)
+    {
+        const YTryLock processing(m_processingLock);
+        if (!processing.Held())
+            return false;
+        const YTryLock events(m_eventLock);
+        return events.Held() && work();
+    }
     /// Whether an undo step's or the host's value waits for a block. Any thread; never waits.
     bool AreValuesWaiting() const noexcept { return m_hostSlots.IsPending() || m_undoSlots.IsPending(); }
     void DiscardHostSlots() noexcept;

@@ -91,21 +91,15 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
             // No block runs (the plug-in sleeps, or the host has stopped calling it): the value
             // applies at once, in lock order, unless a set-up or a load holds the locks (then it
             // waits in its slot).
-            const auto apply = [&] {
-                const YTryLock processing(m_processingLock);
-                if (!processing.Held())
-                    return false;
-                const YTryLock events(m_eventLock);
-                if (!events.Held())
-                    return false;
+            const bool applied = WithLocksTried([&] {
                 double latest = kEmptySlot;
                 if (!m_hostSlots.Peek(index, latest))
                     return false;
                 ApplyHostValue(offset, index, latest);
                 m_hostSlots.Release(index, latest);
                 return true;
-            };
-            if (apply())
+            });
+            if (applied)
                 GetTopLevelPlugin().SettleValuesWithoutAudio();
             return;
         }
@@ -201,14 +195,11 @@ void YAudioPluginBase::ApplyHostValue(int32_t offset, int32_t index, double valu
 
 void YAudioPluginBase::ApplyHostSlotsIfUnlocked()
 {
-    const YTryLock processing(m_processingLock);
-    if (!processing.Held())
-        return;
-    const YTryLock events(m_eventLock);
-    if (!events.Held())
-        return;
-    ApplyHostSlots();
-    GetTopLevelPlugin().SettleValuesWithoutAudio();
+    WithLocksTried([&] {
+        ApplyHostSlots();
+        GetTopLevelPlugin().SettleValuesWithoutAudio();
+        return true;
+    });
 }
 
 void YAudioPluginBase::ApplyHostSlots()

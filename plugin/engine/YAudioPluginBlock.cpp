@@ -84,21 +84,18 @@ void YAudioPlugin::SettleValuesWithoutAudio()
 {
     if (!JumpsToValues())
         return;
-    const YTryLock processing(m_processingLock);
-    if (!processing.Held())
-        return;
-    const YTryLock events(m_eventLock);
-    if (!events.Held())
-        return;
-    SettleValues();
-    if (m_latencyCountdown.load(std::memory_order_relaxed) < 0)
-        return;
-    // A value set before the first block holds from its first sample, and so does the latency
-    // it brings: a host reads the latency before the first block. A latency that a module takes
-    // from its parameter update (a compressor's look-ahead) is in force only once the first block
-    // ran that update: the first block checks again.
-    CheckLatencyChange(true, false);
-    m_latencyCountdown.store(0, std::memory_order_relaxed);
+    WithLocksTried([&] {
+        SettleValues();
+        if (m_latencyCountdown.load(std::memory_order_relaxed) < 0)
+            return true;
+        // A value set before the first block holds from its first sample, and so does the latency
+        // it brings: a host reads the latency before the first block. A latency that a module
+        // takes from its parameter update (a compressor's look-ahead) is in force only once the
+        // first block ran that update: the first block checks again.
+        CheckLatencyChange(true, false);
+        m_latencyCountdown.store(0, std::memory_order_relaxed);
+        return true;
+    });
 }
 
 bool YAudioPlugin::CheckLatencyChange(bool rebuild, bool force)
