@@ -112,11 +112,15 @@ public:
 
     /// Moves the storage to hold c elements (c <= 0 frees it): up to N they live in the inline room,
     /// beyond N in a heap block. Elements up to the smaller of the old and new capacity are kept. The
-    /// count is left alone, except that it cannot stay above the new capacity.
+    /// count is left alone, except that it cannot stay above the new capacity. Throws `YException`
+    /// "An array cannot hold that many elements." (code 2) for c beyond 2^30, before anything changes;
+    /// every growing operation below ends here, so none of them grows past it either.
     void SetCapacity(int32_t c)
     {
         if (c < 0)
             c = 0;
+        if (c > detail::kArrayMaxCount)
+            detail::ThrowTooManyElements();
         if (c == m_capacity)
             return;
         // Trivially copyable arrays carry every place of the old capacity; others their live elements.
@@ -192,6 +196,8 @@ public:
             m_count = count;
             return;
         }
+        if (n > detail::kArrayMaxCount - m_count)
+            detail::ThrowTooManyElements();
         const T copy(value);
         Reserve(m_count + n);
         for (int32_t i = 0; i < n; ++i)

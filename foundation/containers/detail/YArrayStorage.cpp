@@ -58,6 +58,11 @@ void ThrowIndexOutOfRange()
     throw YException("Index out of range.", YException::kGeneral);
 }
 
+void ThrowTooManyElements()
+{
+    throw YException("An array cannot hold that many elements.", YException::kInvalidArgument);
+}
+
 namespace
 {
 

@@ -16,8 +16,12 @@ namespace detail
 /// Alignment promised for every aligned heap block, in bytes (the blocks may be aligned further).
 inline constexpr std::size_t kArrayAlignment = 32;
 
+/// Most elements an array holds: the largest power of two of its signed 32-bit capacity.
+inline constexpr int32_t kArrayMaxCount = int32_t{1} << 30;
+
 /// The capacity kept for m elements: m itself while it fits the inline room (arrays without inline
-/// room count as having 2), otherwise the smallest power of two at or above m. 0 for m <= 0.
+/// room count as having 2), otherwise the smallest power of two at or above m. 0 for m <= 0. A count
+/// beyond kArrayMaxCount has no capacity: it gives INT32_MAX, which SetCapacity refuses.
 constexpr int32_t ArrayCapacityFor(int32_t m, int32_t inlineRoom) noexcept
 {
     if (m <= 0)
@@ -25,10 +29,13 @@ constexpr int32_t ArrayCapacityFor(int32_t m, int32_t inlineRoom) noexcept
     const int32_t exactUpTo = inlineRoom > 2 ? inlineRoom : 2;
     if (m <= exactUpTo)
         return m;
-    uint32_t capacity = 1;
-    while (capacity < static_cast<uint32_t>(m))
+    if (m > kArrayMaxCount)
+        return INT32_MAX;
+    // Up to 2^30 the doubling stays within the signed range.
+    int32_t capacity = 1;
+    while (capacity < m)
         capacity <<= 1;
-    return static_cast<int32_t>(capacity);
+    return capacity;
 }
 
 /// A heap block of the given kind; throws std::bad_alloc when memory is exhausted. 0 bytes gives null.
@@ -41,6 +48,8 @@ void ArrayFree(void* block, YArrayHeap heap) noexcept;
 
 /// Throws the framework's "Index out of range." failure (code 0).
 [[noreturn]] void ThrowIndexOutOfRange();
+/// Throws "An array cannot hold that many elements." (code 2), for a count beyond kArrayMaxCount.
+[[noreturn]] void ThrowTooManyElements();
 
 /// Elements that the arrays move by copying their bytes; everything else is moved by its move
 /// constructor, so that objects holding pointers into themselves stay valid.

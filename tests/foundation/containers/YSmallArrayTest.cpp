@@ -57,6 +57,39 @@ TEST(YSmallArrayTest, CapacityPolicyTable)
         EXPECT_EQ(detail::ArrayCapacityFor(c.count, c.inlineRoom), c.capacity) << "N " << c.inlineRoom << " count " << c.count;
     EXPECT_EQ((YSmallArray<int, 4>::CapacityFor(5)), 8);
     EXPECT_EQ(YArray<int>::CapacityFor(3), 4);
+    // The largest power of two of the signed capacity, and no wrap past it.
+    EXPECT_EQ(YArray<int>::CapacityFor((1 << 30) - 1), 1 << 30);
+    EXPECT_EQ(YArray<int>::CapacityFor(1 << 30), 1 << 30);
+    EXPECT_GT(YArray<int>::CapacityFor((1 << 30) + 1), 1 << 30);
+    EXPECT_GT(YArray<int>::CapacityFor(INT32_MAX), 1 << 30);
+}
+
+TEST(YSmallArrayTest, ACountBeyondTwoToTheThirtyIsRefusedBeforeAnythingChanges)
+{
+    // Each asks for more elements than a signed capacity can double to; none may reach the
+    // storage, which still holds what it held.
+    const auto refused = [](const char* what, auto&& grow) {
+        YSmallArray<uint8_t, 4> array;
+        array.Append(3, uint8_t{7});
+        try
+        {
+            grow(array);
+            ADD_FAILURE() << what << " did not throw";
+        }
+        catch (const YException& e)
+        {
+            EXPECT_EQ(e.Message(), "An array cannot hold that many elements.") << what;
+            EXPECT_EQ(e.Code(), YException::kInvalidArgument) << what;
+        }
+        EXPECT_EQ(array.Count(), 3) << what;
+        EXPECT_EQ(array.Capacity(), 3) << what;
+        EXPECT_EQ(array[2], 7) << what;
+    };
+    refused("SetCount(2^30 + 1)", [](auto& a) { a.SetCount((1 << 30) + 1); });
+    refused("SetCount(INT32_MAX)", [](auto& a) { a.SetCount(INT32_MAX); });
+    refused("SetCapacity(2^30 + 1)", [](auto& a) { a.SetCapacity((1 << 30) + 1); });
+    refused("Append past INT32_MAX", [](auto& a) { a.Append(INT32_MAX - 1, uint8_t{1}); });
+    refused("Append past 2^30", [](auto& a) { a.Append((1 << 30) - 2, uint8_t{1}); });
 }
 
 TEST(YSmallArrayTest, InlineRoomFourGrowsByPowersOfTwo)
