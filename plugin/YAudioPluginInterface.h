@@ -114,6 +114,21 @@ public:
     /// Whether a host named "Bitwig" was seen in this process.
     static bool IsBitwigHost() noexcept { return s_bitwig.load(std::memory_order_relaxed); }
 
+    /// The sample rates the plug-in serves: above 100 Hz and up to 3.072 MHz, four times the
+    /// highest rate audio interfaces run at (768 kHz), which leaves room for hosts that try odd
+    /// rates beyond it. Its windows and tables are sized in samples at set-up: far beyond that they
+    /// outgrow what a process can hold.
+    static constexpr double kLowestSampleRate = 100.0;
+    static constexpr double kHighestSampleRate = 3072000.0;
+    /// The largest block a host may announce, in frames (the render tool's largest block too).
+    static constexpr int32_t kLargestBlockSize = 65536;
+    /// True for a finite rate above kLowestSampleRate and not above kHighestSampleRate. The
+    /// adapters refuse every other rate a host sends, through their format's failure answer,
+    /// before anything of the plug-in changes.
+    static bool ServesSampleRate(double rate) noexcept { return rate > kLowestSampleRate && rate <= kHighestSampleRate; }
+    /// True for a host's largest block of at most kLargestBlockSize frames (less than 1 counts as 1).
+    static bool ServesBlockSize(int64_t frames) noexcept { return frames <= kLargestBlockSize; }
+
     /// Stores a sample rate that differs from the plug-in's by 1e-10 or more; true when stored.
     bool SetSampleRate(double rate);
     /// Stores the host's channel counts; true when either changed.

@@ -23,6 +23,17 @@ struct YTransportInfo
     double loopEnd = -1.0;
     uint8_t flags = 0;
 
+    /// Turns a sample position a host sent that no count of samples may be added to into
+    /// unknown: 2^62 or more either way becomes -1, so that the block road's sums never overflow.
+    /// (Infinite and NaN tempos and positions need nothing: the road reads them as none.) Audio
+    /// thread; never allocates, never waits.
+    void ForgetUnreachableSamplePosition() noexcept
+    {
+        constexpr int64_t kFarthestSample = int64_t{1} << 62;
+        if (samplePosition >= kFarthestSample || samplePosition <= -kFarthestSample)
+            samplePosition = -1;
+    }
+
     /// The start of the bar that holds position, at numerator (at least 1) quarter notes a bar:
     /// the truncated position less its remainder in the bar, which keeps the sign (so -1.5 in 4/4
     /// starts its bar at 0). Any finite position has one, however far beyond a count of quarter

@@ -65,7 +65,7 @@ Result YAudioPluginAAXAdapter::EffectInit()
     return YCatchAll::Run("YAudioPluginAAXAdapter::EffectInit", kNullObject, [&] {
         YAudioPlugin& plugin = *GetPlugin();
         float rate = 0.0f;
-        if (Controller() && Controller()->SampleRate(&rate) == kSuccess && rate > 0.0f)
+        if (Controller() && Controller()->SampleRate(&rate) == kSuccess && ServesSampleRate(rate))
         {
             SetSampleRate(static_cast<double>(rate));
             SetupPlugin(false);

@@ -197,13 +197,15 @@ intptr_t YAudioPluginVSTAdapter::Dispatch(int32_t opcode, int32_t index, intptr_
         GetParameterText(index, 0, static_cast<char*>(ptr));
         return 0;
     case effSetSampleRate:
-        SetSampleRateFromHost(opt);
-        return 0;
+        // 1 when taken; a rate the plug-in cannot serve answers VST2's failure value, 0.
+        return SetSampleRateFromHost(opt) ? 1 : 0;
     case effSetBlockSize:
+        if (!ServesBlockSize(value))
+            return 0;
         m_hostBlockSize = static_cast<int32_t>(value);
         // Only stored: the next set-up sizes the block road for it.
         SetMaximumBlockSize(m_hostBlockSize);
-        return 0;
+        return 1;
     case effMainsChanged:
         TellDeferredLatency();
         if (value != 0)

@@ -86,7 +86,9 @@ private:
     /// timer thread. Host's threads only.
     void TellDeferredLatency();
 
-    void SetSampleRateFromHost(float rate);
+    /// The host's rate: stored, the offline bit updated and the plug-in set up for it; false, with
+    /// nothing changed, for a rate the plug-in does not serve.
+    bool SetSampleRateFromHost(float rate);
     void Resume();
     void UpdateOfflineFromHost();
     intptr_t ProcessEvents(const YVst2::Events* events);

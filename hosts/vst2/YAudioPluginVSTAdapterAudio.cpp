@@ -26,15 +26,16 @@ void YAudioPluginVSTAdapter::UpdateOfflineFromHost()
     UpdateOfflineFlag(level == YVst2::kProcessLevelOffline && !m_dreamHost);
 }
 
-void YAudioPluginVSTAdapter::SetSampleRateFromHost(float rate)
+bool YAudioPluginVSTAdapter::SetSampleRateFromHost(float rate)
 {
+    // A rate the plug-in cannot serve is refused before anything changes.
+    if (!ServesSampleRate(rate))
+        return false;
     m_hostSampleRate = rate;
     UpdateOfflineFromHost();
-    if (rate > 100.0f)
-    {
-        SetSampleRate(rate);
-        SetupPlugin(false);
-    }
+    SetSampleRate(rate);
+    SetupPlugin(false);
+    return true;
 }
 
 void YAudioPluginVSTAdapter::Resume()
@@ -90,7 +91,8 @@ void YAudioPluginVSTAdapter::ReadTransport()
     if (!time)
         return;
     const bool offline = GetPlugin()->IsOffline();
-    if (!offline || time->samplePos > 1e-10)
+    // A position too far out for a sample count is no position (NaN fails both tests).
+    if ((!offline || time->samplePos > 1e-10) && std::fabs(time->samplePos) < 0x1p62)
         transport.samplePosition = static_cast<int64_t>(std::llround(time->samplePos));
     if ((time->flags & YVst2::kTimeTempoValid) && time->tempo > 1.0)
         transport.tempo = time->tempo;

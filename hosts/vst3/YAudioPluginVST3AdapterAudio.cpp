@@ -19,10 +19,11 @@ namespace
 constexpr std::size_t kMaxPointers = 256;
 constexpr int32_t kNoOffset = 0x7fffffff;
 
+/// A normalised host value as a 7-bit MIDI value; NaN counts as 0.
 uint8_t ToMIDIByte(double value) noexcept
 {
     const double v = std::nearbyint(value * 127.0);
-    return static_cast<uint8_t>(v < 0.0 ? 0.0 : (v > 127.0 ? 127.0 : v));
+    return static_cast<uint8_t>(v >= 0.0 ? (v > 127.0 ? 127.0 : v) : 0.0);
 }
 
 } // namespace
@@ -93,16 +94,16 @@ uint32_t YAudioPluginVST3Adapter::getTailSamples()
 
 tresult YAudioPluginVST3Adapter::setupProcessing(ProcessSetup& setup)
 {
-    if (setup.symbolicSampleSize != kSample32)
+    // A rate or a largest block the plug-in cannot serve is refused before anything changes: the
+    // host learns it here rather than from a set-up that outgrows the process.
+    if (setup.symbolicSampleSize != kSample32 || !ServesSampleRate(setup.sampleRate) ||
+        !ServesBlockSize(setup.maxSamplesPerBlock))
         return kResultFalse;
     YCatchAll::Run("YAudioPluginVST3Adapter::setupProcessing", [&] {
         UpdateOfflineFlag(setup.processMode == kOffline);
         SetMaximumBlockSize(setup.maxSamplesPerBlock);
-        if (setup.sampleRate > 100.0)
-        {
-            SetSampleRate(setup.sampleRate);
-            SetupPlugin(false);
-        }
+        SetSampleRate(setup.sampleRate);
+        SetupPlugin(false);
     });
     return kResultOk;
 }
@@ -186,6 +187,10 @@ tresult YAudioPluginVST3Adapter::process(ProcessData& data)
 
 void YAudioPluginVST3Adapter::ApplyParameterPoint(ParamID id, int32_t offset, double value)
 {
+    // A NaN point is refused; infinities become the ends of the range, before any conversion.
+    if (std::isnan(value))
+        return;
+    value = std::clamp(value, 0.0, 1.0);
     YCatchAll::Run("YAudioPluginVST3Adapter::ApplyParameterPoint", [&] {
         YAudioPlugin& plugin = *GetPlugin();
         if (id == kProgramListId)
@@ -226,7 +231,7 @@ void YAudioPluginVST3Adapter::ApplyParameterPoint(ParamID id, int32_t offset, do
         }
         else if (id < kMIDIControllerBase && !plugin.IsSendingAutomation())
         {
-            plugin.SetParameterFromHost(offset, static_cast<int32_t>(id), std::clamp(value, 0.0, 1.0));
+            plugin.SetParameterFromHost(offset, static_cast<int32_t>(id), value);
         }
     });
 }

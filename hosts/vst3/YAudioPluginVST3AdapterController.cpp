@@ -86,6 +86,10 @@ ParamValue YAudioPluginVST3Adapter::getParamNormalized(ParamID id)
 
 tresult YAudioPluginVST3Adapter::setParamNormalized(ParamID id, ParamValue value)
 {
+    // A NaN is no value: refused before it is stored anywhere; infinities become the range's ends.
+    if (std::isnan(value))
+        return kResultFalse;
+    value = std::clamp(value, 0.0, 1.0);
     const tresult result = m_parameters.SetValue(id, value) ? kResultOk : kResultFalse;
     if (id == kBypassId)
     {
@@ -102,8 +106,8 @@ tresult YAudioPluginVST3Adapter::setParamNormalized(ParamID id, ParamValue value
     // queue carries a newer value), in the state saved next and heard after that state loads.
     YCatchAll::Run("YAudioPluginVST3Adapter::setParamNormalized", [&] {
         YAudioPlugin& plugin = *GetPlugin();
-        if (!plugin.IsSendingAutomation() && !std::isnan(value))
-            plugin.SetParameterFromHost(kNoOffset, static_cast<int32_t>(id), std::clamp(value, 0.0, 1.0));
+        if (!plugin.IsSendingAutomation())
+            plugin.SetParameterFromHost(kNoOffset, static_cast<int32_t>(id), value);
     });
     if (!m_active && !m_processing)
         return result;
@@ -121,6 +125,9 @@ tresult YAudioPluginVST3Adapter::setParamNormalized(ParamID id, ParamValue value
 
 tresult YAudioPluginVST3Adapter::getParamStringByValue(ParamID id, ParamValue valueNormalized, String128 string)
 {
+    if (std::isnan(valueNormalized))
+        return kResultFalse;
+    valueNormalized = std::clamp(valueNormalized, 0.0, 1.0);
     return YCatchAll::Run("YAudioPluginVST3Adapter::getParamStringByValue", kResultFalse, [&] {
         YAudioPlugin& plugin = *GetPlugin();
         YString text;

@@ -509,7 +509,9 @@ void YLFO::RandomValues(double* values, int32_t count, int32_t frames, double ph
         m_randomFreePosition += frames / (0.5 * m_sampleRate);
     }
     const double whole = Floor(q);
-    const uint64_t k = whole > 0.0 ? static_cast<uint64_t>(whole) : 0;
+    // The step counts modulo 2^64: a host position far beyond it still picks a step (fmod is
+    // exact on whole numbers) and never converts out of range.
+    const uint64_t k = whole > 0.0 ? static_cast<uint64_t>(whole < 0x1p64 ? whole : std::fmod(whole, 0x1p64)) : 0;
     const double w = q - whole;
     uint64_t a = k;
     uint64_t b = k + 1;

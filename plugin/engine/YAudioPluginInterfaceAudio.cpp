@@ -56,6 +56,7 @@ void YAudioPluginInterface::ProcessAudio(float** inputs, float** outputs, int32_
     const YFloatingPointControl::FlushScope flush;
     if (!outputs || !outputs[0] || !m_plugin)
         return;
+    m_transport.ForgetUnreachableSamplePosition();
     YCatchAll::Run("YAudioPluginInterface::ProcessAudio", [&] {
         const int32_t most = m_plugin->m_hostMaxBlockSize > 1 ? m_plugin->m_hostMaxBlockSize : 1;
         m_pieceStart = 0;
