@@ -36,8 +36,8 @@ public:
     /// Process-wide switch of the maintenance commands; off in this product. While off, the
     /// randomizer folders are hidden from browsing.
     static bool MaintenanceMode;
-    /// Most bytes a packed preset or pasted settings may inflate to.
-    static constexpr int64_t kMaxSettingsBytes = int64_t{16} << 20;
+    /// Most bytes a packed preset or pasted settings may inflate to: the bound of every document.
+    static constexpr int64_t kMaxSettingsBytes = YXMLNode::kMaxDocumentSize;
 
     YPresetManager();
     virtual ~YPresetManager();

@@ -69,36 +69,28 @@ bool Unpack(YMemoryStream& current, YMemoryStream& next, const char* tooLargeMes
         return true;
     }
     current.Seek(0, YStream::kSeekStart);
-    bool tooLarge = false;
+    YZlibStream inflater;
     try
     {
-        YZlibStream inflater;
         inflater.Init(&current, false, 100);
+        inflater.SetOutputLimit(YClipboard::kMaxSettingsDocumentSize);
         constexpr int64_t kPiece = 65536;
         std::string piece(kPiece, '\0');
-        int64_t total = 0;
         for (;;)
         {
             const int64_t got = inflater.Read(piece.data(), kPiece);
-            total += got;
-            if (total > YClipboard::kMaxSettingsDocumentSize)
-            {
-                tooLarge = true;
-                break;
-            }
             next.Write(piece.data(), got);
             if (got < kPiece)
                 break;
         }
-        if (!tooLarge)
-            inflater.Terminate();
+        inflater.Terminate();
     }
     catch (const YException&)
     {
+        if (inflater.LimitReached())
+            throw YException(tooLargeMessage, YException::kStreamData);
         return false;
     }
-    if (tooLarge)
-        throw YException(tooLargeMessage, YException::kStreamData);
     return true;
 }
 

@@ -2,10 +2,10 @@
 
 #include "foundation/containers/YMemoryBlock.h"
 #include "foundation/text/YString.h"
+#include "runtime/xml/YXMLNode.h"
 
 #include <cstdint>
 
-class YXMLNode;
 
 /// The system clipboard: raw data of a clipboard format, Unicode text, and a whole settings tree
 /// copied and pasted as text. Free functions without state; GUI thread. The clipboard is held
@@ -24,7 +24,7 @@ public:
     /// it may unpack to, in bytes. Settings of this plug-in are a small fraction of both; the
     /// clipboard comes from any program, so a text past these is refused before it is parsed.
     static constexpr int32_t kMaxSettingsTextLength = 16 * 1024 * 1024;
-    static constexpr int64_t kMaxSettingsDocumentSize = 64 * 1024 * 1024;
+    static constexpr int64_t kMaxSettingsDocumentSize = YXMLNode::kMaxDocumentSize;
 
     YClipboard() = delete;
 

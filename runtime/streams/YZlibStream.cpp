@@ -22,6 +22,11 @@ constexpr int64_t kLargestPiece = int64_t{1} << 30;
 {
     throw YException("Source compressed stream has invalid content.", code);
 }
+
+[[noreturn]] void ThrowBeyondLimit()
+{
+    throw YException("Source compressed stream unpacks to more than its limit.", YException::kStreamData);
+}
 } // namespace
 
 YZlibStream::YZlibStream() = default;
@@ -50,6 +55,8 @@ void YZlibStream::Init(YStream* inner, bool compress, int quality)
     m_inner = inner;
     m_total = 0;
     m_end = false;
+    m_limit = std::numeric_limits<int64_t>::max();
+    m_limitReached = false;
     m_scramble = false;
     m_scrambleKey = kScrambleStartKey;
     if (inner == nullptr)
@@ -154,6 +161,9 @@ int64_t YZlibStream::Read(void* buffer, int64_t maximum)
         // Only a decompression that is set up gives data.
         return YStream::Read(buffer, maximum);
     }
+    // One byte past the limit is enough to tell that the data goes beyond it: no more is inflated.
+    if (maximum > m_limit - m_total)
+        maximum = m_limit - m_total + 1;
     auto* bytes = static_cast<uint8_t*>(buffer);
     int64_t produced = 0;
     while (produced < maximum)
@@ -188,6 +198,11 @@ int64_t YZlibStream::Read(void* buffer, int64_t maximum)
                 produced += inPiece;
                 m_total += produced;
                 m_end = true;
+                if (m_total > m_limit)
+                {
+                    m_limitReached = true;
+                    ThrowBeyondLimit();
+                }
                 return produced;
             }
             if (result == Z_NEED_DICT || result == Z_DATA_ERROR || result == Z_MEM_ERROR || result == Z_STREAM_ERROR)
@@ -202,6 +217,11 @@ int64_t YZlibStream::Read(void* buffer, int64_t maximum)
         }
     }
     m_total += produced;
+    if (m_total > m_limit)
+    {
+        m_limitReached = true;
+        ThrowBeyondLimit();
+    }
     return produced;
 }
 

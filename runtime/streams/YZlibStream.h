@@ -47,6 +47,14 @@ public:
     /// True once decompression has reached the end of the compressed data.
     bool IsEnd() override;
 
+    /// Bounds a decompression set up by `Init` (which lifts the bound again): once more than most
+    /// bytes would come out in all, `Read` throws "Source compressed stream unpacks to more than its
+    /// limit." (code 256) having inflated at most one byte beyond it, so a small hostile input never
+    /// grows the memory of its reader. `LimitReached` then answers true.
+    void SetOutputLimit(int64_t most) noexcept { m_limit = most < 0 ? 0 : most; }
+    /// True once a `Read` has refused to go beyond the output limit.
+    bool LimitReached() const noexcept { return m_limitReached; }
+
     /// Passes every compressed byte written or read through the byte scrambler; set after `Init`,
     /// which clears it and puts the running key back to its start value.
     void SetScramble(bool scramble) noexcept { m_scramble = scramble; }
@@ -72,6 +80,8 @@ private:
     YStream* m_inner = nullptr;
     State* m_state = nullptr;
     int64_t m_total = 0;
+    int64_t m_limit = INT64_MAX;
+    bool m_limitReached = false;
     bool m_end = false;
     uint8_t m_input[kBufferSize];
     uint8_t m_output[kBufferSize];

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 class YBXWriter;
+class YException;
 class YMemoryBlock;
 class YStream;
 class YTextSearchFilter;
@@ -181,7 +182,7 @@ public:
     /// failure passes on.
     void LoadYBX(YStream& source);
     /// Clears this node, checks the signature (`YException` "Not an YBX file.", code 256), reads
-    /// the rest of source into memory and parses it.
+    /// the rest of source into memory (refused past kMaxDocumentSize) and parses it.
     void ReadYBX(YStream& source);
     /// Builds the tree from data (the bytes after the signature) from offset start: the first
     /// element is this node, the others are new nodes below it. Parsing stops at the root's '~'.
@@ -238,6 +239,18 @@ public:
     /// line, deeper ones follow each other directly. Names and failures as for WriteXML().
     void WriteXMLCompact(YXMLTextWriter& writer, const YXMLEntityTable& entities, int32_t level) const;
 
+    /// The most bytes a document may unpack to (text XML or YBX, after every layer of compression),
+    /// on every road that reads one: host state chunks, preset and settings files, pasted settings
+    /// and packed presets. The settings of this plug-in are a small fraction of it.
+    static constexpr int64_t kMaxDocumentSize = int64_t{64} << 20;
+    /// Throws the failure of a document past kMaxDocumentSize: "The document unpacks to more than
+    /// the largest document (64 MB)." (code 256). The readers find it while inflating or
+    /// collecting, before memory grows past the bound.
+    [[noreturn]] static void ThrowDocumentTooLarge();
+    /// True for the failure of ThrowDocumentTooLarge: readers that try one document form after
+    /// another pass it on at once, since no other form makes such a document smaller.
+    static bool IsDocumentTooLarge(const YException& failure);
+
     /// Deepest element nesting that the text XML reader accepts; the root is level 1.
     static constexpr int32_t kMaxTextXMLDepth = 1024;
 
@@ -249,7 +262,8 @@ public:
     /// stream's current position, whatever its form: compressed or plain YBX, compressed or plain
     /// text XML, or '$' and the Base64 text of a document in any of these forms. Source must be able
     /// to seek back to where the load started. The document is read aside; on any failure this node
-    /// is left as it was. Throws `YException` "Could not read the required data from stream."
+    /// is left as it was. A document past kMaxDocumentSize is refused while it is read, with
+    /// ThrowDocumentTooLarge's failure. Throws `YException` "Could not read the required data from stream."
     /// (code 256) for a stream with no byte left, "Invalid file contents. The data is in no known
     /// document form." (code 256) for bytes in no form, and the failures of a '$' text's line, of
     /// its decoding and of the document inside it.

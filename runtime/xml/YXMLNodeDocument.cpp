@@ -15,6 +15,8 @@
 namespace
 {
 
+constexpr const char* kDocumentTooLargeMessage = "The document unpacks to more than the largest document (64 MB).";
+
 constexpr int64_t kFilePiece = 65536;
 
 std::atomic<bool> s_textXMLSetting{false};
@@ -62,6 +64,16 @@ void YXMLNode::Save(YStream& target, bool compress) const
     YBXWriter::WriteDocument(*this, target);
 }
 
+void YXMLNode::ThrowDocumentTooLarge()
+{
+    throw YException(kDocumentTooLargeMessage, YException::kStreamData);
+}
+
+bool YXMLNode::IsDocumentTooLarge(const YException& failure)
+{
+    return failure.Code() == YException::kStreamData && failure.Message() == kDocumentTooLargeMessage;
+}
+
 void YXMLNode::Load(YStream& source)
 {
     // Every attempt reads into a tree of its own; this node takes the result only on success.
@@ -73,8 +85,10 @@ void YXMLNode::Load(YStream& source)
         TakeContentsFrom(document);
         return;
     }
-    catch (const YException&)
+    catch (const YException& failure)
     {
+        if (IsDocumentTooLarge(failure))
+            throw;
     }
     source.Seek(position, YStream::kSeekStart);
     try
@@ -83,8 +97,10 @@ void YXMLNode::Load(YStream& source)
         TakeContentsFrom(document);
         return;
     }
-    catch (const YException&)
+    catch (const YException& failure)
     {
+        if (IsDocumentTooLarge(failure))
+            throw;
     }
     source.Seek(position, YStream::kSeekStart);
     uint8_t first = 0;

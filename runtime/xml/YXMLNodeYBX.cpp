@@ -139,6 +139,9 @@ void YXMLNode::ReadYBX(YStream& source)
     for (;;)
     {
         const int64_t got = source.Read(piece.Data(), kReadPiece);
+        // Plain bytes obey the bound that inflating ones do.
+        if (got > 0 && collected.GetSize() + got > kMaxDocumentSize)
+            ThrowDocumentTooLarge();
         if (got > 0)
             collected.Write(piece.Data(), got);
         if (got < kReadPiece)

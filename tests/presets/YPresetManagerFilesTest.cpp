@@ -1,9 +1,12 @@
 #include "foundation/core/YException.h"
+#include "presets/YPresetFolderFiles.h"
 #include "tests/presets/PresetTestSupport.h"
+#include "tests/support/YInflationBomb.h"
 
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <fstream>
 #include <sys/stat.h>
 
 namespace
@@ -43,6 +46,26 @@ TEST_F(PresetManagerFilesTest, PresetsAreSavedPackedAndReloadedWithTheirSettings
     ASSERT_TRUE(other.ApplyPreset(*list[0]));
     EXPECT_EQ(owner.m_gain, -5);
     EXPECT_EQ(owner.m_mode, "cold");
+}
+
+TEST_F(PresetManagerFilesTest, AnImportedFolderFileThatUnpacksToAGigabyteIsRefused)
+{
+    const std::vector<uint8_t> bomb = MakeInflationBomb(int64_t{1} << 30, YBXBombHead());
+    {
+        std::ofstream file(Native(UserFile("bomb.presets")), std::ios::binary);
+        file.write(reinterpret_cast<const char*>(bomb.data()), static_cast<std::streamsize>(bomb.size()));
+    }
+    YXMLNode imported(nullptr, YString("kept"));
+    try
+    {
+        ReadPresetFolderFile(YString(("C:/" + UserFile("bomb.presets")).c_str()), imported);
+        ADD_FAILURE() << "the file was read";
+    }
+    catch (const YException& e)
+    {
+        EXPECT_TRUE(YXMLNode::IsDocumentTooLarge(e));
+    }
+    EXPECT_EQ(imported.GetName(), "kept");
 }
 
 TEST_F(PresetManagerFilesTest, AnUnchangedFileIsNotReadAgain)

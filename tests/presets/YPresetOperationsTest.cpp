@@ -202,8 +202,8 @@ TEST_F(PresetOperationsTest, ClipboardCopyAndPasteRoundTrip)
 
 TEST(PresetExpandTest, InflationIsCapped)
 {
-    // 32 MiB of one byte deflate to a few kilobytes.
-    std::vector<uint8_t> zeros(size_t{32} << 20, 0);
+    // 16 MiB more than the bound, of one byte, deflate to a few tens of kilobytes.
+    std::vector<uint8_t> zeros(static_cast<size_t>(YPresetManager::kMaxSettingsBytes + (int64_t{16} << 20)), 0);
     YVariant bomb;
     bomb.SetBuffer(zeros.data(), static_cast<int64_t>(zeros.size()), true);
     YXMLNode document;

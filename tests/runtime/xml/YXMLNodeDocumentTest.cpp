@@ -7,6 +7,7 @@
 #include "tests/runtime/files/FileTestSupport.h"
 #include "tests/runtime/streams/StreamTestSupport.h"
 #include "tests/runtime/xml/XMLTestSupport.h"
+#include "tests/support/YInflationBomb.h"
 
 #include <gtest/gtest.h>
 
@@ -154,6 +155,54 @@ TEST(YXMLNodeDocumentTest, BytesInNoKnownFormFailAndLeaveTheNodeAlone)
                      "Invalid file contents. The data is in no known document form.", 256);
     ExpectYException([&] { LoadBytes(target, "$"); }, "Could not load a line from stream.", 256);
     EXPECT_EQ(target.Compare(root), 0);
+}
+
+TEST(YXMLNodeDocumentTest, ADocumentPastTheBoundIsRefusedWhileItInflates)
+{
+    // A few hundred kilobytes that unpack to four times the bound, in every form a load tries.
+    const std::vector<uint8_t> ybx = MakeInflationBomb(4 * YXMLNode::kMaxDocumentSize, YBXBombHead());
+    const std::vector<uint8_t> xml = MakeInflationBomb(4 * YXMLNode::kMaxDocumentSize, XMLBombHead());
+    ASSERT_LT(ybx.size(), size_t{1} << 20);
+    const std::string ybxText(ybx.begin(), ybx.end());
+    const std::vector<std::pair<const char*, std::string>> cases = {
+        {"compressed YBX", ybxText},
+        {"compressed text XML", std::string(xml.begin(), xml.end())},
+        {"'$' and Base64 of compressed YBX", AsBase64Line(ybxText)},
+    };
+    for (const auto& [name, bytes] : cases)
+    {
+        YXMLNode root(nullptr, YString("kept"));
+        YMemoryStream source;
+        source.Write(bytes.data(), static_cast<int64_t>(bytes.size()));
+        source.Seek(0, YStream::kSeekStart);
+        try
+        {
+            root.Load(source);
+            ADD_FAILURE() << name << " was loaded";
+        }
+        catch (const YException& e)
+        {
+            EXPECT_EQ(e.Message(), "The document unpacks to more than the largest document (64 MB).") << name;
+            EXPECT_EQ(e.Code(), YException::kStreamData) << name;
+            EXPECT_TRUE(YXMLNode::IsDocumentTooLarge(e)) << name;
+        }
+        EXPECT_EQ(root.GetName(), "kept") << name << ": the node is left as it was";
+    }
+    // Up to the bound a document unpacks: the same zeros, one byte short of it, fail only as YBX.
+    const std::vector<uint8_t> within = MakeInflationBomb(YXMLNode::kMaxDocumentSize, YBXBombHead());
+    YMemoryStream source;
+    source.Write(within.data(), static_cast<int64_t>(within.size()));
+    source.Seek(0, YStream::kSeekStart);
+    YXMLNode root;
+    try
+    {
+        root.Load(source);
+        ADD_FAILURE() << "zeros are no YBX document";
+    }
+    catch (const YException& e)
+    {
+        EXPECT_FALSE(YXMLNode::IsDocumentTooLarge(e));
+    }
 }
 
 TEST(YXMLNodeDocumentTest, ALoadReplacesContentButKeepsThePlaceInTheParent)
