@@ -277,6 +277,11 @@ std::FILE* YNativeFiles::CreateReplacement(std::u16string_view path, std::string
     if (error != 0)
         return nullptr;
     const std::string folder = FolderOf(name);
+    // The replacement keeps the permissions of the file it replaces (a private file stays private):
+    // it is created for its owner alone and given them once it is ours. A new file gets the
+    // process's default.
+    struct stat replaced;
+    const bool replacing = stat(name.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
     for (int attempt = 0; attempt < 100; ++attempt)
     {
         // A hidden name of its own in the same folder, so that the final rename stays on one file
@@ -285,12 +290,23 @@ std::FILE* YNativeFiles::CreateReplacement(std::u16string_view path, std::string
         // the folder's name limit whenever the final name does.
         const uint32_t serial = s_tempCounter.fetch_add(1, std::memory_order_relaxed);
         tempName = folder + TemporaryName(static_cast<uint32_t>(getpid()), serial);
-        const int descriptor = open(tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        // Never through a link planted at the name: the name must be new.
+        const int descriptor =
+            open(tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, replacing ? 0600 : 0666);
         if (descriptor < 0)
         {
             if (errno == EEXIST)
                 continue;
             error = errno;
+            tempName.clear();
+            return nullptr;
+        }
+        // Writable by its owner all the same: a read-only file is replaced by an ordinary one.
+        if (replacing && fchmod(descriptor, (replaced.st_mode & 07777) | S_IWUSR) != 0)
+        {
+            error = errno;
+            close(descriptor);
+            unlink(tempName.c_str());
             tempName.clear();
             return nullptr;
         }

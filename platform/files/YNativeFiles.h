@@ -92,7 +92,11 @@ std::FILE* OpenFile(std::u16string_view path, const char* mode, int& error);
 
 /// Creates an empty temporary file, open for reading and writing ("w+b"), in the folder of path,
 /// under a name of its own, so that it can later replace path in one step (`CommitReplacement`).
-/// Its system name goes to tempName. nullptr and the error in error when that fails.
+/// Its system name goes to tempName. The name is created exclusively and never through a link.
+/// When path names a file already, the temporary one has that file's permissions, writable by its
+/// owner (a 0600 file stays 0600 after its replacement, a read-only one becomes an ordinary file);
+/// otherwise the process's default. nullptr and the error in
+/// error when that fails.
 std::FILE* CreateReplacement(std::u16string_view path, std::string& tempName, int& error);
 
 /// Puts the temporary file tempName in the place of path in one step: readers see the old file or

@@ -3,6 +3,7 @@
 #include "runtime/files/YFile.h"
 #include "runtime/streams/YConsoleStream.h"
 #include "runtime/streams/YMappedFileStream.h"
+#include "runtime/xml/YXMLNode.h"
 #include "tests/runtime/files/FileTestSupport.h"
 #include "tests/runtime/streams/StreamTestSupport.h"
 
@@ -103,6 +104,35 @@ TEST_F(FileStreamTest, CreateReplacesTheOldFileOnlyWhenClosed)
     // The new file is an ordinary writable file, and no temporary file is left.
     EXPECT_EQ(access(Native("settings.xml").c_str(), W_OK), 0);
     EXPECT_EQ(CountEntries(m_root), 2); // settings.xml and the current folder "work"
+}
+
+TEST_F(FileStreamTest, AReplacementKeepsThePermissionsOfTheFileItReplaces)
+{
+    // Settings, presets and state files are saved through this road: a private file stays private.
+    struct Case
+    {
+        mode_t before, after;
+    };
+    for (const Case c : {Case{0600, 0600}, Case{0640, 0640}, Case{0604, 0604}, Case{0666, 0666}, Case{0400, 0600}})
+    {
+        WriteFile("private.xml", "old contents");
+        ASSERT_EQ(chmod(Native("private.xml").c_str(), c.before), 0);
+        YXMLNode document(nullptr, YString("settings"));
+        document.SaveToFile(YString("C:/private.xml"), true);
+        struct stat info{};
+        ASSERT_EQ(stat(Native("private.xml").c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 07777, c.after) << std::oct << c.before;
+        EXPECT_NE(ReadFile("private.xml"), "old contents");
+    }
+    // A new file takes the process's default.
+    const mode_t mask = umask(022);
+    YFileStream stream(YString("C:/new.xml"), YFileStream::kWrite | YFileStream::kCreate);
+    stream.Write("new", 3);
+    stream.Close();
+    umask(mask);
+    struct stat info{};
+    ASSERT_EQ(stat(Native("new.xml").c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0644u);
 }
 
 TEST_F(FileStreamTest, FailedWritesKeepTheOldFile)
