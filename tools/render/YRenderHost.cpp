@@ -2,6 +2,7 @@
 
 #include "platform/text/YUtf8.h"
 #include "tools/render/YRenderError.h"
+#include "tools/render/YReplacementFile.h"
 #include "tools/render/YValueText.h"
 
 #include <algorithm>
@@ -164,22 +165,10 @@ void YRenderHost::SaveState(const std::string& path)
     YVst3Host::Stream stream;
     if (m_instance->Component()->getState(&stream) != kResultOk || stream.data.empty())
         ThrowRenderError("the plug-in could not save its state");
-    const std::string temporary = path + ".partial";
-    {
-        std::ofstream file(temporary, std::ios::binary | std::ios::trunc);
-        file.write(reinterpret_cast<const char*>(stream.data.data()), static_cast<std::streamsize>(stream.data.size()));
-        file.close();
-        if (!file)
-        {
-            std::remove(temporary.c_str());
-            ThrowRenderError("cannot write the state file \"" + path + "\"");
-        }
-    }
-    if (std::rename(temporary.c_str(), path.c_str()) != 0)
-    {
-        std::remove(temporary.c_str());
+    YReplacementFile file(path);
+    if (std::fwrite(stream.data.data(), 1, stream.data.size(), file.File()) != stream.data.size())
         ThrowRenderError("cannot write the state file \"" + path + "\"");
-    }
+    file.Commit();
 }
 
 void YRenderHost::Start(double rate, int32_t channels, int32_t maxBlock)

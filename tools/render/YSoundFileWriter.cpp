@@ -1,6 +1,7 @@
 #include "tools/render/YSoundFileWriter.h"
 
 #include "tools/render/YRenderError.h"
+#include "tools/render/YReplacementFile.h"
 
 #include <sndfile.h>
 
@@ -77,12 +78,9 @@ YSoundFileWriter::YSoundFileWriter(const std::string& target, int32_t channels, 
     const int32_t encoding = info.format & SF_FORMAT_SUBMASK;
     m_float = encoding == SF_FORMAT_FLOAT || encoding == SF_FORMAT_DOUBLE;
 
-    const std::size_t slash = target.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "" : target.substr(0, slash + 1);
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    m_temporary = folder + "." + name + ".partial-" + std::to_string(getpid());
-    RegisterTemporary(m_temporary);
-    m_file = sf_open(m_temporary.c_str(), SFM_WRITE, &info);
+    m_replacement = std::make_unique<YReplacementFile>(target);
+    RegisterTemporary(m_replacement->TemporaryName());
+    m_file = sf_open_fd(m_replacement->TakeDescriptor(), SFM_WRITE, &info, SF_TRUE);
     if (!m_file)
         ThrowRenderError("cannot write \"" + target + "\": " + sf_strerror(nullptr));
     // Integer encodings clip at full scale instead of wrapping round.
@@ -91,11 +89,9 @@ YSoundFileWriter::YSoundFileWriter(const std::string& target, int32_t channels, 
 
 YSoundFileWriter::~YSoundFileWriter()
 {
+    // The replacement removes the temporary file unless it was committed.
     if (m_file)
-    {
         sf_close(m_file);
-        std::remove(m_temporary.c_str());
-    }
     s_temporaryOpen = 0;
 }
 
@@ -122,16 +118,9 @@ void YSoundFileWriter::Commit()
 {
     SNDFILE* file = m_file;
     m_file = nullptr;
-    if (sf_close(file) != 0)
-    {
-        std::remove(m_temporary.c_str());
-        ThrowRenderError("cannot write \"" + m_target + "\": closing the file failed");
-    }
-    const bool renamed = std::rename(m_temporary.c_str(), m_target.c_str()) == 0;
+    const bool closed = sf_close(file) == 0;
     s_temporaryOpen = 0;
-    if (!renamed)
-    {
-        std::remove(m_temporary.c_str());
-        ThrowRenderError("cannot write \"" + m_target + "\": renaming the finished file failed");
-    }
+    if (!closed)
+        ThrowRenderError("cannot write \"" + m_target + "\": closing the file failed");
+    m_replacement->Commit();
 }

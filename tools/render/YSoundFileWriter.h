@@ -1,13 +1,17 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
+
+class YReplacementFile;
 
 struct sf_private_tag;
 
-/// An audio file written through the system's libsndfile under a temporary name in the target's
-/// folder; `Commit` closes it and renames it to the target (replacing an older file of that name),
-/// so a failed or interrupted render never leaves a truncated file. Without a commit the temporary
+/// An audio file written through the system's libsndfile into a `YReplacementFile` of the target
+/// (a new name of its own, created exclusively, never through a link); `Commit` closes it and puts
+/// it in the target's place (replacing an older file of that name, whose permissions it keeps), so
+/// a failed or interrupted render never leaves a truncated file. Without a commit the temporary
 /// file is removed.
 class YSoundFileWriter
 {
@@ -35,7 +39,7 @@ public:
 
 private:
     std::string m_target;
-    std::string m_temporary;
+    std::unique_ptr<YReplacementFile> m_replacement;
     sf_private_tag* m_file = nullptr;
     bool m_float = false;
 };

@@ -543,7 +543,7 @@ TEST(RenderTool, ARenderStoppedByASignalLeavesNoFile)
         for (int32_t wait = 0; wait < 3000 && !writing; ++wait)
         {
             for (const std::string& name : folder.Names())
-                if (name.rfind(".out.wav.partial-", 0) == 0 && std::filesystem::file_size(folder / name) > 65536)
+                if (name.rfind(".brv", 0) == 0 && std::filesystem::file_size(folder / name) > 65536)
                     writing = true;
             if (!writing)
                 usleep(10000);
