@@ -149,7 +149,7 @@ private:
 };
 
 /// One parameter's points of a block (sample offset, normalised value).
-class Queue : public Object<IParamValueQueue>
+class Queue final : public Object<IParamValueQueue>
 {
 public:
     Queue(ParamID id, std::vector<std::pair<int32_t, double>> points) : m_id(id), m_points(std::move(points)) {}
