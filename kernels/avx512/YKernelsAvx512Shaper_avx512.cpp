@@ -1,12 +1,13 @@
 // AVX-512 forms of the wave shaper's block kernels. The plain kernels of every family, in their
-// plain, folded and threshold variants, take sixteen samples a step, with the
-// tests and blends on lane masks; the last fifteen or fewer samples of a block go to the AVX2
-// kernel, which takes one more step of eight where that many remain and hands the rest to the
-// SSE2 kernel, so each sample falls into the same kind of step as in the AVX2 form. Each lane takes
-// the AVX2 form's operations in their order, the quotients by the same 12-bit reciprocal estimate
-// (taken on the two halves of the register) and Newton step, so every sample gets the AVX2 form's
-// bits: the SSE2 form's, but in the hyperbolic tangent and arctangent families, whose lanes
-// compute their own approximations where the SSE2 form calls the library.
+// plain, folded and threshold variants, take sixteen samples a step, with the tests and blends on
+// lane masks; the last fifteen or fewer samples of a block go to the AVX2 kernel, which takes one
+// more step of eight where that many remain and hands the rest to the SSE2 kernel. The sixteen-lane
+// steps do this column's own arithmetic: quotients from the 14-bit reciprocal estimate refined by
+// one fused Newton step, the sine family's curve by this column's lane sine (ApproxSin), and the
+// mix with its even-harmonic term in two fused steps, fma(mix, fma(m m, even, y), x (1 - mix)).
+// Their curves' other operations are the AVX2 form's in its order, so these kernels agree with the
+// AVX2 form to a few units in the last place, and the native and the emulated column give the same
+// bits but where a quotient takes the estimate, whose low bits are the processor's.
 //
 // The antialiased kernels of the cubic, parabola, hyperbolic tangent, rational tangent and
 // arctangent families take eight samples a step in double precision: the antiderivatives of the
@@ -42,21 +43,19 @@ using YAvx512Math::SignBit;
 
 #define Y_LANES_INLINE [[gnu::always_inline]] inline
 
-// The processor's 12-bit reciprocal estimate on sixteen lanes, as the AVX2 and SSE2 forms take it
-// (the 512-bit estimate has 14 bits and would give other quotients).
+// The processor's 14-bit reciprocal estimate on sixteen lanes.
 Y_LANES_INLINE __m512 Reciprocal(__m512 d)
 {
-    const __m256 low = _mm256_rcp_ps(_mm512_castps512_ps256(d));
-    const __m256 high = _mm256_rcp_ps(_mm512_extractf32x8_ps(d, 1));
-    return _mm512_insertf32x8(_mm512_castps256_ps512(low), high, 1);
+    return _mm512_rcp14_ps(d);
 }
 
-// numerator / denominator by the estimate and one Newton-Raphson step, nothing fused.
+// numerator / denominator by the estimate r and one Newton-Raphson step: q0 = n r,
+// e = fma(d, q0, -n), q = fma(-e, r, q0).
 Y_LANES_INLINE __m512 Divide(__m512 numerator, __m512 denominator)
 {
-    const __m512 r0 = Reciprocal(denominator);
-    const __m512 q0 = _mm512_mul_ps(numerator, r0);
-    return _mm512_add_ps(_mm512_mul_ps(_mm512_sub_ps(numerator, _mm512_mul_ps(denominator, q0)), r0), q0);
+    const __m512 r = Reciprocal(denominator);
+    const __m512 q0 = _mm512_mul_ps(numerator, r);
+    return _mm512_fnmadd_ps(_mm512_fmsub_ps(denominator, q0, numerator), r, q0);
 }
 
 // The AVX2 form's tanh on sixteen lanes: an odd polynomial in |z| up to 0.625, above it
@@ -122,23 +121,13 @@ Y_LANES_INLINE __m512 VectorAtan(__m512 z)
     return Select(_mm512_cmp_ps_mask(z, z, _CMP_UNORD_Q), z, a);
 }
 
-// The steps of YShaperMath::Sine in its order.
-Y_LANES_INLINE __m512 SineLanes(__m512 t)
-{
-    const __m512 s = _mm512_mul_ps(t, t);
-    __m512 p = _mm512_add_ps(_mm512_mul_ps(Constant(kSineC9), s), Constant(kSineC7));
-    p = _mm512_add_ps(_mm512_mul_ps(p, s), Constant(kSineC5));
-    p = _mm512_add_ps(_mm512_mul_ps(p, s), Constant(kSineC3));
-    return _mm512_add_ps(t, _mm512_mul_ps(_mm512_mul_ps(t, s), p));
-}
-
 // The curve value of a family at d, the steps of YShaperMath::Curve in their order.
 template <int32_t F>
 Y_LANES_INLINE __m512 CurveLanes(__m512 d, __m512 scaleA, __m512 scaleB)
 {
     const __m512 t = _mm512_mul_ps(scaleA, d);
     if constexpr (F == kSine)
-        return _mm512_mul_ps(SineLanes(t), scaleB);
+        return _mm512_mul_ps(YAvx512Math::ApproxSin(t), scaleB);
     else if constexpr (F == kCubic)
     {
         const __m512 k = Constant(0.15f);
@@ -236,9 +225,9 @@ Y_LANES_INLINE __m512 ShapeStep(const Fields& k, const YWaveShaper* s, __m512 in
     if constexpr (Even)
     {
         const __m512 m = _mm512_min_ps(Abs(y), Abs(_mm512_sub_ps(y, x)));
-        wet = _mm512_add_ps(y, _mm512_mul_ps(_mm512_mul_ps(m, m), k.m_even));
+        wet = _mm512_fmadd_ps(_mm512_mul_ps(m, m), k.m_even, y);
     }
-    const __m512 mixed = _mm512_add_ps(_mm512_mul_ps(x, k.m_dry), _mm512_mul_ps(wet, k.m_mix));
+    const __m512 mixed = _mm512_fmadd_ps(k.m_mix, wet, _mm512_mul_ps(x, k.m_dry));
     if (!s->m_clampOutput)
         return mixed;
     // NaN as 0, then at most 1, then at least -1, as the Clamp slot does.

@@ -701,11 +701,34 @@ std::vector<YWaveShaper> HarnessRecords(int32_t type, const Flags& f)
 
 } // namespace
 
+// The AVX-512 lanes against the AVX2 form's: within the approximations' bound, or within 1e-4 of
+// magnitudes up to 1 (relative above): the AVX2 sine family's polynomial, which the lane sine
+// replaces, strays that far from the sine on the arguments up to 2 pi / 3 that the plain kernels
+// meet with the harness's knee records.
+void ExpectWithinTheLanesBound(float e, float a, int32_t type, const Flags& f, int32_t n, int32_t offset, int32_t i)
+{
+    if (std::isnan(e) && std::isnan(a))
+        return;
+    ASSERT_TRUE(UlpDistance(e, a) <= 16.0 || std::fabs(e - a) <= 1e-4f * std::max(1.0f, std::fabs(e)))
+        << "type " << type << " variant " << f.m_thresholdActive << f.m_folder << " n " << n << " offset " << offset
+        << " i " << i << ": " << e << " " << a;
+}
+
+// The families whose AVX-512 lanes divide by the reciprocal estimate (rational, hyperbolic tangent,
+// rational tangent, arctangent: types 3 to 6 and 8), whose low bits are the processor's.
+bool DividesByTheEstimate(int32_t type)
+{
+    return type >= 3 && type != 7;
+}
+
 // The table's shaper kernels at every level this processor has (and the emulated AVX-512 column)
 // against the form of the level below them: the AVX2 kernels give the SSE2 form's bits but in the
-// approximated families (held to their bound above), and the AVX-512 kernels give the AVX2 form's
-// bits in every family, so every level shapes alike. Lengths 0 to 67 and longer, offsets 0 to 3,
-// in place, NaN, infinities, denormals and signed zeros, the memory of the antialiased kernels.
+// approximated families (held to their bound above); the AVX-512 plain kernels do their own
+// arithmetic in their sixteen-lane steps (held to the lanes' bound of the AVX2 form's, and to the
+// bits of the computation they give by Avx512ColumnsLaneStepsGiveItsOwnArithmetic) and give the
+// AVX2 form's bits in the rest, the antialiased ones its bits throughout. Lengths 0 to 67 and
+// longer, offsets 0 to 3, in place, NaN, infinities, denormals and signed zeros, the memory of the
+// antialiased kernels.
 TEST(YKernelsShaperTest, EveryLevelGivesTheBitsOfTheFormBelow)
 {
     constexpr size_t kPool = 4096 + 64;
@@ -734,6 +757,18 @@ TEST(YKernelsShaperTest, EveryLevelGivesTheBitsOfTheFormBelow)
                                 const float a = run.Actual(i);
                                 const float p = run.InPlace(i);
                                 ASSERT_TRUE(std::memcmp(&a, &p, sizeof(a)) == 0 || (std::isnan(a) && std::isnan(p)));
+                                if (RunsAvx512Column(cap) && !f.m_antialiased && i < n / 16 * 16)
+                                {
+                                    // The AVX2 sine family's polynomial is no sine beyond arguments
+                                    // of about 2 pi / 3 (the capped knee's scale), the lane sine is;
+                                    // and it keeps an infinite folded input infinite, where the lane
+                                    // sine makes it NaN (which the clamp holds at 0, not at 1).
+                                    const float x = source[static_cast<size_t>(offset + i)];
+                                    if (type == 0 && (shaper.m_scaleA > 2.1f || !std::isfinite(x)))
+                                        continue;
+                                    ExpectWithinTheLanesBound(e, a, type, f, n, offset, i);
+                                    continue;
+                                }
                                 if (cap == 8 && Approximated(type, f))
                                 {
                                     ExpectWithinApproximationBound(e, a, type, f, n, offset, i);
@@ -748,7 +783,8 @@ TEST(YKernelsShaperTest, EveryLevelGivesTheBitsOfTheFormBelow)
                                 << "level " << cap << " type " << type;
                         }
                 }
-        // Where the processor has AVX-512, its native kernels give the emulated ones' bits.
+        // Where the processor has AVX-512, its native kernels give the emulated ones' bits, but where
+        // a quotient takes the reciprocal estimate (held to the approximations' bound there).
         if (cap == kEmulatedAvx512Level && YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 9)
             for (int32_t type = 0; type <= 8; ++type)
                 for (const Flags& f : kVariants)
@@ -762,12 +798,109 @@ TEST(YKernelsShaperTest, EveryLevelGivesTheBitsOfTheFormBelow)
                         YKernelsAvx512Emulated::SelectShaperKernel(f.m_antialiased, f.m_thresholdActive, f.m_folder,
                                                                    type)(&shaper, &s2, source.data(), emulated.data(), n);
                         for (int32_t i = 0; i < n; ++i)
+                        {
+                            if (!f.m_antialiased && DividesByTheEstimate(type))
+                            {
+                                ExpectWithinApproximationBound(emulated[i], native[i], type, f, n, 0, i);
+                                continue;
+                            }
                             ASSERT_TRUE(std::memcmp(&native[i], &emulated[i], sizeof(float)) == 0 ||
                                         (std::isnan(native[i]) && std::isnan(emulated[i])))
                                 << "type " << type << " i " << i;
+                        }
                         ASSERT_EQ(std::memcmp(&s1, &s2, sizeof(s1)), 0);
                     }
     }
+}
+
+namespace
+{
+
+float WithSignOf(float magnitude, float x)
+{
+    return x < 0.0f ? -magnitude : magnitude;
+}
+
+// The AVX-512 column's lane sine for an argument whose reduction index fits 32 bits: j the octant
+// index made even, a - j pi/4 in three fused steps, the sine or cosine polynomial by bit 1 of j,
+// the sign by bit 2 of j and the argument's sign.
+float LaneSine(float h)
+{
+    const float a = std::fabs(h);
+    const int32_t j = (static_cast<int32_t>(a * 1.27323949f) + 1) & ~1;
+    const float fj = static_cast<float>(j);
+    float r = std::fma(fj, -0.78515625f, a);
+    r = std::fma(fj, -2.41875648e-4f, r);
+    r = std::fma(fj, -3.77489506e-8f, r);
+    const float z = r * r;
+    const float w = z * z;
+    float p = std::fma(8.33216123e-3f, z, -0.166666552f);
+    p = std::fma(w, -1.95152956e-4f, p);
+    const float sine = std::fma(p, z * r, r);
+    p = std::fma(z, -1.38873165e-3f, 4.16666456e-2f);
+    p = std::fma(w, 2.44331568e-5f, p);
+    const float cosine = std::fma(p, w, std::fma(-z, 0.5f, 1.0f));
+    const float value = (j & 2) != 0 ? cosine : sine;
+    return ((j & 4) != 0) != (h < 0.0f) ? -value : value;
+}
+
+// The plain kernel's sixteen-lane step on one sample of the sine (type 0) or parabola (type 2)
+// family: the curve's value times the output gain below magnitude 1, the level from there, the
+// input's sign; then the mix in two fused steps, fma(mix, fma(m m, even, y), x (1 - mix)) with
+// m = min(|y|, |y - x|).
+float Avx512PlainLane(const YWaveShaper& s, int32_t type, float x)
+{
+    const float a = std::fabs(x);
+    const float t = s.m_scaleA * a;
+    const float curve = type == 0 ? LaneSine(t) * s.m_scaleB : (1.0f - (t - 1.0f) * (t - 1.0f)) * s.m_scaleB;
+    const float y = WithSignOf(a >= 1.0f ? s.m_level : curve * s.m_outputGain, x);
+    const float m = std::min(std::fabs(y), std::fabs(y - x));
+    const float wet = static_cast<double>(s.m_evenHarmonics) > 1e-8 ? std::fma(m * m, s.m_evenHarmonics, y) : y;
+    return std::fma(s.m_mix, wet, x * (1.0f - s.m_mix));
+}
+
+} // namespace
+
+// The AVX-512 column's plain kernels of the sine and parabola families, native and emulated: each
+// sample of their sixteen-lane steps gets the bits of the column's own computation (its lane sine,
+// the fused mix with the even term), the rest of the block the AVX2 kernel's.
+TEST(YKernelsShaperTest, Avx512ColumnsLaneStepsGiveItsOwnArithmetic)
+{
+    const int32_t level = YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware());
+    if (level < 8)
+        GTEST_SKIP() << "no AVX2 on this processor (the emulated column needs it)";
+    std::vector<Selector> columns{YKernelsAvx512Emulated::SelectShaperKernel};
+    if (level >= 9)
+        columns.push_back(YKernelsAvx512::SelectShaperKernel);
+    std::vector<float> source(4096 + 64);
+    Fill(source.data(), source.size(), 29u, 1.6, false);
+    for (const Selector column : columns)
+        for (int32_t type : {0, 2})
+            for (float even : {0.0f, 0.7f})
+                for (float mix : {1.0f, 0.6f})
+                {
+                    YWaveShaper shaper;
+                    shaper.Setup(type, 0.0, true, false);
+                    shaper.m_mix = mix;
+                    shaper.m_evenHarmonics = even;
+                    for (int32_t n : {16, 45, 4096})
+                    {
+                        std::vector<float> out(static_cast<size_t>(n)), rest(static_cast<size_t>(n));
+                        YShaperChannelState state;
+                        column(false, false, false, type)(&shaper, &state, source.data(), out.data(), n);
+                        const int32_t lanes = n / 16 * 16;
+                        YKernelsAvx2::SelectShaperKernel(false, false, false, type)(
+                            &shaper, &state, source.data() + lanes, rest.data(), n - lanes);
+                        for (int32_t i = 0; i < n; ++i)
+                        {
+                            const float expected = i < lanes ? Avx512PlainLane(shaper, type, source[static_cast<size_t>(i)])
+                                                             : rest[static_cast<size_t>(i - lanes)];
+                            ASSERT_TRUE(std::memcmp(&expected, &out[static_cast<size_t>(i)], sizeof(float)) == 0)
+                                << "type " << type << " even " << even << " mix " << mix << " n " << n << " i " << i
+                                << ": " << expected << " " << out[static_cast<size_t>(i)];
+                        }
+                    }
+                }
 }
 
 // Every level's two-channel kernel, where it has one, against its block kernel on each channel:

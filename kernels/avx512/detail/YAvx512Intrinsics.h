@@ -95,8 +95,22 @@ template <int Half>
     return simde__m512_to_private(v).m256[Half];
 }
 
+// The 14-bit reciprocal estimate (SIMDe has none): the exact quotient 1 / v on each half, an
+// estimate within the instruction's relative error of 2^-14 with the instruction's special values
+// (+-0 to +-inf, +-inf to +-0, NaN as NaN). The processor's estimate has other low bits, so the
+// emulated and the native column agree there to that error, not to the bit.
+[[gnu::always_inline]] static inline simde__m512 Reciprocal14(simde__m512 v)
+{
+    const simde__m512_private in = simde__m512_to_private(v);
+    simde__m512_private out;
+    out.m256[0] = _mm256_div_ps(_mm256_set1_ps(1.0f), in.m256[0]);
+    out.m256[1] = _mm256_div_ps(_mm256_set1_ps(1.0f), in.m256[1]);
+    return simde__m512_from_private(out);
+}
+
 } // namespace YAvx512Emulation
 
+#define _mm512_rcp14_ps(v) YAvx512Emulation::Reciprocal14(v)
 #define _mm512_cvttps_epi32(v) YAvx512Emulation::ConvertTruncating(v)
 #define _mm512_cvtepi32_ps(v) YAvx512Emulation::ConvertToFloat(v)
 #define _mm512_cvtpd_ps(v) YAvx512Emulation::ConvertToNarrow(v)

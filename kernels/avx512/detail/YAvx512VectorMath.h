@@ -135,6 +135,24 @@ YVECTOR512_INLINE __m512 VectorPow(__m512 base, __m512 exponent)
     return VectorExp(_mm512_mul_ps(exponent, VectorLog(base)));
 }
 
+// The sine and the cosine of a - j pi/4 for the octant index j (as a float, fj): the reduction with
+// pi/4 in three parts and both polynomials, in fused steps (VectorSinCos and ApproxSin).
+YVECTOR512_INLINE void ReducedSineCosine(__m512 a, __m512 fj, __m512& sine, __m512& cosine)
+{
+    __m512 r = _mm512_fmadd_ps(fj, Constant(-0.78515625f), a);
+    r = _mm512_fmadd_ps(fj, Constant(-2.41875648e-4f), r);
+    r = _mm512_fmadd_ps(fj, Constant(-3.77489506e-8f), r);
+    const __m512 z = _mm512_mul_ps(r, r);
+    const __m512 zz = _mm512_mul_ps(z, z);
+    __m512 s = _mm512_fmadd_ps(z, Constant(8.33216123e-3f), Constant(-0.166666552f));
+    s = _mm512_fmadd_ps(zz, Constant(-1.95152956e-4f), s);
+    sine = _mm512_fmadd_ps(s, _mm512_mul_ps(z, r), r);
+    const __m512 c0 = _mm512_fmadd_ps(z, Constant(-0.5f), Constant(1.0f));
+    __m512 c = _mm512_fmadd_ps(z, Constant(-1.38873165e-3f), Constant(4.16666456e-2f));
+    c = _mm512_fmadd_ps(zz, Constant(2.44331568e-5f), c);
+    cosine = _mm512_fmadd_ps(c, zz, c0);
+}
+
 // The AVX2 form's vector sine or cosine on sixteen lanes. Its overflow rule (lanes whose octant
 // does not fit: 0 and 1 when some such lane of the step is finite, NaN otherwise) is decided for
 // each half of eight lanes, as an AVX2 step decides it.
@@ -147,19 +165,8 @@ YVECTOR512_INLINE __m512 VectorSinCos(__m512 x)
     const __m512i j = _mm512_mask_blend_epi32(
         beyond, _mm512_andnot_si512(Integers(1), _mm512_add_epi32(_mm512_cvttps_epi32(octant), Integers(1))),
         Integers(static_cast<int32_t>(0x80000000u)));
-    const __m512 y = _mm512_cvtepi32_ps(j);
-    __m512 r = _mm512_fmadd_ps(y, Constant(-0.78515625f), a);
-    r = _mm512_fmadd_ps(y, Constant(-2.41875648e-4f), r);
-    r = _mm512_fmadd_ps(y, Constant(-3.77489506e-8f), r);
-    const __m512 z = _mm512_mul_ps(r, r);
-    const __m512 zz = _mm512_mul_ps(z, z);
-    __m512 s = _mm512_fmadd_ps(z, Constant(8.33216123e-3f), Constant(-0.166666552f));
-    s = _mm512_fmadd_ps(zz, Constant(-1.95152956e-4f), s);
-    __m512 sine = _mm512_fmadd_ps(s, _mm512_mul_ps(z, r), r);
-    const __m512 c0 = _mm512_fmadd_ps(z, Constant(-0.5f), Constant(1.0f));
-    __m512 c = _mm512_fmadd_ps(z, Constant(-1.38873165e-3f), Constant(4.16666456e-2f));
-    c = _mm512_fmadd_ps(zz, Constant(2.44331568e-5f), c);
-    __m512 cosine = _mm512_fmadd_ps(c, zz, c0);
+    __m512 sine, cosine;
+    ReducedSineCosine(a, _mm512_cvtepi32_ps(j), sine, cosine);
     const __mmask16 out = _mm512_movepi32_mask(j);
     if (out != 0)
     {
@@ -182,6 +189,29 @@ YVECTOR512_INLINE __m512 VectorSinCos(__m512 x)
         const __m512 flip = _mm512_xor_ps(x, _mm512_castsi512_ps(_mm512_slli_epi32(j, 29)));
         return _mm512_xor_ps(Select(second, cosine, sine), _mm512_and_ps(flip, SignBit()));
     }
+}
+
+// The AVX-512 column's own lane sine (the shaper's "Soft 1" steps): a = |h|; j = trunc(a 4/pi) + 1
+// with bit 0 cleared (a product beyond the 32-bit range, or NaN, truncates to -2^31); a - j pi/4
+// with pi/4 in three parts, fused; the sine and the cosine polynomial on every lane. When some
+// lane of the step has j < 0 and a finite h, every lane with j < 0 takes sine 0 and cosine 1. The
+// cosine where bit 1 of j is set, else the sine; the sign flipped by bit 2 of j and by h's sign.
+YVECTOR512_INLINE __m512 ApproxSin(__m512 h)
+{
+    const __m512 a = Abs(h);
+    const __m512i q = _mm512_cvttps_epi32(_mm512_mul_ps(a, Constant(1.27323949f)));
+    const __m512i j = _mm512_andnot_si512(Integers(1), _mm512_add_epi32(q, Integers(1)));
+    __m512 sine, cosine;
+    ReducedSineCosine(a, _mm512_cvtepi32_ps(j), sine, cosine);
+    const __mmask16 out = _mm512_movepi32_mask(j);
+    if ((out & Y_COMPARE(a, Constant(__builtin_inff()), _CMP_LT_OQ)) != 0)
+    {
+        sine = Select(out, _mm512_setzero_ps(), sine);
+        cosine = Select(out, Constant(1.0f), cosine);
+    }
+    const __mmask16 second = _mm512_cmpeq_epi32_mask(_mm512_and_si512(j, Integers(2)), Integers(2));
+    const __m512 flip = _mm512_xor_ps(h, _mm512_castsi512_ps(_mm512_slli_epi32(j, 29)));
+    return _mm512_xor_ps(Select(second, cosine, sine), _mm512_and_ps(flip, SignBit()));
 }
 
 YVECTOR512_INLINE __m512 VectorSin(__m512 x)

@@ -92,10 +92,10 @@ struct Expected
 };
 
 // The optimised build and the sanitizer build give the same bits, automated or not. The kernel
-// columns round differently where their forms do (the AVX-512 column fuses products into sums, the
-// AVX2 and SSE2 forms of some slots differ in their approximations), so each column the table
-// installs has its own figures: the SSE2 column (processors without AVX2, or a level cap of 7), the
-// AVX2 column and the AVX-512 column.
+// columns round differently where their forms do (the AVX-512 column fuses products into sums and
+// its shaper takes its own sine, the AVX2 and SSE2 forms of some slots differ in their fused steps
+// and approximations), so each column the table installs has its own figures: the SSE2 column
+// (processors without AVX2, or a level cap of 7), the AVX2 column and the AVX-512 column.
 const Expected kSse2Column[] = {
     {32, 0x59CDC1F922671322ull, 0x802E685B0F5FFBEEull, 0xA9D6DE7B50A2F91Aull},
     {64, 0x81EAF58EB2A4C190ull, 0x24E7A7D2B1039299ull, 0xA1E5EBC9DB9AA8B4ull},
@@ -117,14 +117,14 @@ const Expected kAvx2Column[] = {
     {1024, 0xEA3227CE70346109ull, 0x190C16F48EEA80C0ull, 0x135969B693530B90ull},
 };
 const Expected kAvx512Column[] = {
-    {32, 0x9EA19E8752A634F1ull, 0xFB98617456A8DFA8ull, 0x74D3F1926875BD4Aull},
-    {64, 0xDB90B7778F4B3CB5ull, 0xBCBC5D964D1E0620ull, 0xFA5500115F4D84ADull},
-    {100, 0x776850BD564E766Aull, 0xD64074A8B620B410ull, 0xAE862BA2C82D0E52ull},
-    {128, 0xB4960385C812E83Full, 0xF6073C557F59531Aull, 0xC8F51D82B0608033ull},
-    {256, 0xBAFE69C3A9B61007ull, 0xFD458F0A8281F911ull, 0xD62BB699DE22D20Dull},
-    {384, 0x811F4B1633541541ull, 0xBD69F5354ECD6044ull, 0xD855DDB04D26EE26ull},
-    {512, 0xBAFE69C3A9B61007ull, 0x61BB4C9CAC959A4Dull, 0xE8D329AE051E7324ull},
-    {1024, 0xBAFE69C3A9B61007ull, 0xC429CE2497CB9FF0ull, 0x4A77A7045D04ABC7ull},
+    {32, 0xA2BA8B1DA457C86Full, 0x1DF79F60122F5398ull, 0xDE9A7314C073EFE8ull},
+    {64, 0xDF3B3C30CBCDA0AEull, 0x2A7F496686A00B22ull, 0x20DA3227DE16AF12ull},
+    {100, 0x2D0FA98801D1162Full, 0xADD3179FD146F811ull, 0x9CA4727CB2B38956ull},
+    {128, 0x3353F85FC26391CDull, 0xA0BA4168371B0294ull, 0x470CD55A9E4768B1ull},
+    {256, 0xF2A1B30A5F9595F6ull, 0xC29315C064524F4Aull, 0x27C65312DFB55771ull},
+    {384, 0xEA30CBC751E62123ull, 0xAA9D7CC03DFA1D7Cull, 0x541E3D75A32E704Full},
+    {512, 0xF2A1B30A5F9595F6ull, 0xD1EC70BF7DD7350Bull, 0x398FEF3073DDAB7Aull},
+    {1024, 0xF2A1B30A5F9595F6ull, 0x0A7D60252949D996ull, 0xE26A4A9D038D9E39ull},
 };
 
 } // namespace
