@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -61,8 +62,12 @@ TEST(YAudioPluginAllocationTest, HostValuesPostingEditorUpdatesNeverAllocate)
     auto* plugin = new YListPlugin;
     std::vector<YParameterDouble*> parameters;
     std::vector<std::string> names;
-    for (int32_t i = 0; i < kParameters; ++i)
-        names.push_back("P" + std::to_string(i));
+    for (int32_t i = 0; i < kParameters; ++i) {
+        // Appended rather than "P" + ...: g++ 12 warns falsely of an overlapping copy there.
+        std::string name(1, 'P');
+        name += std::to_string(i);
+        names.push_back(std::move(name));
+    }
     for (const std::string& name : names)
         parameters.push_back(&plugin->AddDouble(name.c_str()));
     YRecordingAdapter adapter;
