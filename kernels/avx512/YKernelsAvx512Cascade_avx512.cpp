@@ -133,6 +133,12 @@ struct IndirectChain
     YBiquadState& State(int32_t i) const { return *m_states[i]; }
 };
 
+// Two contiguous sections whose pair the caller looked up (what their look-up finds).
+struct KnownPairChain : ContiguousChain
+{
+    YBiquadPairHolder* m_pair;
+};
+
 // The pair of sections i and i + 1 when they run paired (pairs start at even sections), else null.
 template <typename Chain>
 YBiquadPairHolder* PairOf(const Chain& chain, int32_t i, int32_t count, bool paired)
@@ -140,6 +146,11 @@ YBiquadPairHolder* PairOf(const Chain& chain, int32_t i, int32_t count, bool pai
     if (!paired || i % 2 != 0 || i + 1 >= count)
         return nullptr;
     return chain.Section(i).GetPairLayout(chain.Section(i + 1), &chain.State(i), &chain.State(i + 1));
+}
+
+YBiquadPairHolder* PairOf(const KnownPairChain& chain, int32_t i, int32_t count, bool paired)
+{
+    return paired && i == 0 && count >= 2 ? chain.m_pair : nullptr;
 }
 
 // The samples outside the block part: groups of at most four sections, the first from src into
@@ -339,6 +350,24 @@ void ProcessBiquadCascadeIndirect(YBiquadFilter* const* sections, YBiquadState* 
                                   const float* src, float* dst, int32_t n, uint8_t allowPairs)
 {
     RunCascade(IndirectChain{sections, states}, count, src, dst, n, allowPairs);
+}
+
+// The stereo cascades: each channel through the one-channel cascade of this column, the first
+// channel first (so its look-up of a pair comes first, as in every form).
+void ProcessBiquadCascadeStereo(YBiquadFilter* sections, YBiquadState* first, YBiquadState* second, int32_t count,
+                                const float* src0, const float* src1, float* dst0, float* dst1, int32_t n,
+                                uint8_t allowPairs)
+{
+    RunCascade(ContiguousChain{sections, first}, count, src0, dst0, n, allowPairs);
+    RunCascade(ContiguousChain{sections, second}, count, src1, dst1, n, allowPairs);
+}
+
+void ProcessPairCascadeStereo(YBiquadFilter* sections, YBiquadPairHolder* pair, YBiquadState* first,
+                              YBiquadState* second, const float* src0, const float* src1, float* dst0, float* dst1,
+                              int32_t n)
+{
+    RunCascade(KnownPairChain{{sections, first}, pair}, 2, src0, dst0, n, 1);
+    RunCascade(KnownPairChain{{sections, second}, pair}, 2, src1, dst1, n, 1);
 }
 
 } // namespace YKernelsAvx512

@@ -8,7 +8,8 @@
 // take the sample step s = (fb1 y1 + fb2 y2) + (b1 x1 + b2 x2), y = fma(b0, x, s): beyond +-100000
 // the output is held at the bound and the recursion continues from it; a NaN output becomes 0 and
 // restarts the section from silence. A pair's step that needs the limit runs the SSE2 form's
-// sample steps, as at every level.
+// sample steps, as at every level. The two-channel runner takes both channels through the same
+// steps, so each gets the one-channel runner's bits.
 
 #include "kernels/avx2/detail/YBiquadBlocksAvx2.h"
 #include "kernels/avx512/detail/YAvx512Intrinsics.h"
@@ -75,6 +76,16 @@ void ProcessBiquadDouble(YBiquadFilter* section, YBiquadState* state, const doub
 void ProcessBiquadFloat(YBiquadFilter* section, YBiquadState* state, const float* src, float* dst, int32_t n)
 {
     Run<Avx512Form, 1, float>(section, &state, &src, &dst, n);
+}
+
+void ProcessBiquadFloatStereo(YBiquadFilter* section, YBiquadState* first, YBiquadState* second, const float* src0,
+                              const float* src1, float* dst0, float* dst1, int32_t n)
+{
+    // Both channels side by side, each lane the one-channel runner's steps of this column.
+    YBiquadState* const states[2] = {first, second};
+    const float* const src[2] = {src0, src1};
+    float* const dst[2] = {dst0, dst1};
+    Run<Avx512Form, 2, float>(section, states, src, dst, n);
 }
 
 void ProcessFourthOrder(YBiquadPairHolder* holder, double* state, double* buffer, int32_t n)

@@ -682,7 +682,13 @@ constexpr bool kAvx512Written<155> = true; // ProcessBiquadCascade
 template <>
 constexpr bool kAvx512Written<156> = true; // ProcessBiquadCascadeIndirect
 template <>
+constexpr bool kAvx512Written<157> = true; // ProcessBiquadFloatStereo
+template <>
+constexpr bool kAvx512Written<158> = true; // ProcessBiquadCascadeStereo
+template <>
 constexpr bool kAvx512Written<170> = true; // SumOfSquaresFloored
+template <>
+constexpr bool kAvx512Written<181> = true; // ProcessPairCascadeStereo
 
 // The slots whose AVX2 routine also serves the AVX-512 level: the linear curve maps, which only
 // call the scale-and-offset kernels through the table, and the biquad layout preparation.

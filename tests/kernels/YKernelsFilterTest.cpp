@@ -249,6 +249,10 @@ TEST_P(BiquadRunnerForms, StereoRunnerGivesEachChannelItsOwnResult)
         {YKernelsSse2::ProcessBiquadFloat, YKernelsSse2::ProcessBiquadFloatStereo}};
     if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
         forms.emplace_back(YKernelsAvx2::ProcessBiquadFloat, YKernelsAvx2::ProcessBiquadFloatStereo);
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
+        forms.emplace_back(YKernelsAvx512Emulated::ProcessBiquadFloat, YKernelsAvx512Emulated::ProcessBiquadFloatStereo);
+    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 9)
+        forms.emplace_back(YKernelsAvx512::ProcessBiquadFloat, YKernelsAvx512::ProcessBiquadFloatStereo);
     for (const auto& [mono, stereo] : forms)
         for (const bool specials : {false, true})
             for (const int32_t n : Lengths())
@@ -950,6 +954,15 @@ TEST(BiquadCascade, StereoGivesEachChannelItsOwnResult)
                                 {YKernelsSse2::ProcessBiquadCascade, YKernelsSse2::ProcessBiquadCascadeStereo, 7}};
     if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
         forms.push_back({YKernelsSse2::ProcessBiquadCascade, YKernelsAvx2::ProcessBiquadCascadeStereo, 8});
+    // The table's two slots at every level (the AVX-512 column native and emulated).
+    for (const int32_t cap : LevelCaps())
+        forms.push_back({[](YBiquadFilter* s, YBiquadState* st, int32_t c, const float* in, float* out, int32_t n,
+                            uint8_t p) { YKernels::ProcessBiquadCascade(s, st, c, in, out, n, p); },
+                         [](YBiquadFilter* s, YBiquadState* a, YBiquadState* b, int32_t c, const float* in0,
+                            const float* in1, float* out0, float* out1, int32_t n, uint8_t p) {
+                             YKernels::ProcessBiquadCascadeStereo(s, a, b, c, in0, in1, out0, out1, n, p);
+                         },
+                         cap});
     for (const Forms& form : forms)
     {
         LevelCapScope scope(form.m_cap);
@@ -1028,6 +1041,17 @@ TEST(BiquadCascade, APairGivenByTheCallerRunsAsTheStereoCascadeLooksItUp)
         {YKernelsSse2::ProcessBiquadCascadeStereo, YKernelsSse2::ProcessPairCascadeStereo, 7}};
     if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
         forms.push_back({YKernelsAvx2::ProcessBiquadCascadeStereo, YKernelsAvx2::ProcessPairCascadeStereo, 8});
+    // The table's two slots at every level (the AVX-512 column native and emulated).
+    for (const int32_t cap : LevelCaps())
+        forms.push_back({[](YBiquadFilter* s, YBiquadState* a, YBiquadState* b, int32_t c, const float* in0,
+                            const float* in1, float* out0, float* out1, int32_t n, uint8_t p) {
+                             YKernels::ProcessBiquadCascadeStereo(s, a, b, c, in0, in1, out0, out1, n, p);
+                         },
+                         [](YBiquadFilter* s, YBiquadPairHolder* h, YBiquadState* a, YBiquadState* b, const float* in0,
+                            const float* in1, float* out0, float* out1, int32_t n) {
+                             YKernels::ProcessPairCascadeStereo(s, h, a, b, in0, in1, out0, out1, n);
+                         },
+                         cap});
     for (const Forms& form : forms)
     {
         LevelCapScope scope(form.m_cap);
