@@ -190,6 +190,9 @@ TEST(YRebuildLockTest, ReadersNeverSeeARebuildHalfDoneAndNeverFailOutsideOne)
                 ++reads;
             }
         });
+    // The rebuilds start once the readers read, so on a loaded machine they still meet them.
+    while (reads.load() == 0)
+        std::this_thread::yield();
     for (int32_t k = 1; k <= 300; ++k)
     {
         const YScopedLock rebuild(lock, true, kRebuild);
