@@ -21,16 +21,21 @@ void YSTFTProcessor::SetLayout(int32_t channels, int32_t stride, int32_t inputBu
     m_outputBuses = std::max(outputBuses, 1);
 }
 
-void YSTFTProcessor::ComputeOverlap() noexcept
+int32_t YSTFTProcessor::OverlapSamples(double fraction, int32_t frameSize) noexcept
 {
-    const double product = m_overlapFraction * static_cast<double>(m_frameSize);
+    const double product = fraction * static_cast<double>(frameSize);
     // NaN and out-of-range fractions land inside 0 .. N - 1.
     int32_t overlap = 0;
-    if (product >= static_cast<double>(m_frameSize - 1))
-        overlap = m_frameSize - 1;
+    if (product >= static_cast<double>(frameSize - 1))
+        overlap = frameSize - 1;
     else if (product > 0.0)
         overlap = static_cast<int32_t>(product);
-    m_overlapSamples = std::max(overlap, 0);
+    return std::max(overlap, 0);
+}
+
+void YSTFTProcessor::ComputeOverlap() noexcept
+{
+    m_overlapSamples = OverlapSamples(m_overlapFraction, m_frameSize);
     m_actualOverlapFraction = static_cast<double>(m_overlapSamples) / static_cast<double>(m_frameSize);
     m_hopFraction = 1.0 - m_overlapFraction;
 }

@@ -43,6 +43,8 @@ public:
     int32_t FrameSize() const noexcept { return m_frameSize; }
     /// Requested share of a frame kept for the next one (0.875 at construction).
     void SetOverlapFraction(double fraction) noexcept { m_overlapFraction = fraction; }
+    /// The overlap in samples that Setup takes for a fraction of a frame size: within 0 .. N - 1.
+    static int32_t OverlapSamples(double fraction, int32_t frameSize) noexcept;
     double OverlapFraction() const noexcept { return m_overlapFraction; }
     double ActualOverlapFraction() const noexcept { return m_actualOverlapFraction; }
     double HopFraction() const noexcept { return m_hopFraction; }

@@ -61,6 +61,24 @@ void YSpectralCrossover::Configure(const YSpectralCrossoverSettings& settings)
     }
 }
 
+bool YSpectralCrossover::TakesInPlace(const YSpectralCrossoverSettings& settings) const noexcept
+{
+    const int32_t frameSize = NearPowerOfTwo(std::max(settings.frameSize, 0));
+    const int32_t channels = std::max(settings.channels, 1);
+    if (FrameSize() != frameSize || m_bands != settings.bands || Channels() != channels ||
+        Stride() != std::max(settings.stride, channels) || m_mode != settings.mode)
+        return false;
+    return m_mode != kTonalTransient ||
+           DetectorWindow(settings.transientResolution, settings.sampleRate, settings.overlap, frameSize) <= m_detectorRoom;
+}
+
+int32_t YSpectralCrossover::DetectorWindow(double resolution, double sampleRate, double overlap, int32_t frameSize) noexcept
+{
+    const int32_t hop = std::max(frameSize - OverlapSamples(overlap, frameSize), 1);
+    const double windowFrames = std::floor(resolution * sampleRate / static_cast<double>(hop));
+    return windowFrames >= 1.0 && windowFrames < 1e6 ? static_cast<int32_t>(windowFrames) : 1;
+}
+
 void YSpectralCrossover::ConfigureDetectors()
 {
     const int32_t count = m_channels * (m_frameSize / 2);
@@ -68,27 +86,31 @@ void YSpectralCrossover::ConfigureDetectors()
     {
         m_detectors = count > 0 ? std::make_unique<YBinTransientDetector[]>(static_cast<std::size_t>(count)) : nullptr;
         m_detectorCount = count;
+        m_detectorRoom = 0;
     }
     const int32_t hop = std::max(Hop(), 1);
     const double framesPerSecond = m_sampleRate / static_cast<double>(hop);
-    const double windowFrames = std::floor(m_transientResolution * framesPerSecond);
-    const double length = windowFrames >= 1.0 && windowFrames < 1e6 ? windowFrames : 1.0;
+    const int32_t length = DetectorWindow(m_transientResolution, m_sampleRate, m_overlapSetting, m_frameSize);
     const double t = m_transientResolution;
     const double threshold = 0.010402976880000026 - 0.354776623542 * t + 9.19609538838 * t * t
                              - 139.423931897 * t * t * t + 1110.73858786 * t * t * t * t
                              - 4340.17949486 * t * t * t * t * t + 6571.60321045 * t * t * t * t * t * t;
     const double frames = framesPerSecond * m_transientRelease;
     const double release = std::fabs(frames) < 1e-10 ? 0.0 : std::exp(-1.0 / frames);
+    const bool grows = length > m_detectorRoom;
     for (int32_t i = 0; i < m_detectorCount; ++i)
     {
         YBinTransientDetector& detector = m_detectors[i];
-        if (detector.m_mean.Length() != static_cast<int32_t>(length))
+        if (grows)
+            detector.m_mean.Reserve(length);
+        if (detector.m_mean.Length() != length)
             detector.m_mean.SetLength(length);
         detector.m_scale = framesPerSecond * 2.2675736961451248e-05;
         // The polynomial is positive on the controls' range; outside it the division is kept finite.
         detector.m_threshold = threshold > 1e-10 ? threshold : 1e-10;
         detector.m_release = release;
     }
+    m_detectorRoom = std::max(m_detectorRoom, length);
 }
 
 void YSpectralCrossover::PrepareBlock(int32_t n)

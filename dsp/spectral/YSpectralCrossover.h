@@ -39,6 +39,10 @@ public:
     /// channel and bin. A frame size that is not a power of two takes the nearest one; bands
     /// beyond the given levels + 1 are dropped. Set-up; allocates.
     void Configure(const YSpectralCrossoverSettings& settings);
+    /// Whether Configure with these settings keeps every buffer this splitter holds, so that it
+    /// never allocates and the bands run on continuously: the same layout, frame size and mode, and
+    /// onset windows within the room the detectors have. Another thread's Configure gives the room.
+    bool TakesInPlace(const YSpectralCrossoverSettings& settings) const noexcept;
     /// Sizes the band cache for blocks of up to n samples, so that ProcessBand never allocates.
     /// Set-up; allocates.
     void PrepareBlock(int32_t n);
@@ -62,6 +66,9 @@ public:
 
 private:
     void ConfigureDetectors();
+    // The onset detectors' moving-average window, in frames: the transient resolution (seconds)
+    // in hops of the frame size at that overlap.
+    static int32_t DetectorWindow(double resolution, double sampleRate, double overlap, int32_t frameSize) noexcept;
 
     YLevelSplit m_split;
     int32_t m_mode = kTonalTransient;
@@ -81,6 +88,8 @@ private:
     // Channels * N/2 onset detectors, channel-major; only in "Tonal/Transient" mode.
     std::unique_ptr<YBinTransientDetector[]> m_detectors;
     int32_t m_detectorCount = 0;
+    // The longest window every detector has room for.
+    int32_t m_detectorRoom = 0;
     // Four blocks of N/2 floats for the frame callback, sized at set-up.
     YAlignedBuffer<float> m_scratch;
     // Samples the band cache holds for the block under way (0 until band 0 has run).

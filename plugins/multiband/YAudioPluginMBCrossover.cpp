@@ -125,12 +125,16 @@ void YAudioPluginMB::RebuildCrossoverInBlock() noexcept
     const int32_t type = std::min(m_crossoverTypeParameter.Value().Get(), static_cast<int32_t>(kSerial));
     const int32_t mode = RequestedCrossoverMode();
     const int32_t effective = EffectiveCrossoverType(type, mode);
-    // In real time the linear-phase kernels, and splitters of a spectral type not in force, come
-    // from the workers only (one band needs neither). Without one posted the settings moved while
-    // this block decided, and the next block decides again; without a worker at all (the system
-    // refused the thread) the set-up builds them, on the timer under the locks.
-    const bool fromWorker = m_bandCount >= 2 && (IsLinearPhaseType(effective) ||
-                                                 (IsSpectralType(effective) && effective != m_crossoverType));
+    // In real time the linear-phase kernels, and splitters of a spectral type not in force or that
+    // cannot take the settings in place, come from the workers only (one band needs neither).
+    // Without one posted the settings moved while this block decided, and the next block decides
+    // again; without a worker at all (the system refused the thread) the set-up builds them, on
+    // the timer under the locks.
+    const bool fromWorker =
+        m_bandCount >= 2 &&
+        (IsLinearPhaseType(effective) ||
+         (IsSpectralType(effective) &&
+          (effective != m_crossoverType || !m_spectral.TakesInPlace(SpectralRequest(effective)))));
     if (fromWorker && !IsOffline())
     {
         const bool worker = IsLinearPhaseType(effective) ? m_linearPhase && m_linearPhase->IsWorkerRunning()

@@ -21,10 +21,8 @@ bool YSpectralDesigner::TakesInPlace(const Request& request) const noexcept
     const YSpectralSplitters& now = Current();
     if (now.splitters.size() != static_cast<size_t>(std::max(request.buses, 1)))
         return false;
-    const YSpectralCrossoverSettings& s = request.settings;
     for (const auto& splitter : now.splitters)
-        if (!splitter || splitter->FrameSize() != s.frameSize || splitter->Bands() != s.bands ||
-            splitter->Channels() != std::max(s.channels, 1) || splitter->Mode() != s.mode)
+        if (!splitter || !splitter->TakesInPlace(request.settings))
             return false;
     return true;
 }

@@ -1,4 +1,5 @@
 #include "dsp/spectral/YSpectralCrossover.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
@@ -216,6 +217,38 @@ TEST(YSpectralCrossover, TonalTransientSeparatesSteadyToneAndClick)
         high += static_cast<double>(out[1][i]) * out[1][i];
     }
     EXPECT_GT(high, 10.0 * low);
+}
+
+// The onset detectors' windows (the transient resolution in hops) have the room of the longest
+// window configured: settings within it are taken in place without a heap call, as the audio
+// thread takes them; a longer window, a shorter hop or another layout are not taken in place.
+TEST(YSpectralCrossover, TonalTransientTakesInPlaceOnlyWithinItsDetectorsRoom)
+{
+    YSpectralCrossoverSettings s = Settings(1, 1024, {-20.0}, 1.0);
+    s.transientResolution = 0.2; // 37 hops of 256 samples
+    YSpectralCrossover x;
+    x.Configure(s);
+    x.PrepareBlock(256);
+    for (const double resolution : {0.01, 0.05, 0.2})
+    {
+        s.transientResolution = resolution;
+        EXPECT_TRUE(x.TakesInPlace(s)) << resolution;
+        const YAllocationCounter heap;
+        x.Configure(s);
+        EXPECT_EQ(heap.HeapCalls(), 0) << resolution;
+    }
+    s.transientResolution = 0.25;
+    EXPECT_FALSE(x.TakesInPlace(s)) << "a window of 46 hops";
+    s.transientResolution = 0.2;
+    s.overlap = 0.9;
+    EXPECT_FALSE(x.TakesInPlace(s)) << "hops of 103 samples";
+    s.overlap = 0.75;
+    s.frameSize = 2048;
+    EXPECT_FALSE(x.TakesInPlace(s)) << "another frame size";
+    s.frameSize = 1024;
+    s.channels = 2;
+    s.stride = 2;
+    EXPECT_FALSE(x.TakesInPlace(s)) << "another layout";
 }
 
 TEST(YSpectralCrossover, BandsOutsideTheSplitAndBeforeBandZeroAreSilent)
