@@ -145,7 +145,7 @@ bool YAudioPlugin::ToggleBypass()
     return true;
 }
 
-void YAudioPlugin::UpdateOversamplingFactor()
+int32_t YAudioPlugin::ChosenOversamplingFactor()
 {
     int32_t choice = m_oversamplingNormal.Value().Get();
     if (IsOffline())
@@ -154,7 +154,13 @@ void YAudioPlugin::UpdateOversamplingFactor()
         choice = offline > choice ? offline : choice;
     }
     choice = choice < 0 ? 0 : (choice > 14 ? 14 : choice);
-    m_config.oversamplingFactor = kOversamplingFactors[choice];
+    return kOversamplingFactors[choice];
+}
+
+void YAudioPlugin::UpdateOversamplingFactor()
+{
+    // Read by the host's threads as they measure the latency (OversamplingFactor).
+    std::atomic_ref<int32_t>(m_config.oversamplingFactor).store(ChosenOversamplingFactor(), std::memory_order_relaxed);
 }
 
 void YAudioPlugin::ResetSilenceDetection()
@@ -194,14 +200,17 @@ void YAudioPlugin::Setup()
     if (m_sampleRate < 1.0)
         return;
     YCatchAll::Run("YAudioPlugin::Setup", [&] {
-        // Taken right after a block ends, so that the set-up falls between two blocks.
-        AwaitBlockEnd();
+        // The blocks fade out first, and in again once the delays the set-up clears hold the
+        // new signal: none passes its input dry meanwhile.
+        QuietScope quiet(*this);
         YScopedLock processing(m_processingLock);
         YScopedLock events(m_eventLock);
         Setup_Locked();
         // Measured once the whole set-up (the plug-in class's part included) is in place: what
         // the hosts are told from here on.
-        ComputeHostLatency();
+        const int32_t latency = ComputeHostLatency();
+        if (m_parent == nullptr)
+            quiet.HoldFrames(latency);
     });
 }
 
@@ -214,7 +223,7 @@ void YAudioPlugin::Setup_Locked()
     const int32_t factor = m_config.oversamplingFactor > 0 ? m_config.oversamplingFactor : 1;
     m_processingRate = m_sampleRate * factor;
     m_channelCount = m_hostChannelCount;
-    m_midiTransport.sampleRate = m_processingRate > 0.0 ? m_processingRate : 48000.0;
+    m_midiTransport.sampleRate = m_processingRate > 0.0 ? static_cast<double>(m_processingRate) : 48000.0;
     SetLock(&m_eventLock);
     ResetTransport();
     m_lastNoteOnChannel = -1;
@@ -269,7 +278,7 @@ void YAudioPlugin::UpdateIfChanged()
 
 int32_t YAudioPlugin::ComputeHostLatency()
 {
-    const int32_t factor = m_config.oversamplingFactor > 0 ? m_config.oversamplingFactor : 1;
+    const int32_t factor = std::max(1, OversamplingFactor());
     int32_t own = 0;
     if (factor >= 2 && m_oversampler)
         own = m_oversampler->GetLatency();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "foundation/containers/YFloatArray.h"
+#include "foundation/core/YRelaxed.h"
 #include "midi/arp/YArp.h"
 #include "midi/controllers/YMIDIController.h"
 #include "midi/controllers/YMIDINoteController.h"
@@ -102,6 +103,16 @@ public:
     /// The oversampling factor of the current choice: the normal one, or the larger of the
     /// normal and offline choices while rendering offline; choices above 14 give 1024.
     virtual void UpdateOversamplingFactor();
+    /// Whether the values a load moved ask for a set-up all the same (a change the load left to the
+    /// set-up after it). Host thread, at the end of a load.
+    virtual bool LoadNeedsSetup() { return false; }
+    /// The factor the oversampling choices give now (the offline one's too while offline).
+    int32_t ChosenOversamplingFactor();
+    /// The factor in force, as the last set-up wrote it. Any thread.
+    int32_t OversamplingFactor() const noexcept
+    {
+        return std::atomic_ref<int32_t>(const_cast<int32_t&>(m_config.oversamplingFactor)).load(std::memory_order_relaxed);
+    }
     /// Raises a channel count to the configuration's minimum.
     virtual int32_t AdjustChannelCount(int32_t count) { return count < m_config.minimumChannelCount ? m_config.minimumChannelCount : count; }
     /// Processing block size = max(1, host maximum), at most 512 from 8 active channels, 256
@@ -445,6 +456,13 @@ public:
 
     /// The parent of a module.
     YAudioPluginBase* GetParentPlugin() override { return m_parent; }
+    bool IsOutOfBlocks() const noexcept override
+    {
+        for (const YAudioPlugin* p = this; p != nullptr; p = p->m_parent)
+            if (p->m_builtAside)
+                return true;
+        return false;
+    }
 
     // ---- latency, oversampling choice, host parameter publication and the parameter menu ------
 
@@ -562,6 +580,8 @@ public:
     /// Adds a resource name to the top plug-in's missing-resource list of the running load.
     void AddMissingResource(const YString& name);
 
+    /// Top plug-in, host thread: the load running moves only parameter values (its set-up is kept).
+    bool m_loadKeepsSetup = false;
     int32_t m_loadDepth = 0;            ///< load passes running in this (top) plug-in's tree
     YArray<YString> m_missingResources; ///< filled during the outermost load of the tree
     YString m_loadProblems;             ///< collected while a document is applied
@@ -1161,7 +1181,8 @@ public:
     YPluginConfiguration m_config;
     ProcessingOptions m_options;
     double m_sampleRate = 0.0;
-    double m_processingRate = 0.0;
+    /// Written by the set-up, read by the editor update of the host's GUI thread as well.
+    YRelaxed<double> m_processingRate = 0.0;
     int32_t m_hostChannelCount = 2;
     int32_t m_channelsPerBus = 2;
     int32_t m_hostMaxBlockSize = 1024;
@@ -1334,6 +1355,8 @@ private:
     /// Never waits.
     void SettleValuesWithoutAudio() override;
     void PassThroughBusy(float** inputs, float** outputs, int32_t frames, const YBlockLayout& layout);
+    /// The top plug-in's block end: a long change's fade or silence on the outputs (YBlockHandOver).
+    void HandOverBlock(float** outputs, int32_t frames, const YBlockLayout& layout, bool busy) noexcept;
     void RunLatencyCountdown(int32_t frames);
     void ApplySafetyLimiter(float** outputs, int32_t frames) noexcept;
     /// Keeps the bypass rings' input history (only while the bypass is aligned to a latency).

@@ -18,10 +18,12 @@
 #include "plugin/automation/YLatestValueSlots.h"
 #include "plugin/automation/YMIDIEventQueue.h"
 #include "plugin/automation/YMIDISpill.h"
+#include "plugin/engine/YBlockHandOver.h"
 #include "plugin/undo/YUndoHistory.h"
 #include "runtime/events/YEvent.h"
 #include "runtime/events/YEventListener.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -105,6 +107,26 @@ public:
 
     private:
         YAudioPluginBase& m_top;
+    };
+
+    /// A long change of the tree for a scope (a load, a set-up, an undo document): the top plug-in's
+    /// blocks fade out before it takes the processing lock and stay silent while it runs, so that
+    /// none passes its input dry; at the end they fade in again, after `HoldFrames` of silence when
+    /// the change cleared delays (YBlockHandOver). A module built aside and the thread of the blocks
+    /// hand nothing over. Any thread but the audio thread.
+    class QuietScope
+    {
+    public:
+        explicit QuietScope(YAudioPluginBase& plugin) noexcept;
+        ~QuietScope();
+        QuietScope(const QuietScope&) = delete;
+        QuietScope& operator=(const QuietScope&) = delete;
+        /// The frames of silence the blocks hold after the change (the new latency of cleared delays).
+        void HoldFrames(int32_t frames) noexcept { m_hold = std::max(m_hold, frames); }
+
+    private:
+        YAudioPluginBase* m_top = nullptr;
+        int32_t m_hold = 0;
     };
 
     /// Receives every scheduled MIDI event while the monitor is enabled.
@@ -414,6 +436,8 @@ public:
     const YStringArray& GetPendingParameterReports() { return GetTopLevelPlugin().m_pendingReports; }
     /// The parent plug-in of a module; none in the base.
     virtual YAudioPluginBase* GetParentPlugin() { return nullptr; }
+    /// Whether no block reaches the plug-in (a module built aside, or one inside it).
+    virtual bool IsOutOfBlocks() const noexcept { return false; }
     /// The top of the parent chain: the plug-in that keeps the reports and the replacement log.
     YAudioPluginBase& GetTopLevelPlugin();
     /// The module path used in messages: each parent's name followed by " - ", then the own name.
@@ -830,6 +854,8 @@ protected:
     /// Blocks the top plug-in ended, and the thread that called the latest.
     std::atomic<uint64_t> m_blocksEnded{0};
     std::atomic<uint64_t> m_blockThread{0};
+    /// The top plug-in's: where long changes meet its blocks (QuietScope, AwaitBlockEnd).
+    YBlockHandOver m_handOver;
     /// Host samples into the next block at which an editor change is reached (20 ms).
     int32_t m_editorRampOffset = 0;
     bool m_sampleAccurate = true;

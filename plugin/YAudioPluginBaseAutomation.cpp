@@ -18,8 +18,6 @@ namespace
 constexpr int32_t kNoOffset = YScheduledAutomation::kNoOffset;
 /// Milliseconds since the last processed block within which audio counts as flowing.
 constexpr uint32_t kAudioFlowing = 1025;
-/// Milliseconds a pass waits at most for the end of a block.
-constexpr uint32_t kBlockEndWait = 20;
 /// The content of a host slot without a waiting value.
 constexpr double kEmptySlot = std::numeric_limits<double>::quiet_NaN();
 
@@ -58,9 +56,8 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
         if (std::isnan(value))
             return;
         // While a store pass (or a rebuild of the list) runs, a host value would be mixed into
-        // the settings being saved or replayed over those just loaded: it is ignored.
-        if (m_inUseCounter.load(std::memory_order_acquire) > 0)
-            return;
+        // the settings being saved or loaded: it waits in its slot for the block after the pass.
+        const bool storing = m_inUseCounter.load(std::memory_order_acquire) > 0;
         // A rebuild of the list changes what the index means: the value is dropped. The other
         // readers of the list (the block taking the waiting values, the timer's reports, other
         // host threads) share it, so a value never waits for them and is never lost to them.
@@ -86,6 +83,8 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
         // it): a value never follows a newer one, and a host reading back meets it in the slot
         // or in the parameter.
         m_hostSlots.Post(index, value);
+        if (storing)
+            return;
         if (IsAudioIdle() || !IsAudioFlowing())
         {
             // No block runs (the plug-in sleeps, or the host has stopped calling it): the value
@@ -305,10 +304,26 @@ void YAudioPluginBase::AwaitBlockEnd() noexcept
     if (GetParentPlugin() != nullptr || IsAudioIdle() || !IsAudioFlowing() ||
         m_blockThread.load(std::memory_order_relaxed) == YThisThread::Id() || HoldsPluginLocks())
         return;
-    const uint64_t ended = m_blocksEnded.load(std::memory_order_acquire);
-    const uint32_t start = YMillisecondClock::Now();
-    while (m_blocksEnded.load(std::memory_order_acquire) == ended && YMillisecondClock::Now() - start < kBlockEndWait)
-        YThisThread::SwitchToThread();
+    // Woken by the block's end, bounded by the steady clock whatever the blocks do.
+    m_handOver.AwaitBlockEnd(m_blocksEnded.load(std::memory_order_acquire), m_blocksEnded);
+}
+
+YAudioPluginBase::QuietScope::QuietScope(YAudioPluginBase& plugin) noexcept
+{
+    YAudioPluginBase& top = plugin.GetTopLevelPlugin();
+    if (plugin.IsOutOfBlocks() || top.m_blockThread.load(std::memory_order_relaxed) == YThisThread::Id())
+        return;
+    m_top = &top;
+    // A thread that holds a lock of the tree already waits for no block: the blocks it keeps out
+    // step to silence.
+    const bool flowing = !top.IsAudioIdle() && top.IsAudioFlowing() && !top.HoldsPluginLocks();
+    top.m_handOver.Quiet(flowing);
+}
+
+YAudioPluginBase::QuietScope::~QuietScope()
+{
+    if (m_top != nullptr)
+        m_top->m_handOver.Open(m_hold);
 }
 
 void YAudioPluginBase::SetParameterValue(int32_t index, double value)

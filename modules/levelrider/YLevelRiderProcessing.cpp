@@ -30,7 +30,7 @@ void YLevelRiderModule::SetupChannels()
 {
     YAudioPlugin::SetupChannels();
     const int32_t channels = std::max(m_activeChannelCount, 1);
-    const double rate = m_processingRate > 0.0 ? m_processingRate : 48000.0;
+    const double rate = m_processingRate > 0.0 ? static_cast<double>(m_processingRate) : 48000.0;
     // Room for the longest windows the Speed mode in force gives (every Speed, Fast and
     // Look-ahead), not for those of every mode: another mode that needs more asks for a set-up.
     m_room = RoomFor(rate);
@@ -70,7 +70,7 @@ void YLevelRiderModule::UpdateParameters()
 {
     if (m_mainStates.empty())
         return;
-    const double rate = m_processingRate > 0.0 ? m_processingRate : 48000.0;
+    const double rate = m_processingRate > 0.0 ? static_cast<double>(m_processingRate) : 48000.0;
     m_timing = ComputeTiming(rate);
     // A Speed mode whose windows outgrow the room asks the interface's timer for the set-up that
     // makes it; until then the windows are held to the room.

@@ -260,7 +260,9 @@ bool YAudioPlugin::RunDeferredSetup()
 void YAudioPlugin::UpdateLatency()
 {
     Setup();
-    ReportHostLatency(ComputeHostLatency());
+    // The latency the set-up measured under its locks, with the factor and the oversampler it
+    // set up; without a rate there was none, and nothing changes it meanwhile.
+    ReportHostLatency(m_sampleRate < 1.0 ? ComputeHostLatency() : m_reportedLatency.load(std::memory_order_relaxed));
 }
 
 void YAudioPlugin::Panic()
@@ -268,8 +270,8 @@ void YAudioPlugin::Panic()
     YCatchAll::Run("YAudioPlugin::Panic", [&] {
         int32_t latency = 0;
         {
-            // Taken right after a block ends, so that the set-up falls between two blocks.
-            AwaitBlockEnd();
+            // The blocks fade out first: none passes its input dry while the set-up runs.
+            const QuietScope quiet(*this);
             YScopedLock processing(m_processingLock);
             YScopedLock events(m_eventLock);
             Setup();

@@ -705,7 +705,7 @@ void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t 
             subIn[i] = in[i];
             subOut[i] = out[i];
         }
-        const double rate = m_processingRate > 0.0 ? m_processingRate : m_sampleRate;
+        const double rate = m_processingRate > 0.0 ? static_cast<double>(m_processingRate) : m_sampleRate;
         int32_t next = std::min(step, split);
         int32_t remaining = frames;
         while (remaining > 0)
@@ -859,6 +859,7 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
     // What the parent told of this block's input holds for this block only (the pass reads it as
     // well): it is dropped at the block's end.
     const YChannelPeak* const clampedInput = m_clampedInput;
+    bool busy = false;
     YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
         m_outputPeak.Clear();
         // Sleep must be allowed and in force: a plug-in with children sleeps only when every
@@ -924,6 +925,7 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
             {
                 if (!outputs || !outputs[0])
                     return;
+                busy = true;
                 PassThroughBusy(inputs, outputs, frames, TablesLayout(layout));
             }
             else
@@ -1018,7 +1020,21 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
         RunLatencyCountdown(frames);
     });
     m_clampedInput = nullptr;
+    if (m_parent == nullptr)
+        HandOverBlock(outputs, frames, layout, busy);
     m_blocksEnded.fetch_add(1, std::memory_order_release);
+    if (m_parent == nullptr)
+        m_handOver.NoteBlockEnd();
+}
+
+void YAudioPlugin::HandOverBlock(float** outputs, int32_t frames, const YBlockLayout& layout, bool busy) noexcept
+{
+    if (!outputs || !m_handOver.IsShaping())
+        return;
+    const YBlockLayout tables = TablesLayout(layout);
+    if (tables.processedChannels > 0)
+        m_handOver.Shape(outputs, tables.outputBuses, tables.busStride, tables.processedChannels, frames, m_sampleRate,
+                         busy);
 }
 
 bool YAudioPlugin::IsPlainModuleBlock(float** inputs, float** outputs) const noexcept

@@ -31,7 +31,7 @@ void YAudioPlugin::PrepareOversampler(bool apply)
     const int32_t factor = m_config.oversamplingFactor;
     if (factor <= 1)
     {
-        m_config.oversamplingFactor = 1;
+        std::atomic_ref<int32_t>(m_config.oversamplingFactor).store(1, std::memory_order_relaxed);
         m_oversamplingLatency = 0;
         return;
     }
@@ -86,6 +86,8 @@ void YAudioPlugin::OnOversamplingChanged(const YParameterEventArgs& args)
         RequestDeferredSetup();
         return;
     }
+    // One silence for the factor and the set-up for it.
+    const QuietScope quiet(*this);
     {
         YScopedLock processing(m_processingLock);
         YScopedLock events(m_eventLock);

@@ -7,6 +7,7 @@
 #include "plugin/YParameterOrderDeferral.h"
 #include "plugin/editor/YPluginEditor.h"
 #include "plugin/services/YPluginDialogs.h"
+#include "plugin/state/YValuesOnlyChange.h"
 #include "runtime/xml/YStoreContext.h"
 
 #include <algorithm>
@@ -101,6 +102,20 @@ private:
     YAudioPlugin* m_top;
 };
 
+/// Sets whether the load keeps the set-up in force for a scope; the old mark comes back at its end.
+class KeepSetupScope
+{
+public:
+    KeepSetupScope(bool& mark, bool keep) noexcept : m_mark(mark), m_old(mark) { m_mark = keep; }
+    ~KeepSetupScope() { m_mark = m_old; }
+    KeepSetupScope(const KeepSetupScope&) = delete;
+    KeepSetupScope& operator=(const KeepSetupScope&) = delete;
+
+private:
+    bool& m_mark;
+    bool m_old;
+};
+
 } // namespace
 
 YAudioPlugin* YAudioPlugin::GetTopPlugin() noexcept
@@ -142,6 +157,8 @@ void YAudioPlugin::StoreLock(const YStoreContext& context)
             // Lock order: host-call, processing, event. A save takes none: it reads the settings
             // while audio runs.
             std::optional<YScopedLock> hostCall;
+            // Let go after the locks: the blocks stay silent until the pass has ended.
+            std::optional<QuietScope> quiet;
             std::optional<YScopedLock> processing;
             std::optional<YScopedLock> events;
             // A module built aside, or inside one, is out of every block: its own locks do.
@@ -157,6 +174,7 @@ void YAudioPlugin::StoreLock(const YStoreContext& context)
             // taken as every save is, while the blocks go on (the host-call lock keeps the other
             // changes of the tree out meanwhile).
             std::optional<YXMLNode> before;
+            std::optional<KeepSetupScope> valuesOnly;
             // While a load runs, list changes leave the host list alone; it is rebuilt once at the
             // end when no outer pass is deferring it.
             const YParameterOrderDeferral deferral(load ? this : nullptr);
@@ -164,12 +182,16 @@ void YAudioPlugin::StoreLock(const YStoreContext& context)
             {
                 before.emplace(nullptr, YString::FromLiteral("settings"));
                 StoreDispatch(YStoreContext{YStoreContext::kSave, &*before});
+                // A document that moves only parameter values keeps the set-up in force, and the
+                // signal in the chain's delays.
+                if (m_parent == nullptr && context.m_node != nullptr)
+                    valuesOnly.emplace(m_loadKeepsSetup, ChangesOnlyParameterValues(*before, *context.m_node));
                 // What can be built without the processing lock is built first, while the blocks
                 // run on what the plug-in held.
                 if (m_parent == nullptr)
                     PrepareLoadAside(context);
-                // Taken right after a block ends, so that the pass falls between two blocks.
-                owner->AwaitBlockEnd();
+                // The blocks fade out first: none passes its input dry while the pass runs.
+                quiet.emplace(*owner);
                 processing.emplace(owner->m_processingLock);
                 events.emplace(owner->m_eventLock);
             }
@@ -205,6 +227,10 @@ void YAudioPlugin::RunStorePass(const YStoreContext& context, YAudioPlugin* top,
         {
             setupAfter.emplace(*this, resend);
             SetParametersChanged(true);
+            // Host values older than the load are not replayed over it; those that come while
+            // it runs wait for the block after it.
+            YScopedLock events(m_eventLock);
+            DiscardHostSlots();
         }
         StoreDispatch(context);
     }
@@ -229,10 +255,8 @@ void YAudioPlugin::RunStorePass(const YStoreContext& context, YAudioPlugin* top,
     if (!load)
         return;
     {
-        // Host values that met the pass are not replayed over the loaded settings, and points
-        // scheduled before the load jump to their ends in the next block.
+        // Points scheduled before the load jump to their ends in the next block.
         YScopedLock events(m_eventLock);
-        DiscardHostSlots();
         m_automation.SetSkipInterpolation();
     }
     Reset();
@@ -276,9 +300,13 @@ void YAudioPlugin::StoreChild(const YStoreContext& context)
 
 void YAudioPlugin::ResendAfterLoad()
 {
-    if (!GetTopPlugin()->IsInitialized())
+    YAudioPlugin* const top = GetTopPlugin();
+    if (!top->IsInitialized())
         return;
-    Setup();
+    // Values alone reach the processing with the next block, as host values do: the set-up in
+    // force stays, and with it what the chain's delays hold.
+    if (!top->m_loadKeepsSetup || LoadNeedsSetup() || ChosenOversamplingFactor() != OversamplingFactor())
+        Setup();
     // Listeners of the set-up see the new configuration before the pass returns.
     m_setupDoneEvent.ExecutePendingEvent();
     if (m_interface != nullptr)

@@ -264,8 +264,8 @@ void YAudioPluginBase::ApplyUndoStep(YUndoStep& step)
         const YParameterOrderDeferral deferral(this);
         // What can be built without the processing lock is built first, while the blocks run on.
         PrepareLoadAside(YStoreContext{0, &document});
-        // Taken right after a block ends, so that the step's store falls between two blocks.
-        AwaitBlockEnd();
+        // The blocks fade out first: none passes its input dry while the step loads.
+        const QuietScope quiet(*this);
         YScopedLock processing(m_processingLock);
         YScopedLock events(m_eventLock);
         {

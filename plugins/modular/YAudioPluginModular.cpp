@@ -419,9 +419,15 @@ YAudioPluginModular::Processor* YAudioPluginModular::AddProcessorAside(int32_t c
         // grid; no block reaches it before the plan with it comes into force.
         std::unique_ptr<Processor> processor =
             MakeProcessorAside(type, MakeUniqueName(type.GetDisplayName(), replaced));
+        // Its set-up hands nothing over to the blocks, which it is no part of yet.
+        if (processor->m_plugin)
+            processor->m_plugin->m_builtAside = true;
         processor->SetupPlugin();
         if (processor->m_plugin)
+        {
+            processor->m_plugin->m_builtAside = false;
             processor->m_plugin->SetEnabled(false);
+        }
         created = processor.get();
         installs = PostRouting([&](RoutingPlan& plan) {
             std::vector<YChildPlugin*> leaving;

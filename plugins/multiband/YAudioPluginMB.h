@@ -131,6 +131,8 @@ public:
     double GetOutputGainFactor() override;
     /// After a load: the core's resend.
     void ResendAfterLoad() override;
+    /// A crossover the load changed is rebuilt by the set-up after it.
+    bool LoadNeedsSetup() override { return IsCrossoverChanged(); }
     void ApplyEditorSizeAfterLoad() override;
     /// Measures the band latencies and keeps the alignment and dry delays up to date (latency
     /// compensation on only). With setUp the lines of every band are made, with room for the

@@ -162,7 +162,7 @@ YLinearPhaseDesigner::Request YAudioPluginMB::LinearPhaseRequest(int32_t effecti
     request.type = effective;
     request.bands = std::clamp(m_bandCount, 1, kMaxBands);
     request.mode = mode;
-    request.sampleRate = m_processingRate > 0.0 ? m_processingRate : 44100.0;
+    request.sampleRate = m_processingRate > 0.0 ? static_cast<double>(m_processingRate) : 44100.0;
     const double rate = request.sampleRate;
     for (int32_t j = 0; j + 1 < request.bands && j < static_cast<int32_t>(m_crossoverParameters.size()); ++j)
         request.frequencies[j] =
@@ -193,7 +193,7 @@ YSpectralDesigner::Request YAudioPluginMB::SpectralRequest(int32_t type) const n
     YSpectralDesigner::Request request;
     YSpectralCrossoverSettings& settings = request.settings;
     const int32_t n = std::clamp(m_bandCount, 1, kMaxBands);
-    const double rate = m_processingRate > 0.0 ? m_processingRate : 44100.0;
+    const double rate = m_processingRate > 0.0 ? static_cast<double>(m_processingRate) : 44100.0;
     const double r = m_spectralResolutionParameter.Value().Reference().Get();
     const double m = m_crossoverSmoothingParameter.Value().Reference().Get();
     const double s = m_levelSlopeParameter.Value().Reference().Get();
@@ -421,7 +421,7 @@ void YAudioPluginMB::BuildCrossover(int32_t type, int32_t mode, bool reset)
     double v[kMaxBands - 1] = {};
     for (int32_t j = 0; j + 1 < n; ++j)
         v[j] = m_crossoverParameters[static_cast<size_t>(j)]->Value().Reference().Get();
-    const double rate = m_processingRate > 0.0 ? m_processingRate : 44100.0;
+    const double rate = m_processingRate > 0.0 ? static_cast<double>(m_processingRate) : 44100.0;
 
     if (reset && !IsSpectralType(type))
     {

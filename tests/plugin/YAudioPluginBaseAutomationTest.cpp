@@ -262,7 +262,9 @@ TEST(YAutomationRoadTest, AHostThreadSettingValuesNeverMakesABlockDry)
     EXPECT_EQ(dry, 0);
 }
 
-TEST(YAutomationRoadTest, ValuesSentDuringAStateLoadAreIgnored)
+// A host value that arrives while a state loads is newer than the state: the block after the load
+// applies it.
+TEST(YAutomationRoadTest, AValueSentDuringAStateLoadIsAppliedAfterIt)
 {
     YAutomationHost source;
     source.plugin->SetParameterFromHost(0, source.plugin->GainIndex(), 0.4);
@@ -276,9 +278,10 @@ TEST(YAutomationRoadTest, ValuesSentDuringAStateLoadAreIgnored)
     };
     ASSERT_TRUE(LoadChunk(host.adapter, chunk));
     host.plugin->duringLoad = nullptr;
+    EXPECT_NEAR(host.plugin->gain.GetNormalized(), 0.4, 1e-12) << "the load's value, until the next block";
     host.Run(2);
-    EXPECT_NEAR(host.plugin->gain.GetNormalized(), 0.4, 1e-12);
-    EXPECT_NEAR(host.Applied(), 0.4, 1e-12);
+    EXPECT_NEAR(host.plugin->gain.GetNormalized(), 0.9, 1e-12);
+    EXPECT_NEAR(host.Applied(), 0.9, 1e-12);
 }
 
 TEST(YAutomationRoadTest, TheBlockAfterAStateLoadJumpsToItsValues)

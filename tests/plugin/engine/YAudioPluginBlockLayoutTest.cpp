@@ -100,7 +100,8 @@ TEST(YAudioPluginBlockLayoutTest, ABlockLaidOutBeforeTheSetupThatMovedTheLayoutP
 
 // The host's audio thread lays its tables out by the layout it reads for each block while the
 // main thread loads states and sets the plug-in up again, its MIDI events scheduled beside them:
-// every block is either processed or passed through whole, never read in half of a layout (the
+// every block is either processed (faded out and in around each change) or passed through whole,
+// never read in half of a layout (the
 // suite's ThreadSanitizer run checks that no field the set-up writes is read by the blocks).
 TEST(YAudioPluginBlockLayoutTest, SetupsAndStateLoadsBesideRunningBlocks)
 {
@@ -125,15 +126,20 @@ TEST(YAudioPluginBlockLayoutTest, SetupsAndStateLoadsBesideRunningBlocks)
             const YBlockLayout layout = plugin->GetBlockLayout();
             host.LayOut(layout);
             adapter.ProcessAudio(host.inTable.data(), host.outTable.data(), kFrames, layout);
-            // Processed (doubled) or passed through: the whole block one way.
+            // Passed through whole, or processed (doubled) whole under the gain of a load's or a
+            // set-up's hand-over: silent, or fading one way across the block, both channels alike.
             const float first = host.out[0][0];
-            for (int32_t c = 0; c < 2; ++c)
-                for (int32_t i = 0; i < kFrames; ++i)
-                {
-                    const float v = host.out[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)];
-                    if (v != first || (v != kInput && v != 2.0f * kInput))
-                        ++mixed;
-                }
+            const float last = host.out[0][kFrames - 1];
+            const bool dry = first == kInput && last == kInput;
+            for (int32_t i = 0; i < kFrames; ++i)
+            {
+                const float v = host.out[0][static_cast<std::size_t>(i)];
+                const float before = i > 0 ? host.out[0][static_cast<std::size_t>(i - 1)] : first;
+                const bool inFade = v >= 0.0f && v <= 2.0f * kInput &&
+                                    (first <= last ? v >= before : v <= before);
+                if (v != host.out[1][static_cast<std::size_t>(i)] || (dry ? v != kInput : !inFade))
+                    ++mixed;
+            }
             ++blocks;
             ++k;
         }

@@ -106,7 +106,7 @@ TEST(YModulatorRepeatedWriteTest, WhatMovesTheTargetOfAModulatorHoldingStillIsOv
 {
     YMemoryStream state;
     {
-        // A state of the same plug-in with Drive elsewhere; its load draws the modulator's value anew.
+        // A state of the same plug-in with Drive elsewhere.
         YRandom48::SetState(kSeed + 1);
         YHeldModulatorHost source;
         source.Block();
@@ -149,12 +149,13 @@ TEST(YModulatorRepeatedWriteTest, WhatMovesTheTargetOfAModulatorHoldingStillIsOv
          [&state](YHeldModulatorHost& h, int32_t block, YBlockPlan& plan) {
              if (block == 6)
              {
-                 const double before = h.Modulated();
                  YMemoryBlock chunk;
                  chunk.Attach(const_cast<uint8_t*>(state.GetData()), state.GetSize());
                  ASSERT_TRUE(h.adapter.LoadState(chunk));
+                 // The load moves only values: the modulator keeps the value it drew, and Drive,
+                 // loaded elsewhere, is overwritten with it.
                  plan.expected = h.Modulated();
-                 ASSERT_NE(plan.expected, before) << "the load must draw another value";
+                 ASSERT_NE(h.plugin->m_drive.GetNormalized(), plan.expected) << "the load must move Drive";
              }
          }},
         {"the target's range doubled between blocks",

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <functional>
 #include <thread>
 
 namespace
@@ -305,7 +306,8 @@ TEST_F(StateChunkTest, ALoadEmptiesTheUndoHistoryAndTellsTheHostItsValuesChanged
     adapter.Take();
     ASSERT_TRUE(LoadChunk(adapter, chunk));
     EXPECT_EQ(plugin->GetUndoHistory().Count(), 0);
-    EXPECT_GT(plugin->setups, setupsBefore);
+    // The chunk moves only a value: the set-up in force stays (see the next test).
+    EXPECT_EQ(plugin->setups, setupsBefore);
     EXPECT_DOUBLE_EQ(plugin->gain.GetNormalized(), 0.25);
     // The host's own restore: it hears that values changed, and of no edit.
     bool restored = false;
@@ -327,6 +329,34 @@ TEST_F(StateChunkTest, ALoadEmptiesTheUndoHistoryAndTellsTheHostItsValuesChanged
     EXPECT_DOUBLE_EQ(plugin->gain.GetNormalized(), 0.25);
 }
 
+
+// A load sets the plug-in up again only when it changes more than parameter values: a setting, or
+// the oversampling factor the choices give. Values alone reach the processing with the next block,
+// and the delays keep what they hold.
+TEST_F(StateChunkTest, ALoadSetsUpOnlyWhenItChangesMoreThanValues)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(YStatePlugin&)> change;
+        bool setsUp;
+    } cases[] = {
+        {"the same state", [](YStatePlugin&) {}, false},
+        {"values moved", [](YStatePlugin& p) { p.gain.SetNormalized(0.5); p.mix.SetNormalized(0.1); }, false},
+        {"the channel mode", [](YStatePlugin& p) { p.m_channelModeSetting = 1; }, true},
+        {"the oversampling choice", [](YStatePlugin& p) { p.m_oversamplingNormal.Value().Reference().Set(0); }, true},
+    };
+    const std::string chunk = SaveChunk(adapter);
+    for (const auto& c : cases)
+    {
+        c.change(*plugin);
+        const int32_t before = plugin->setups;
+        ASSERT_TRUE(LoadChunk(adapter, chunk)) << c.name;
+        EXPECT_EQ(plugin->setups > before, c.setsUp) << c.name;
+        EXPECT_DOUBLE_EQ(plugin->gain.GetNormalized(), 0.25) << c.name;
+        EXPECT_EQ(plugin->m_channelModeSetting, 0) << c.name;
+    }
+}
 TEST_F(StateChunkTest, AFailedSaveIsReportedAndWritesNothing)
 {
     class Failing : public YStatePlugin

@@ -124,7 +124,7 @@ struct Stream
 // A thread that replaces and removes modules of a running chain (the editor's road) and loads
 // states (the host's), against an audio thread calling 64-frame blocks: neither the chain change
 // nor the host parameter list's rebuild after it lets a block through dry (only a load holds the
-// processing lock), no block allocates, every block is the gain and the latency of
+// processing lock, and its blocks fade out, stay silent and fade in), no block allocates, every block is the gain and the latency of
 // one of the chains the edits make (a module made by an edit starts from silence, as a fresh one
 // does), and the reported latency follows. Afterwards the chain sounds as a fresh instance of the
 // same chain does.
@@ -187,6 +187,10 @@ TEST(YAudioPluginModularChainChangeTest, ModulesReplacedAndStatesLoadedWhileAudi
     });
 
     int64_t dry = 0, dryOutside = 0, wrong = 0, heapCalls = 0, processed = 0, starts = 0;
+    // Blocks a load fades out, silences and fades in (its hand-over), and those of them outside
+    // a load and the few blocks after it that fade in.
+    int64_t handed = 0, handedOutside = 0;
+    int32_t afterLoad = 0;
     int64_t loadBefore = loads.load();
     int32_t unsettled = 0;
     while (!done.load())
@@ -214,8 +218,22 @@ TEST(YAudioPluginModularChainChangeTest, ModulesReplacedAndStatesLoadedWhileAudi
             }
             return true;
         };
+        // One of the chains' blocks under a gain from 0 to 1 (the hand-over's fade, or silence).
+        const auto faded = [&](int32_t behind, int32_t zeros) {
+            for (int32_t i = 0; i < kFrames; ++i)
+            {
+                const float expected = i < zeros ? 0.0f : 2.0f * stream.Behind(i, behind);
+                const float y = host.out[0][static_cast<std::size_t>(i)];
+                if (y != host.out[1][static_cast<std::size_t>(i)])
+                    return false;
+                if (expected == 0.0f ? y != 0.0f : !(y / expected >= -1.0e-6f && y / expected <= 1.0f + 1.0e-6f))
+                    return false;
+            }
+            return true;
+        };
         const bool inLoad = (loadAtStart & 1) != 0 || loadAtEnd != loadAtStart || loadAtStart != loadBefore;
         loadBefore = loadAtEnd;
+        afterLoad = inLoad ? 6 : std::max(0, afterLoad - 1);
         if (matches(1.0f, 0, 0))
         {
             ++dry;
@@ -233,6 +251,16 @@ TEST(YAudioPluginModularChainChangeTest, ModulesReplacedAndStatesLoadedWhileAudi
         }
         if (matches(2.0f, 64, 0) || matches(2.0f, 80, 0))
             continue;
+        bool fade = false;
+        for (int32_t zeros : {0, 16, 64})
+            for (int32_t behind : {64, 80})
+                fade = fade || faded(behind, zeros);
+        // A load's silence is its hand-over's, not a module's start.
+        if (fade && afterLoad > 0)
+        {
+            ++handed;
+            continue;
+        }
         bool started = false;
         for (int32_t zeros : {16, 64})
             for (int32_t behind : {64, 80})
@@ -240,6 +268,12 @@ TEST(YAudioPluginModularChainChangeTest, ModulesReplacedAndStatesLoadedWhileAudi
         if (started)
         {
             ++starts;
+            continue;
+        }
+        if (fade)
+        {
+            ++handed;
+            ++handedOutside;
             continue;
         }
         ++wrong;
@@ -250,6 +284,7 @@ TEST(YAudioPluginModularChainChangeTest, ModulesReplacedAndStatesLoadedWhileAudi
     EXPECT_EQ(watch.locked, 0) << "the chain changes without the processing lock";
     EXPECT_EQ(dryOutside, 0) << dry << " dry of " << processed << " blocks";
     EXPECT_EQ(wrong, 0) << "of " << processed << " blocks";
+    EXPECT_EQ(handedOutside, 0) << handed << " faded or silent blocks of " << processed;
     EXPECT_EQ(heapCalls, 0);
     // A load makes every module anew, an added delay starts empty: at most two such blocks per
     // edit.

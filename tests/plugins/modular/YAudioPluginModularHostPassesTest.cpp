@@ -62,8 +62,8 @@ private:
 // the module changes and ticks the timer. No block passes through dry while the host list is
 // rebuilt; a load or an undo step builds its chain (its modules' own passes included) and the
 // host list aside while the blocks run on the chain in force, and only the rest of its pass (the
-// core's sections, the one set-up), which needs the blocks out and is started right after a
-// block ends, may let one through when it outlasts the gap to the next block;
+// core's sections, the one set-up), which needs the blocks out, silences them (they fade out
+// before it and in after it) and lets none through dry;
 // no block allocates or makes a lock call that can wait, nothing crashes, and afterwards the
 // chain sounds as a fresh instance of the last state loaded does.
 TEST(YAudioPluginModularHostPassesTest, ListRebuildsLoadsUndoAndAutomationAgainstTheBlocks)
@@ -215,18 +215,10 @@ TEST(YAudioPluginModularHostPassesTest, ListRebuildsLoadsUndoAndAutomationAgains
     EXPECT_EQ(loadFailures, 0);
     EXPECT_EQ(rounds, kRounds) << "rounds done within the time limit";
     EXPECT_EQ(dryInEdits.load(), 0) << "blocks that met a rebuild of the host list";
-    // With the chain loaded under the processing lock, about half of all blocks went through dry;
-    // built aside, and its modules not set up again by the pass, an eighth (a sixth with other
-    // tests running at once), one and a half to two for every pass. With the modules' passes and
-    // the host list aside too, one set-up, and the rest of the pass started right after a block:
-    // one block in 60 or 70, a fifth of a block per pass, in the sanitizer build (one in 35 on a
-    // machine busy with other tests, where the pass often outlasts the gap to the next block).
-    // With a set-up that keeps its latency buffers' storage, none to one in a hundred (0.75 ms
-    // of the 1.33 ms between two blocks under the lock); one in 40 with three more copies of
-    // this test running at once. What is left under the lock (the core's sections loaded, the
-    // one set-up) is bounded, not yet gone: a pass the system holds up beyond the gap lets a
-    // block through.
-    EXPECT_LT(dryInPasses.load() * 15, blocks.load()) << "blocks that met a load or an undo step";
+    // What is left under the lock (the core's sections loaded, the one set-up) hands over to the
+    // blocks first: they fade out and stay silent while it runs, however long the system holds it
+    // up, so none goes through dry.
+    EXPECT_EQ(dryInPasses.load(), 0) << "blocks that met a load or an undo step";
     EXPECT_EQ(dryElsewhere.load(), 0);
     EXPECT_EQ(heapCalls.load(), 0);
     EXPECT_EQ(blockingCalls.load(), 0) << "the audio thread never makes a lock call that can wait";

@@ -1,0 +1,138 @@
+#include "plugin/engine/YBlockHandOver.h"
+
+#include <algorithm>
+
+void YBlockHandOver::Quiet(bool flowing) noexcept
+{
+    uint32_t word = m_word.load(std::memory_order_relaxed);
+    // The first change asks the hold anew: a hold no block took (no audio) is gone.
+    if (word < kChange)
+        m_hold.store(0, std::memory_order_relaxed);
+    for (;;)
+    {
+        const uint32_t phase = word & kPhaseMask;
+        // Without blocks there is nothing to fade: the silence holds for the next one.
+        const uint32_t next = (word & ~kPhaseMask) + kChange + (phase == kSilent || !flowing ? kSilent : kFadingOut);
+        if (m_word.compare_exchange_weak(word, next, std::memory_order_acq_rel, std::memory_order_relaxed))
+            break;
+    }
+    if (!flowing)
+        return;
+    const auto until = std::chrono::steady_clock::now() + kLongestWait;
+    m_waiters.fetch_add(1, std::memory_order_acq_rel);
+    while ((m_word.load(std::memory_order_acquire) & kPhaseMask) != kSilent && std::chrono::steady_clock::now() < until)
+        Wait(until);
+    m_waiters.fetch_sub(1, std::memory_order_acq_rel);
+    // Blocks that stopped halfway leave the silence in force for the next one.
+    word = m_word.load(std::memory_order_relaxed);
+    while ((word & kPhaseMask) == kFadingOut &&
+           !m_word.compare_exchange_weak(word, (word & ~kPhaseMask) | kSilent, std::memory_order_acq_rel,
+                                         std::memory_order_relaxed))
+    {
+    }
+}
+
+void YBlockHandOver::Open(int32_t holdFrames) noexcept
+{
+    int32_t hold = m_hold.load(std::memory_order_relaxed);
+    while (holdFrames > hold && !m_hold.compare_exchange_weak(hold, holdFrames, std::memory_order_relaxed))
+    {
+    }
+    uint32_t word = m_word.load(std::memory_order_relaxed);
+    for (;;)
+    {
+        if (word < kChange)
+            return;
+        const uint32_t changes = (word >> 8) - 1;
+        const uint32_t next = changes == 0 ? kOpen : (word - kChange);
+        if (m_word.compare_exchange_weak(word, next, std::memory_order_acq_rel, std::memory_order_relaxed))
+            return;
+    }
+}
+
+void YBlockHandOver::AwaitBlockEnd(uint64_t blocksEnded, const std::atomic<uint64_t>& counter) noexcept
+{
+    constexpr std::chrono::milliseconds kBlockEndWait{20};
+    const auto until = std::chrono::steady_clock::now() + kBlockEndWait;
+    m_waiters.fetch_add(1, std::memory_order_acq_rel);
+    while (counter.load(std::memory_order_acquire) == blocksEnded && std::chrono::steady_clock::now() < until)
+        Wait(until);
+    m_waiters.fetch_sub(1, std::memory_order_acq_rel);
+}
+
+void YBlockHandOver::Wait(std::chrono::steady_clock::time_point until) noexcept
+{
+    // A block's signal may have been meant for another waiter: the caller looks again.
+    (void)m_signal.try_acquire_until(until);
+}
+
+void YBlockHandOver::Signal() noexcept
+{
+    if (m_waiters.load(std::memory_order_acquire) > 0)
+        m_signal.release();
+}
+
+void YBlockHandOver::Shape(float* const* outputs, int32_t buses, int32_t stride, int32_t channels, int32_t frames,
+                           double sampleRate, bool busy) noexcept
+{
+    const auto channel = [&](int32_t k) { return outputs[static_cast<std::ptrdiff_t>(k / channels) * stride + k % channels]; };
+    const int32_t count = buses * channels;
+    const uint32_t word = m_word.load(std::memory_order_acquire);
+    const uint32_t phase = word & kPhaseMask;
+    const float step = 1.0f / std::max(1.0f, static_cast<float>(kFadeSeconds * sampleRate));
+    const auto silence = [&](int32_t from, int32_t to) {
+        for (int32_t k = 0; k < count; ++k)
+            if (float* const out = channel(k))
+                std::fill(out + from, out + to, 0.0f);
+    };
+    // The gain moves by step per frame towards target from the frame given; returns the gain reached.
+    const auto ramp = [&](int32_t from, float target) {
+        float gain = m_gain;
+        for (int32_t k = 0; k < count; ++k)
+        {
+            float* const out = channel(k);
+            if (out == nullptr)
+                continue;
+            gain = m_gain;
+            for (int32_t i = from; i < frames; ++i)
+            {
+                gain = target > gain ? std::min(target, gain + step) : std::max(target, gain - step);
+                out[i] *= gain;
+            }
+        }
+        return gain;
+    };
+    if (phase != kOpen)
+        m_holdTaken = false;
+    if (phase == kSilent || (phase == kFadingOut && busy))
+    {
+        // A block that found the change's lock before it faded out steps to silence rather than
+        // to its dry input.
+        silence(0, frames);
+        m_gain = 0.0f;
+    }
+    else if (phase == kFadingOut)
+        m_gain = ramp(0, 0.0f);
+    else
+    {
+        if (!m_holdTaken)
+        {
+            m_holding = m_hold.exchange(0, std::memory_order_relaxed);
+            m_holdTaken = true;
+        }
+        const int32_t held = std::min(frames, m_holding);
+        m_holding -= held;
+        silence(0, held);
+        m_gain = ramp(held, 1.0f);
+    }
+    if (phase == kFadingOut && m_gain <= 0.0f)
+    {
+        uint32_t expected = word;
+        while ((expected & kPhaseMask) == kFadingOut &&
+               !m_word.compare_exchange_weak(expected, (expected & ~kPhaseMask) | kSilent, std::memory_order_acq_rel,
+                                             std::memory_order_relaxed))
+        {
+        }
+        Signal();
+    }
+}
