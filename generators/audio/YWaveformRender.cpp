@@ -2,6 +2,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YException.h"
+#include "foundation/core/YGlobalLock.h"
 #include "generators/audio/YWaveformRenderer.h"
 #include "runtime/module/YGUIResources.h"
 #include "runtime/threads/YThreadPool.h"
@@ -17,13 +18,17 @@ namespace
 /// About this many frames are reduced between two looks at a cancel request.
 constexpr int64_t kFramesPerLook = 16384;
 
-/// The framework's pool, started again when it stopped with the last module.
-YThreadPool& RunningPool()
+/// The framework's pool, started again when it stopped with the last module; none while no
+/// module has set the framework up: its tasks rely on the library-wide lock, which is on only
+/// then.
+YThreadPool* RunningPool()
 {
+    if (!IsGlobalLockActive())
+        return nullptr;
     YThreadPool& pool = YGUIResources::Get().GetThreadPool();
     if (pool.GetThreadCount() == 0)
         pool.SetThreadCount(-1);
-    return pool;
+    return &pool;
 }
 
 } // namespace
@@ -78,7 +83,7 @@ bool YWaveformRender::Start(const YWaveformRenderSettings& settings)
         m_high.assign(size, 0.0f);
     }
 
-    YThreadPool& pool = RunningPool();
+    YThreadPool* const pool = RunningPool();
     if (m_jobs.empty())
     {
         const auto threads = static_cast<int32_t>(std::thread::hardware_concurrency());
@@ -92,8 +97,12 @@ bool YWaveformRender::Start(const YWaveformRenderSettings& settings)
                                                      static_cast<int32_t>((int64_t{k} + 1) * timePixels / used));
     m_jobsLeft.store(used, std::memory_order_relaxed);
     m_pending.store(1, std::memory_order_release);
+    // Without the pool the shares are reduced here, one after the other.
     for (int32_t k = 0; k < used; ++k)
-        pool.AddTask(m_jobs[static_cast<std::size_t>(k)].get(), 2, false);
+        if (pool != nullptr)
+            pool->AddTask(m_jobs[static_cast<std::size_t>(k)].get(), 2, false);
+        else
+            m_jobs[static_cast<std::size_t>(k)]->Execute(nullptr, nullptr);
     return true;
 }
 
