@@ -277,13 +277,13 @@ TEST_F(YVst3EditorViewTest, ControlsEditWithGesturesAndFollowHostAutomation)
     Click(At(720, 174));
     EXPECT_EQ(host->controller->getParamNormalized(gt), gtBefore);
 
-    // Clicks on "Style" step it through its three positions.
+    // A click on a segment of "Style" chooses it.
     handler.Clear();
     Click(At(274, 470));
-    EXPECT_EQ(host->controller->getParamNormalized(style), 0.5);
-    ExpectGesture(CallsFor(handler, style), "Style");
-    Click(At(274, 470));
     EXPECT_EQ(host->controller->getParamNormalized(style), 1.0);
+    ExpectGesture(CallsFor(handler, style), "Style");
+    Click(At(216, 470));
+    EXPECT_EQ(host->controller->getParamNormalized(style), 0.5);
     Paint();
     SavePng("product_editor_edited");
 
@@ -300,6 +300,52 @@ TEST_F(YVst3EditorViewTest, ControlsEditWithGesturesAndFollowHostAutomation)
     Paint();
     EXPECT_NE(Sum(knob), shown) << "the knob follows the host's value";
     SavePng("product_editor_automated");
+    CloseView(view);
+}
+
+TEST_F(YVst3EditorViewTest, AClickOnAStyleSegmentChoosesTheSegmentClicked)
+{
+    IPlugView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    const int32_t style = IdOf(u"Style");
+    ASSERT_GE(style, 0);
+    // The switch's segments on the design image ("BRUSGE" at 126, 446): British, American and
+    // German, each 56 wide, lit in the frame of its position and dark in the others.
+    const int32_t segmentX[] = {158, 216, 274};
+    const auto lit = [&](int32_t segment) {
+        const YPoint at = At(segmentX[segment], 484);
+        const YBitmap& b = Paint();
+        const uint32_t rgb = b.GetPixels()[at.y * b.GetWidth() + at.x].Value() & 0xFFFFFFu;
+        return rgb == 0x888888u;
+    };
+    const auto expectShown = [&](int32_t chosen, const char* what) {
+        EXPECT_EQ(host->controller->getParamNormalized(style), chosen / 2.0) << what;
+        for (int32_t segment = 0; segment < 3; ++segment)
+            EXPECT_EQ(lit(segment), segment == chosen) << what << ", segment " << segment;
+    };
+    expectShown(0, "British at first");
+    const struct
+    {
+        int32_t segment;
+        const char* what;
+    } clicks[] = {{2, "German"}, {2, "German again"}, {1, "American"}, {0, "British"}, {2, "German after British"}};
+    for (const auto& click : clicks)
+    {
+        // At the segment's left and right ends as at its middle.
+        for (const int32_t dx : {-26, 0, 26})
+        {
+            Click(At(segmentX[click.segment] + dx, 470));
+            expectShown(click.segment, click.what);
+        }
+    }
+    Paint();
+    SavePng("product_editor_style_german");
+    // A double click on the chosen segment keeps it.
+    const YPoint american = At(216, 470);
+    Click(american);
+    Mouse(W::WM_LBUTTONDOWN, american);
+    Mouse(W::WM_LBUTTONUP, american);
+    expectShown(1, "a double click on American");
     CloseView(view);
 }
 
