@@ -88,6 +88,11 @@ bool YValueCaptionList::ParseDisplayText(const YString& text)
     return true;
 }
 
+bool YValueCaptionList::AcceptsDisplayText(const YString& text) const
+{
+    return FindEntry(text.Ref()) >= 0;
+}
+
 YString YValueCaptionList::FormatNormalized(double normalized) const
 {
     return GetCaptionAtNormalized(normalized)->GetText();

@@ -34,6 +34,8 @@ public:
     /// Selects the first entry whose text equals text; true when the selection changed, false
     /// when it was selected already or no entry matches.
     bool ParseDisplayText(const YString& text) override;
+    /// Whether an entry has the text (as `ParseDisplayText` finds it).
+    bool AcceptsDisplayText(const YString& text) const override;
     /// The text of the entry at position x.
     YString FormatNormalized(double normalized) const override;
     /// The position i / (n - 1) of the first entry whose text equals text (0 for a single entry);

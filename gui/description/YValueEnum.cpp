@@ -84,6 +84,11 @@ bool YValueEnum::ParseDisplayText(const YString& text)
     return true;
 }
 
+bool YValueEnum::AcceptsDisplayText(const YString&) const
+{
+    return true;
+}
+
 void YValueEnum::SetText(const YString& text)
 {
     ParseDisplayText(text);

@@ -40,6 +40,8 @@ public:
     /// The index of the name (the default for an empty or unknown one); changed := 1; true when
     /// the index changed. Not clamped.
     bool ParseDisplayText(const YString& text) override;
+    /// True: `ParseDisplayText` reads every text, an unknown one as the default.
+    bool AcceptsDisplayText(const YString& text) const override;
     /// A stored or set name by the type's rule (`ParseDisplayText`), then clamped.
     void SetText(const YString& text) override;
     /// The index of the name as a number (not scaled to 0..1).

@@ -71,8 +71,25 @@ YString YLinkRangeValue::GetDisplayText() const
     return FormatNormalized(GetNormalized());
 }
 
-bool YLinkRangeValue::ParseDisplayText(const YString& text)
+bool YLinkRangeValue::ReadDisplayText(const YString& text, double& number) const
 {
-    const double old = Get();
-    return WriteChangedClamped(FromNormalized(ParseNormalized(text)), old);
+    BusyFlag busy(m_busy);
+    if (!busy.Taken())
+        return false;
+    YScopedLock hold(GetLock());
+    YParameter* target = GetTarget();
+    if (target != nullptr && target != m_parameter)
+    {
+        const YValue* const value = target->GetValueObject();
+        double plain = 0.0;
+        if (value != nullptr ? !value->AcceptsDisplayText(text) : !ReadTypedNumber(text, {{"", 1.0}}, plain))
+            return false;
+        number = FromNormalized(target->ParseNormalized(text));
+        return true;
+    }
+    double percent = 0.0;
+    if (!ReadTypedNumber(text, {{"%", 0.01}, {"", 0.01}}, percent))
+        return false;
+    number = FromNormalized(ToNormalized(Safe(percent)));
+    return true;
 }

@@ -34,8 +34,10 @@ public:
     double ParseNormalized(const YString& text) const override;
     /// `FormatNormalized` of the normalised value.
     YString GetDisplayText() const override;
-    /// Sets the value from `ParseNormalized`, clamped; true when it changed.
-    bool ParseDisplayText(const YString& text) override;
+    /// The number of a text the target's value accepts (`YValue::AcceptsDisplayText`), at the
+    /// target's reading of it; without a target a percent number, with or without "%". False for
+    /// any other text and while a text of this value is being read.
+    bool ReadDisplayText(const YString& text, double& number) const override;
 
 private:
     YLinkRangeParameter* m_parameter;

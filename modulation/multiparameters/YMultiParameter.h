@@ -125,6 +125,11 @@ public:
     /// formula (9); otherwise the number read times 0.01, or in ValueMode 1 times 0.005 plus 0.5.
     /// A call made while another runs gives 0.
     double ParseValueText(const YString& text) const;
+    /// `ParseValueText` of a text the editor offers, answering whether the mode reads it: a text
+    /// the first link's target value accepts (mode 2), a bank name that matches at all (3, and 4
+    /// beside its own texts), a number (with "%" in the percent modes 0 and 1), what the
+    /// expression formula reads (9). Writes the position only for a text it reads.
+    bool ReadValueText(const YString& text, double& position) const;
     /// The template of VMExpression rendered for the normalised value x (compiled on first use
     /// and again after the text changed); its error message when it does not compile.
     YString RenderTemplate(double x) const;
@@ -398,6 +403,8 @@ protected:
     /// of neighbours i, i + 1 named so; false when the text has not that form or no neighbours
     /// have those names.
     bool ReadBankBlend(const YString& text, double& position) const;
+    /// The reading of `ParseValueText`, with whether the mode reads the text (`ReadValueText`).
+    double ReadPosition(const YString& text, bool& accepted) const;
     /// The bank positions the value range spans: BankCount - 1, or BankCount when cyclic.
     double BankSpan() const noexcept;
     /// ValueMode 2's text: the first link's target's text of the value the link gives it.

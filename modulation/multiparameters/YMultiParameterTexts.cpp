@@ -269,18 +269,53 @@ YString YMultiParameter::GetValueText(double x) const
 
 double YMultiParameter::ParseValueText(const YString& text) const
 {
+    bool accepted = false;
+    return ReadPosition(text, accepted);
+}
+
+bool YMultiParameter::ReadValueText(const YString& text, double& position) const
+{
+    bool accepted = false;
+    const double read = ReadPosition(text, accepted);
+    if (accepted)
+        position = read;
+    return accepted;
+}
+
+double YMultiParameter::ReadPosition(const YString& text, bool& accepted) const
+{
+    accepted = false;
     TextGuard guard(m_parseBusy);
     if (!guard.Taken())
         return 0.0;
+    accepted = true;
     const double span = BankSpan();
+    // A number alone, or with the "%" the percent modes show; a host's text of another form is
+    // read as far as it is a number.
     const auto number = [&] {
-        const double n = text.ToDouble();
+        double n = 0.0;
+        const bool percents = m_valueMode < kValueModeFirstParameter;
+        if (!(percents ? ReadTypedNumber(text, {{"%", 1.0}, {"", 1.0}}, n) : ReadTypedNumber(text, {{"", 1.0}}, n)))
+        {
+            accepted = false;
+            n = text.ToDouble();
+        }
         return std::isfinite(n) ? n : 0.0;
     };
     const auto targetParse = [&]() -> double {
         YParameterLink* const link = m_links[0];
         YParameter* const target = link->HasTarget() ? m_plugin->GetLinkTarget(link->GetTarget()) : nullptr;
+        const YValue* const value = target != nullptr ? target->GetValueObject() : nullptr;
+        double plain = 0.0;
+        accepted = value != nullptr ? value->AcceptsDisplayText(text)
+                                    : target != nullptr && ReadTypedNumber(text, {{"", 1.0}}, plain);
         return target != nullptr ? Clamp01(target->ParseNormalized(text)) : 0.0;
+    };
+    // The best-matching bank, accepted when any name matches the text at all.
+    const auto matchingBank = [&] {
+        const int32_t bank = MatchingBank(text);
+        accepted = m_bankCount > 0 && YString::SimilarityScore(text, BankName(bank)) > 0;
+        return bank;
     };
     if (m_mode == kBanks && span > 0.0)
     {
@@ -312,7 +347,7 @@ double YMultiParameter::ParseValueText(const YString& text) const
             break;
         }
         case kValueModeBankName:
-            return Clamp01(MatchingBank(text) / span);
+            return Clamp01(matchingBank() / span);
         case kValueModeBankNamesPercents:
         {
             // The texts this mode shows read back: a bank's name, a blend of two, else (as typed)
@@ -325,11 +360,16 @@ double YMultiParameter::ParseValueText(const YString& text) const
                 return Clamp01(position / span);
             if (IsNumericName(text))
                 return Clamp01((number() - 1.0) / span);
-            return Clamp01(MatchingBank(text) / span);
+            return Clamp01(matchingBank() / span);
         }
         case kValueModeBankNumber:
         case kValueModeBankNumberAndName:
-            return Clamp01((number() - 1.0) / span);
+        {
+            // The bank number leads the texts these modes show.
+            const double bank = text.ToDouble();
+            accepted = IsNumericName(text) && std::isfinite(bank);
+            return Clamp01(((accepted ? bank : 0.0) - 1.0) / span);
+        }
         case kValueModeInterpolated:
         case kValueModeInterpolatedLog:
         {

@@ -37,11 +37,16 @@ double YMultiValue::ParseNormalized(const YString& text) const
     return std::isnan(v) ? 0.0 : std::clamp(v, 0.0, 1.0);
 }
 
-bool YMultiValue::ParseDisplayText(const YString& text)
+bool YMultiValue::ReadDisplayText(const YString& text, double& number) const
 {
     // The range is 0..1, so the position read is the value itself.
-    const double v = m_owner->ParseValueText(text);
-    if (!(std::fabs(v - Get()) >= kTextChangeTolerance))
+    return m_owner->ReadValueText(text, number);
+}
+
+bool YMultiValue::ParseDisplayText(const YString& text)
+{
+    double v = 0.0;
+    if (!ReadDisplayText(text, v) || !(std::fabs(v - Get()) >= kTextChangeTolerance))
         return false;
     Write(std::clamp(v, GetMin(), GetMax()));
     Reference().m_changed = 1;

@@ -8,7 +8,7 @@
 class YMultiParameter;
 
 /// The value object of a macro control's Value: a real value over 0..1 whose texts and text
-/// entry are the macro control's own (`YMultiParameter::GetValueText` and `ParseValueText`).
+/// entry are the macro control's own (`YMultiParameter::GetValueText` and `ReadValueText`).
 class YMultiValue : public YValueDouble
 {
 public:
@@ -21,8 +21,12 @@ public:
     YString FormatNormalized(double normalized) const override;
     /// The macro control's reading of a text, held to 0..1 (a reading that is no number gives 0).
     double ParseNormalized(const YString& text) const override;
-    /// Sets the value the macro control reads from the text: a change below 1e-10 is none (false,
-    /// nothing written); otherwise the value is written, held to its range and marked changed (true).
+    /// The position the macro control reads from a text its mode reads
+    /// (`YMultiParameter::ReadValueText`): the texts it shows, with or without their unit.
+    bool ReadDisplayText(const YString& text, double& number) const override;
+    /// Sets the value `ReadDisplayText` reads: a text it refuses or a change below 1e-10 is none
+    /// (false, nothing written); otherwise the value is written, held to its range and marked
+    /// changed (true).
     bool ParseDisplayText(const YString& text) override;
 
     YMultiParameter& GetOwner() const noexcept { return *m_owner; }

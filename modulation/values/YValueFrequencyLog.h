@@ -11,14 +11,6 @@ class YValueFrequencyLog : public YValueKind<YValueDouble, YCurveIdentity, YText
 public:
     using YValueKind::YValueKind;
 
-    /// False, changing nothing, for a frequency that is not above 0 Hz.
-    bool ParseDisplayText(const YString& text) override
-    {
-        const double decades = YTextFrequencyLog::Parse(text);
-        if (std::isnan(decades))
-            return false;
-        return WriteChangedClamped(decades, Get());
-    }
     /// The normalised position of a typed frequency; a refused one leaves the value's position.
     double ParseNormalized(const YString& text) const override
     {

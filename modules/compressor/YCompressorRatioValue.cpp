@@ -20,9 +20,9 @@ YString YCompressorRatioValue::FormatDisplayText() const
     return FormatRatio(GetNormalized());
 }
 
-bool YCompressorRatioValue::ParseDisplayText(const YString& text)
+bool YCompressorRatioValue::ReadDisplayText(const YString& text, double& number) const
 {
-    return SetNormalized(ParseNormalized(text));
+    return YValueRatio::ReadRatioText(text, kInfinite, number);
 }
 
 YString YCompressorRatioValue::FormatNormalized(double normalized) const

@@ -2,11 +2,13 @@
 
 #include "parameters/classes/YParameterDoubleKind.h"
 #include "parameters/values/YValueDouble.h"
+#include "parameters/values/YValueRatio.h"
 #include "parameters/values/detail/YValueKind.h"
 
 /// The ratio of a transfer-curve processor over 1..100 on a fourth-root knob (the ratio 4 sits at
-/// 0.4172): "Infinity" at 100, "{0.2} : 1" from 1 up, "1 : {0.2}" of 2 - r below. Typed "1 : x"
-/// gives 2 - x; any other text is read as a plain number.
+/// 0.4172): "Infinity" at 100, "{0.2} : 1" from 1 up, "1 : {0.2}" of 2 - r below. Typed, the
+/// texts it shows read back and so does a number alone (`YValueRatio::ReadRatioText`); a host's
+/// text that is none of them is read as a plain number.
 class YCompressorRatioValue : public YValueKind<YValueDouble, YCurveFourthRoot, YTextByFormat, YPopupNone>
 {
 public:
@@ -19,7 +21,7 @@ public:
     YString FormatRatio(double normalized) const;
 
     YString FormatDisplayText() const override;
-    bool ParseDisplayText(const YString& text) override;
+    bool ReadDisplayText(const YString& text, double& number) const override;
     YString FormatNormalized(double normalized) const override;
     double ParseNormalized(const YString& text) const override;
 };

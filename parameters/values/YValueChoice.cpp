@@ -91,6 +91,11 @@ bool YValueChoice::ParseDisplayText(const YString& text)
     return Select(index);
 }
 
+bool YValueChoice::AcceptsDisplayText(const YString& text) const
+{
+    return FindItem(text) >= 0;
+}
+
 void YValueChoice::Clamp()
 {
     int32_t index = Get();

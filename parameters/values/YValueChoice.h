@@ -31,6 +31,8 @@ public:
     YString GetDisplayText() const override;
     YString FormatDisplayText() const override;
     bool ParseDisplayText(const YString& text) override;
+    /// Whether an item has the text (as `ParseDisplayText` finds it).
+    bool AcceptsDisplayText(const YString& text) const override;
     void Clamp() override;
     bool Step(int32_t n, int32_t shift) override;
     bool StepFine(int32_t n) override;

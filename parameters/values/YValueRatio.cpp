@@ -10,9 +10,25 @@ YString YValueRatio::FormatDisplayText() const
     return FormatNormalized(GetNormalized());
 }
 
-bool YValueRatio::ParseDisplayText(const YString& text)
+bool YValueRatio::ReadRatioText(const YString& text, double infinity, double& ratio)
 {
-    return SetNormalized(ParseNormalized(text));
+    double expansion = 0.0;
+    if (YValueTextRules::ReadSingleDouble(YString::FromLiteral("1 : {0}"), text, expansion))
+    {
+        ratio = 2.0 - expansion;
+        return true;
+    }
+    if (YValueTextRules::EqualNoCase(text.Ref(), YString::FromLiteral("Infinity").Ref()))
+    {
+        ratio = infinity;
+        return true;
+    }
+    return ReadTypedNumber(text, {{": 1", 1.0}, {":1", 1.0}, {"", 1.0}}, ratio);
+}
+
+bool YValueRatio::ReadDisplayText(const YString& text, double& number) const
+{
+    return ReadRatioText(text, kInfinity, number);
 }
 
 YString YValueRatio::FormatNormalized(double normalized) const

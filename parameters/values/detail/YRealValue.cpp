@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <string>
 
 namespace
 {
@@ -148,7 +149,7 @@ template <typename T> YString YRealValue<T>::FormatDisplayText() const
 template <typename T> bool YRealValue<T>::ParseDisplayText(const YString& text)
 {
     double number = 0.0;
-    if (!ParseNumber(text, number))
+    if (!ReadDisplayText(text, number))
         return false;
     return WriteChangedClamped(number, Get());
 }
@@ -156,7 +157,7 @@ template <typename T> bool YRealValue<T>::ParseDisplayText(const YString& text)
 template <typename T> bool YRealValue<T>::AcceptsDisplayText(const YString& text) const
 {
     double number = 0.0;
-    return ParseNumber(text, number);
+    return ReadDisplayText(text, number);
 }
 
 template <typename T> void YRealValue<T>::Clamp()
@@ -253,7 +254,7 @@ template <typename T> YString YRealValue<T>::FormatNormalized(double normalized)
 template <typename T> double YRealValue<T>::ParseNormalized(const YString& text) const
 {
     double number = 0.0;
-    if (!ParseNumber(text, number))
+    if (!ReadDisplayText(text, number))
         return 0.0;
     return ToNormalized(std::isnan(number) ? static_cast<double>(m_default) : number);
 }
@@ -369,12 +370,31 @@ template <typename T> YString YRealValue<T>::FormatNumber(double number) const
     return YValueTextRules::FormatDouble(m_format, number);
 }
 
-template <typename T> bool YRealValue<T>::ParseNumber(const YString& text, double& number) const
+template <typename T> bool YRealValue<T>::ReadDisplayText(const YString& text, double& number) const
 {
     if (m_format.IsEmpty())
     {
         // A bare number, nothing after it.
         return ReadTypedNumber(text, {{"", 1.0}}, number);
+    }
+    // A format of one number and a unit after it ("{0.2} dB") reads the number with that unit or
+    // alone, and nothing else; any other format reads its one field.
+    const std::u16string format = YString(m_format).ToStdU16();
+    const std::size_t open = format.find(u'{'), close = format.find(u'}');
+    if (open != std::u16string::npos && close != std::u16string::npos && open < close &&
+        format.find_first_not_of(u' ', 0) == open && format.find(u'{', close) == std::u16string::npos)
+    {
+        std::string unit;
+        bool ascii = true;
+        for (std::size_t i = close + 1; i < format.size(); ++i)
+        {
+            ascii = ascii && format[i] < 0x80;
+            unit.push_back(static_cast<char>(format[i]));
+        }
+        unit.erase(0, unit.find_first_not_of(' '));
+        unit.erase(unit.find_last_not_of(' ') + 1);
+        if (ascii)
+            return ReadTypedNumber(text, {{unit.c_str(), 1.0}, {"", 1.0}}, number);
     }
     return YValueTextRules::ReadSingleDouble(YString(m_format), text, number);
 }

@@ -46,10 +46,17 @@ public:
     YString GetDisplayText() const override;
     /// Four decimals without a format, else the number through the format.
     YString FormatDisplayText() const override;
-    /// Through the format when there is one (a text that does not fit it is refused), else as a
-    /// number; then changed and clamped. True when the number changed.
+    /// The number `ReadDisplayText` reads (a text it refuses writes nothing and gives false);
+    /// then changed and clamped. True when the number changed.
     bool ParseDisplayText(const YString& text) override;
-    bool AcceptsDisplayText(const YString& text) const override;
+    /// Whether `ReadDisplayText` reads the text: the one rule behind typed texts, so a value
+    /// accepts exactly what it parses.
+    bool AcceptsDisplayText(const YString& text) const final;
+    /// The number, in the value's own unit, that a typed text names before the range holds it;
+    /// false, number untouched, for a text the value refuses. Every kind reads the texts it
+    /// shows. Base: through the format when there is one (exactly one field), else a bare number
+    /// ('.' or ',' as the point).
+    virtual bool ReadDisplayText(const YString& text, double& number) const;
     void Clamp() override;
     /// number += n x min(inc x 2^shift, maxinc), written only when the sum differs; changed in
     /// any case; clamped. True when the number after the clamp differs from before.
@@ -128,8 +135,6 @@ protected:
     bool StepNormalizedFine(int32_t n);
     /// The display rule applied to a number (format or four decimals).
     YString FormatNumber(double number) const;
-    /// The parse rule: plain number without a format, else exactly one field by the format.
-    bool ParseNumber(const YString& text, double& number) const;
 
     YValueReference<T> m_reference;
     T m_min = 0;

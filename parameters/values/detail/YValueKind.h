@@ -146,23 +146,19 @@ public:
         else
             return Base::FormatDisplayText();
     }
-    bool ParseDisplayText(const YString& text) override
+    bool ReadDisplayText(const YString& text, double& number) const override
     {
         if constexpr (Text::kOwnText)
         {
             // A refused text (not-a-number) writes nothing rather than the default.
-            const double number = Text::Parse(text);
-            return !std::isnan(number) && this->WriteChangedClamped(number, this->Get());
+            const double typed = Text::Parse(text);
+            if (std::isnan(typed))
+                return false;
+            number = typed;
+            return true;
         }
         else
-            return Base::ParseDisplayText(text);
-    }
-    bool AcceptsDisplayText(const YString& text) const override
-    {
-        if constexpr (Text::kOwnText)
-            return !std::isnan(Text::Parse(text));
-        else
-            return Base::AcceptsDisplayText(text);
+            return Base::ReadDisplayText(text, number);
     }
     int32_t GetEditorPopup() const override
     {
@@ -252,15 +248,12 @@ public:
         const bool atEnd = AtMax ? this->m_max <= v + YValueMath::kTolerance : v <= this->m_min + YValueMath::kTolerance;
         return atEnd ? YString(m_endText) : Base::FormatDisplayText();
     }
-    bool ParseDisplayText(const YString& text) override
+    bool ReadDisplayText(const YString& text, double& number) const override
     {
-        if (IsEndText(text))
-            return this->WriteChangedClamped(AtMax ? this->m_max : this->m_min, this->Get());
-        return Base::ParseDisplayText(text);
-    }
-    bool AcceptsDisplayText(const YString& text) const override
-    {
-        return IsEndText(text) || Base::AcceptsDisplayText(text);
+        if (!IsEndText(text))
+            return Base::ReadDisplayText(text, number);
+        number = AtMax ? this->m_max : this->m_min;
+        return true;
     }
     YString FormatNormalized(double normalized) const override
     {

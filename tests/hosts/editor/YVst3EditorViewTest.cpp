@@ -2,7 +2,11 @@
 
 #include "graphics/image/YGUIImages.h"
 #include "graphics/image/YNamedImage.h"
+#include "gui/dialogs/YEditDialog.h"
+#include "gui/standard/YEdit.h"
+#include "gui/standard/YValueControl.h"
 #include "hosts/YHostText.h"
+#include "platform/text/YUtf8.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -20,6 +24,9 @@ namespace
 
 using namespace YVst3;
 using W = YHeadlessWindows;
+
+// The virtual key codes of Return and Escape.
+constexpr int32_t kEnterKey = 13, kEscapeKey = 27;
 
 /// A component handler that records the edits and also offers the host's context menus
 /// (IComponentHandler3), whose items it keeps.
@@ -346,6 +353,101 @@ TEST_F(YVst3EditorViewTest, AClickOnAStyleSegmentChoosesTheSegmentClicked)
     Mouse(W::WM_LBUTTONDOWN, american);
     Mouse(W::WM_LBUTTONUP, american);
     expectShown(1, "a double click on American");
+    CloseView(view);
+}
+
+TEST_F(YVst3EditorViewTest, ValuesTypedWithTheirUnitsReachTheKnobs)
+{
+    IPlugView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    // The knob whose place on the design image holds the point.
+    const auto knobAt = [&](int32_t x, int32_t y) -> YValueControl* {
+        for (const YControlPlacement& p : Window().GetPlacements())
+            if (p.rect.left <= x && x <= p.rect.right && p.rect.top <= y && y <= p.rect.bottom)
+                if (auto* control = dynamic_cast<YValueControl*>(p.control))
+                    return control;
+        return nullptr;
+    };
+    const struct
+    {
+        const char16_t* name;
+        int32_t x, y;
+        const char* shown;  // the entry's text as it opens
+        const char* typed;  // replaced by this, then Return
+        const char* result; // the knob's parameter's text afterwards; null: refused
+    } entries[] = {
+        {u"Output", 1470, 302, "0.00 dB", "-3.5 dB", "-3.50 dB"},
+        {u"Output", 1470, 302, "-3.50 dB", "-3,5 dB", "-3.50 dB"},
+        {u"Output", 1470, 302, "-3.50 dB", "-6", "-6.00 dB"},
+        {u"Output", 1470, 302, "-6.00 dB", "quiet", nullptr},
+        {u"Mojo", 300, 310, nullptr, "40%", "40.0%"},
+        {u"Gain", 880, 310, nullptr, "2 dB", "+2.00 dB"},
+    };
+    IParameterFinder* finder = nullptr;
+    view->queryInterface(reinterpret_cast<const char*>(kIParameterFinderId.bytes), reinterpret_cast<void**>(&finder));
+    ASSERT_NE(finder, nullptr);
+    for (const auto& e : entries)
+    {
+        SCOPED_TRACE(std::string(e.typed));
+        YValueControl* const knob = knobAt(e.x, e.y);
+        ASSERT_NE(knob, nullptr);
+        // The host parameter of the knob under the pointer.
+        ParamID found = 9999;
+        const YPoint at = At(e.x, e.y);
+        ASSERT_EQ(finder->findParameter(at.x, at.y, found), kResultOk);
+        const auto id = static_cast<int32_t>(found);
+        EXPECT_GE(IdOf(e.name), 0);
+        const double before = host->controller->getParamNormalized(id);
+        // A double click opens the entry with the knob's text.
+        YMillisecondClock::SetTestTime(YMillisecondClock::Now() + 1000);
+        Click(At(e.x, e.y));
+        Click(At(e.x, e.y));
+        YEditDialog* const entry = knob->GetTextDialog();
+        ASSERT_NE(entry, nullptr);
+        if (e.shown != nullptr)
+        {
+            EXPECT_EQ(YUtf8::Encode(entry->GetEdit()->GetText().ToStdU16()), e.shown);
+        }
+        // The release of the double click leaves the keys with the editor: a click on the entry's
+        // window (its corner, away from the field) hands them to it.
+        const W::HWND handle = desktop->Handle(*entry);
+        if (W::GetFocus() != handle)
+        {
+            YMillisecondClock::SetTestTime(YMillisecondClock::Now() + 1000);
+            desktop->Mouse(*entry, W::WM_LBUTTONDOWN, 2, 2);
+            desktop->Mouse(*entry, W::WM_LBUTTONUP, 2, 2);
+        }
+        // The keys: the opened text is selected, the typed one replaces it, Return confirms.
+        for (const char* c = e.typed; *c != 0; ++c)
+            W::InjectChar(handle, static_cast<char16_t>(*c));
+        YHeadlessDesktop::Pump();
+        EXPECT_EQ(YUtf8::Encode(entry->GetEdit()->GetText().ToStdU16()), e.typed);
+        desktop->Press(*entry, kEnterKey);
+        // OK has the value check the text, then closes the entry: the close runs on the next
+        // round of the queue.
+        YHeadlessDesktop::Pump();
+        YHeadlessDesktop::Pump();
+        if (e.result == nullptr)
+        {
+            // Refused: the entry stays open with the text, the value as it was; Escape leaves.
+            EXPECT_TRUE(W::IsWindowVisible(handle));
+            EXPECT_EQ(host->controller->getParamNormalized(id), before);
+            desktop->Press(*entry, kEscapeKey);
+            YHeadlessDesktop::Pump();
+            YHeadlessDesktop::Pump();
+        }
+        else
+        {
+            EXPECT_FALSE(W::IsWindowVisible(handle)) << "Return closes the entry";
+            String128 text{};
+            host->controller->getParamStringByValue(static_cast<ParamID>(id), host->controller->getParamNormalized(id), text);
+            EXPECT_EQ(YUtf8::Encode(std::u16string(text)), e.result);
+        }
+        EXPECT_FALSE(W::IsWindowVisible(handle));
+    }
+    finder->release();
+    Paint();
+    SavePng("product_editor_typed_values");
     CloseView(view);
 }
 
