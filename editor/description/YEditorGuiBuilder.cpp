@@ -597,10 +597,10 @@ private:
         m_window.SetFlag(YControlFlag::AskResizeMode, false);
         if (m_plugin.m_editorWidth > 0)
         {
-            const YScreenRect area = m_window.GetWorkArea();
-            YSize size{m_plugin.m_editorWidth, m_plugin.m_editorHeight};
-            size = {std::min(size.width, area.Width()), std::min(size.height, area.Height())};
-            size = YPluginEditorWindow::ConstrainSize(size, design);
+            // The stored size in the design's aspect; the screen's work area holds it when the
+            // editor opens (`YAudioPlugin::ApplyEditorSize`).
+            const YSize size =
+                YPluginEditorWindow::ConstrainSize({m_plugin.m_editorWidth, m_plugin.m_editorHeight}, design);
             m_plugin.m_editorWidth = size.width;
             m_plugin.m_editorHeight = size.height;
             const double s = m_window.GetStyleScale();

@@ -194,10 +194,13 @@ void YPluginEditorWindow::RunSettingsRow(int64_t value, const YArray<YMultiParam
 {
     if (value >= kSizeRows && value < kSizeRows + 5)
     {
-        const double f = kSizePercent[value - kSizeRows] * GetStyleScale() * 0.005;
+        // The size chosen is the user's, stored in unscaled units; the screen's work area holds
+        // the window as for every stored size.
+        const double f = kSizePercent[value - kSizeRows] * 0.005;
         const YSize design = GetDesignSize();
-        SetSize(static_cast<int32_t>(std::nearbyint(design.width * f)),
-                static_cast<int32_t>(std::nearbyint(design.height * f)));
+        m_plugin.m_editorWidth = static_cast<int32_t>(std::nearbyint(design.width * f));
+        m_plugin.m_editorHeight = static_cast<int32_t>(std::nearbyint(design.height * f));
+        m_plugin.ApplyEditorSize(false);
         return;
     }
     if (value >= kSwitchRows && value < kSwitchRows + switches.Count())

@@ -313,8 +313,13 @@ void YPluginEditorWindow::Arrange()
 {
     int32_t w = GetEffectiveWidth(), h = GetEffectiveHeight();
     const double s = GetStyleScale();
-    m_plugin.m_editorWidth = Nearest(w / s);
-    m_plugin.m_editorHeight = Nearest(h / s);
+    if (w != m_plugin.m_editorForcedWidth || h != m_plugin.m_editorForcedHeight)
+    {
+        m_plugin.m_editorWidth = Nearest(w / s);
+        m_plugin.m_editorHeight = Nearest(h / s);
+        m_plugin.m_editorForcedWidth = 0;
+        m_plugin.m_editorForcedHeight = 0;
+    }
     const YSize design = GetDesignSize();
     if ((m_plugin.m_config.flags5 & YPluginConfiguration::kResizableEditor) == 0)
     {
@@ -355,6 +360,19 @@ YSize YPluginEditorWindow::ConstrainSize(YSize proposed, YSize design) noexcept
     if (design.width < design.height)
         return {static_cast<int32_t>(int64_t{design.width} * proposed.height / design.height), proposed.height};
     return {proposed.width, static_cast<int32_t>(int64_t{proposed.width} * design.height / design.width)};
+}
+
+void YPluginEditorWindow::FitAspect(int32_t& width, int32_t& height) const noexcept
+{
+    const YSize design = GetDesignSize();
+    YSize size = ConstrainSize({width, height}, design);
+    // The side the rule derives overran the size: derive the other one from it instead.
+    if (size.height > height)
+        size = {static_cast<int32_t>(int64_t{design.width} * height / design.height), height};
+    else if (size.width > width)
+        size = {width, static_cast<int32_t>(int64_t{design.height} * width / design.width)};
+    width = size.width;
+    height = size.height;
 }
 
 void YPluginEditorWindow::AdjustWindowRect(YRect& rect)

@@ -187,6 +187,9 @@ public:
     void SetSize(int32_t width, int32_t height) override { YControl::SetSize(width, height); }
     void SetSizeLocked(bool locked) noexcept override { m_sizeLocked = locked; }
     YScreenRect GetWorkArea() const noexcept override;
+    /// The largest size of the design's aspect within width x height (`ConstrainSize` with the
+    /// derived side truncated); any size without a design image.
+    void FitAspect(int32_t& width, int32_t& height) const noexcept override;
     void InitializeEditor(bool fitToScreen) override;
     void CreateNativeWindow(int32_t flags) override;
     bool HasNativeWindow() const noexcept override { return HasFlag(YControlFlag::HasSystemWindow); }

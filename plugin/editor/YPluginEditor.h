@@ -23,6 +23,9 @@ public:
     virtual void SetSizeLocked(bool locked) noexcept = 0;
     /// The work area of the monitor that shows the window: where the window may lie.
     virtual YScreenRect GetWorkArea() const noexcept = 0;
+    /// Shrinks a size in pixels to the largest of the window's own aspect that lies within it.
+    /// Base: a window without an aspect of its own takes any size.
+    virtual void FitAspect(int32_t& /*width*/, int32_t& /*height*/) const noexcept {}
 
     /// The set-up of a window just built: it neither centres itself, keeps a state file nor
     /// closes on Escape, shows no frame buttons, takes the focus; with fitToScreen its style's

@@ -3,6 +3,8 @@
 #include "graphics/image/YGUIImages.h"
 #include "graphics/image/YNamedImage.h"
 #include "gui/dialogs/YEditDialog.h"
+#include "gui/dialogs/YModalResponder.h"
+#include "gui/menus/YMenu.h"
 #include "gui/standard/YEdit.h"
 #include "gui/standard/YValueControl.h"
 #include "hosts/YHostText.h"
@@ -448,6 +450,65 @@ TEST_F(YVst3EditorViewTest, ValuesTypedWithTheirUnitsReachTheKnobs)
     finder->release();
     Paint();
     SavePng("product_editor_typed_values");
+    CloseView(view);
+}
+
+TEST_F(YVst3EditorViewTest, ASizeBeyondTheScreenKeepsTheDesignsAspectAndStaysTheUsersChoice)
+{
+    // A 1280 x 1024 screen whose work area leaves 40 rows for a panel.
+    W::MonitorSetting screen;
+    screen.rect = {0, 0, 1280, 1024};
+    screen.work = {0, 0, 1280, 984};
+    screen.primary = true;
+    W::SetMonitors({screen});
+    IPlugView* view = OpenView();
+    ASSERT_NE(view, nullptr);
+    // "200%" in the settings menu of a right click on the background asks 1600 x 640.
+    const auto previous = YModalResponder::Set([](YControl& modal) {
+        auto* menu = dynamic_cast<YMenu*>(&modal);
+        if (menu == nullptr)
+            return -1;
+        for (int32_t i = 0; i < menu->GetItemCount(); ++i)
+            if (menu->GetItem(i).GetName() == YString("200%"))
+                return i;
+        return -1;
+    });
+    const YPoint background = At(700, 600);
+    Mouse(W::WM_RBUTTONDOWN, background);
+    Mouse(W::WM_RBUTTONUP, background);
+    YModalResponder::Set(previous);
+    // The screen holds it at the design's aspect (1600 x 640): 1280 x 512, the whole editor at
+    // 0.8 of the design image, no band below it.
+    EXPECT_EQ(Window().GetWidth(), 1280);
+    EXPECT_EQ(Window().GetHeight(), 512);
+    ASSERT_FALSE(frame.resizes.empty());
+    EXPECT_EQ(frame.resizes.back().right - frame.resizes.back().left, 1280);
+    EXPECT_EQ(frame.resizes.back().bottom - frame.resizes.back().top, 512);
+    EXPECT_DOUBLE_EQ(Window().GetDisplayScale(), 0.8);
+    const YBitmap& picture = Paint();
+    SavePng("product_editor_200_on_1280");
+    // The design image's bottom row is the window's: its colour at the bottom left corner.
+    YNamedImage* design = YGUIImages::Table().Find(YString("plugin").Ref());
+    ASSERT_NE(design, nullptr);
+    const YBitmap& plugin640 = design->GetBitmap();
+    const YColor corner = plugin640.GetPixels()[(plugin640.GetHeight() - 4) * plugin640.GetWidth() + 4];
+    const YColor shown = picture.GetPixels()[(picture.GetHeight() - 3) * picture.GetWidth() + 3];
+    EXPECT_NEAR(shown.Red(), corner.Red(), 3);
+    EXPECT_NEAR(shown.Green(), corner.Green(), 3);
+    EXPECT_NEAR(shown.Blue(), corner.Blue(), 3);
+    // The size the user chose stays the stored one.
+    EXPECT_EQ(plugin->m_editorWidth, 1600);
+    EXPECT_EQ(plugin->m_editorHeight, 640);
+
+    // Reopened on a screen that holds it, the editor asks the chosen size.
+    CloseView(view);
+    screen.rect = {0, 0, 2560, 1440};
+    screen.work = {0, 0, 2560, 1400};
+    W::SetMonitors({screen});
+    view = OpenView();
+    ASSERT_NE(view, nullptr);
+    EXPECT_EQ(Window().GetWidth(), 1600);
+    EXPECT_EQ(Window().GetHeight(), 640);
     CloseView(view);
 }
 
