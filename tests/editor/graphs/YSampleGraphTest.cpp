@@ -1,6 +1,7 @@
 #include "editor/graphs/YSampleGraph.h"
 
 #include "editor/graphs/YGraphEditor.h"
+#include "foundation/core/YGlobalLock.h"
 #include "generators/audio/YAudioBuffer.h"
 #include "runtime/module/YGUIResources.h"
 #include "runtime/threads/YThreadPool.h"
@@ -34,6 +35,9 @@ struct Bench
 
     Bench()
     {
+        // The pool's render jobs rely on the library-wide lock, which the framework's set-up
+        // turns on in every process that draws; without it the picture is reduced on the caller.
+        SetGlobalLockActive(true);
         YStandardWindow::Place(*editor, 0, 0, 400, 240);
         w.Open(400, 240);
         editor->Arrange();

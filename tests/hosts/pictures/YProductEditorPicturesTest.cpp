@@ -500,11 +500,13 @@ void YProductEditorPicturesTest::WalkThroughTheStates()
         EXPECT_EQ(ShownFrame(kPowerLamp, 0), 0);
     }
 
-    // Each "Style" bank, one click each, and back to the first.
+    // Each "Style" bank, a click on its segment (British, American, German at 158, 216 and 274 of
+    // the design), and back to the first.
     const char* banks[] = {"american", "german"};
+    const int32_t segmentX[] = {158, 216, 274};
     for (int32_t bank = 1; bank <= 2; ++bank)
     {
-        Click(At(274, 470));
+        Click(At(segmentX[bank], 470));
         Picture(std::string("style-") + banks[bank - 1]);
         ExpectBackground();
         if (Percent() == 200)
@@ -512,11 +514,11 @@ void YProductEditorPicturesTest::WalkThroughTheStates()
             EXPECT_EQ(ShownFrame(kStyle, bank), bank) << banks[bank - 1];
         }
     }
-    Click(At(274, 470));
+    Click(At(segmentX[0], 470));
     Paint();
     if (Percent() == 200)
     {
-        EXPECT_EQ(ShownFrame(kStyle, 0), 0) << "the third click returns to the first bank";
+        EXPECT_EQ(ShownFrame(kStyle, 0), 0) << "a click on the first segment returns to the first bank";
     }
 
     // Bypassed: the bypass switch and its lamp show their second frames.
