@@ -288,8 +288,9 @@ public:
 
     /// 0 when the subtrees of this node and other are equal: the same attribute and child counts,
     /// names equal ignoring case and accents, values equal by `YVariant::Compare`, every attribute of
-    /// this node present in other with an equal value (the first of equal keys), and the children
-    /// equal pairwise in order; otherwise the first difference found, non-zero. Nothing changes.
+    /// this node present in other with an equal value (a key held more than once pairing its
+    /// occurrences in order), and the children equal pairwise in order; otherwise the first
+    /// difference found, non-zero. Nothing changes.
     int32_t Compare(const YXMLNode& other) const;
     /// Mixes other into this tree under the global random generator: the value may be taken over;
     /// each child with a namesake in other stays, becomes a copy of it, is deleted or doubled (when a

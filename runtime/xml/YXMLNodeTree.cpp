@@ -24,11 +24,19 @@ int32_t CompareNode(const YXMLNode& a, const YXMLNode& b)
         return names;
     if (const int32_t values = a.Value().Compare(b.Value()); values != 0)
         return values;
+    // A key a document holds more than once (a parsed file may) pairs its n-th occurrence in one
+    // node with its n-th in the other, so that every tree equals itself and its saved copy.
+    const auto sameKey = [](const YXMLAttribute& p, const YXMLAttribute& q)
+    { return p.m_key.Hash() == q.m_key.Hash() && p.m_key.Compare(q.m_key) == 0; };
     for (const YXMLAttribute* x = a.GetFirstAttribute(); x != nullptr; x = x->m_next)
     {
+        int32_t earlier = 0;
+        for (const YXMLAttribute* w = a.GetFirstAttribute(); w != x; w = w->m_next)
+            earlier += sameKey(*w, *x) ? 1 : 0;
         const YXMLAttribute* y = b.GetFirstAttribute();
-        while (y != nullptr && !(y->m_key.Hash() == x->m_key.Hash() && y->m_key.Compare(x->m_key) == 0))
-            y = y->m_next;
+        for (; y != nullptr; y = y->m_next)
+            if (sameKey(*y, *x) && earlier-- == 0)
+                break;
         if (y == nullptr)
             return 1;
         if (const int32_t values = x->m_value.Compare(y->m_value); values != 0)

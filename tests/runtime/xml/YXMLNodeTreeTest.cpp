@@ -118,6 +118,39 @@ TEST(YXMLNodeTreeTest, AttributeOrderDoesNotMatterAndValuesCompareAcrossTypes)
     EXPECT_EQ(a.Compare(c), 1) << "an attribute that the other lacks";
 }
 
+TEST(YXMLNodeTreeTest, AKeyHeldTwicePairsItsOccurrencesInOrder)
+{
+    // A parsed document may hold a key more than once: it equals itself and what it saves to.
+    YXMLNode a;
+    ReadText(a, R"(<n k="1" j="x" k="2"/>)");
+    ASSERT_EQ(a.GetAttributeCount(), 3);
+    EXPECT_EQ(a.Compare(a), 0);
+    YMemoryStream saved;
+    a.Save(saved, true);
+    YXMLNode reloaded;
+    saved.Seek(0, YStream::kSeekStart);
+    reloaded.Load(saved);
+    EXPECT_EQ(a.Compare(reloaded), 0);
+
+    const struct
+    {
+        const char* text;
+        bool equal;
+    } cases[] = {
+        {R"(<n j="x" k="1" k="2"/>)", true},
+        {R"(<n k="2" j="x" k="1"/>)", false},
+        {R"(<n k="1" j="x" k="1"/>)", false},
+        {R"(<n k="1" j="x" j="2"/>)", false},
+    };
+    for (const auto& c : cases)
+    {
+        YXMLNode b;
+        ReadText(b, c.text);
+        EXPECT_EQ(a.Compare(b) == 0, c.equal) << c.text;
+        EXPECT_EQ(b.Compare(a) == 0, c.equal) << c.text;
+    }
+}
+
 TEST(YXMLNodeTreeTest, DeepTreesCompareWithoutRecursion)
 {
     YXMLNode a;
