@@ -1,8 +1,10 @@
 // Hands arbitrary bytes to the reader of packed preset values, both as a stored buffer (compressed
 // or not, the first byte choosing) and as a buffer text, as preset documents hold them: every value
 // ends in a document or in a YException, never past the document bound, and a refused one leaves
-// the document as it was. An expanded document packs again into a value that expands to it.
+// the document as it was. An expanded document packs again into a value that expands to it, as far
+// as YBX carries it (attribute names in 8 bits).
 #include "fuzz/FuzzSupport.h"
+#include "fuzz/XMLFuzzSupport.h"
 #include "foundation/containers/YVariant.h"
 #include "foundation/core/YException.h"
 #include "presets/YPresetManager.h"
@@ -33,7 +35,7 @@ void Expand(const YVariant& value)
     packed.SetStoredBuffer(saved.GetData(), saved.GetSize(), true);
     YXMLNode back;
     ExpandPresetValue(packed, back, YPresetManager::kMaxSettingsBytes);
-    BRV_FUZZ_CHECK(back.Compare(document) == 0);
+    BRV_FUZZ_CHECK(SameTree(document, back, true));
 }
 
 } // namespace

@@ -69,9 +69,11 @@ intptr_t YAudioPluginVSTAdapter::ProcessEvents(const YVst2::Events* events)
     const auto keep = [this](int32_t offset, const uint8_t* message) { KeepMIDIInput(m_midiInput, offset, message); };
     if (lock.Held())
         m_midiInputSpill.TakeAll(keep);
+    // The table runs on past its declared two entries, as far as the count says.
+    const YVst2::Event* const* table = &events->events[0];
     for (int32_t i = 0; i < events->numEvents; ++i)
     {
-        const YVst2::Event* event = events->events[i];
+        const YVst2::Event* event = table[i];
         if (!event || event->type != YVst2::kMidiType)
             continue;
         const auto* midi = reinterpret_cast<const YVst2::MidiEvent*>(event);
