@@ -280,8 +280,8 @@ int32_t YAudioPlugin::ComputeHostLatency()
 {
     const int32_t factor = std::max(1, OversamplingFactor());
     int32_t own = 0;
-    if (factor >= 2 && m_oversampler)
-        own = m_oversampler->GetLatency();
+    if (factor >= 2)
+        own = m_oversamplerLatency.load(std::memory_order_relaxed);
     const int32_t latency = own + GetLatency() / factor;
     m_reportedLatency.store(latency, std::memory_order_relaxed);
     return latency;

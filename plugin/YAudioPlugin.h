@@ -25,6 +25,7 @@
 #include "plugin/links/YParamLockSection.h"
 #include "plugin/state/YSurroundSettings.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <memory>
@@ -472,11 +473,19 @@ public:
     /// The tail in host samples: -1 (none reported) when GetTailLength is negative; the tail itself
     /// without oversampling; else the tail divided by the factor plus the oversampler's own tail.
     int32_t GetTailLengthInHostSamples();
-    /// Creates the oversampler once the factor exceeds 1 (factor 1: no oversampling latency). With
-    /// apply, under the event lock, designs it for the sample rate, the factor and the
-    /// "HQ oversampling" switch, keeps the oversampling latency (factor x its latency / 2) and
-    /// prepares one channel state per processed channel of every bus.
-    void PrepareOversampler(bool apply);
+    /// Once the factor exceeds 1 (factor 1: no oversampling latency), under the event lock, takes
+    /// the oversampler prepared aside when it fits, else creates and designs it for the sample
+    /// rate, the factor and the "HQ oversampling" switch with one channel state per processed
+    /// channel of every bus; keeps the oversampling latency (factor x its latency / 2).
+    void PrepareOversampler();
+    /// Before a change of the oversampling takes the locks: designs the oversampler for the factor
+    /// chosen now and reserves its channel states apart from the blocks, which play on meanwhile
+    /// (the event lock is held only to read the layout and to hand the result over). The set-up
+    /// takes it in one swap when it still fits. Any thread but the audio thread.
+    void PrepareOversamplingAside();
+    /// After the set-up let go of the locks: frees what it gave up in the swap, or what was
+    /// prepared aside and did not fit it. Any thread but the audio thread.
+    void ReleaseOversamplingAside();
     /// Chooses the smallest listed factor at least as large ("1x" below 2 and above 1024) as the
     /// "Oversampling (normal)" choice; a new choice is reported to the host and its changed event
     /// sets the plug-in up for it; the same choice only refreshes the display.
@@ -1275,6 +1284,31 @@ public:
     int32_t m_bufferProcessingLatency = 0;
     std::unique_ptr<YOversamplerChannel[]> m_oversamplerChannels;
     int32_t m_oversamplerChannelCount = 0;
+    /// An oversampler with its channel states, built apart from the blocks for the set-up to swap
+    /// in, or what the set-up gave up, to be freed after the locks. Under the event lock.
+    struct OversamplingAside
+    {
+        std::unique_ptr<YOversampler> oversampler;
+        std::unique_ptr<YOversamplerChannel[]> channels;
+        /// The channel states held and the host block length they are reserved for (0: none fits).
+        int32_t channelCount = 0;
+        int32_t frames = 0;
+    };
+    OversamplingAside m_oversamplingAside;
+    /// The oversampler's own latency and tail (host samples, 0 below factor 2) as the last set-up
+    /// left it: read by the host's threads, which never reach the oversampler the set-up swaps.
+    std::atomic<int32_t> m_oversamplerLatency{0};
+    std::atomic<int32_t> m_oversamplerTail{0};
+    /// Publishes the two from the oversampler in use. Set-up, under its locks.
+    void PublishOversamplerTimes() noexcept;
+    /// Swaps in the oversampler prepared aside when it was built for this factor, the host rate, the
+    /// HQ switch and the layout of the set-up running; false when none fits. Under the event lock.
+    bool TakeOversamplingAside(int32_t factor);
+    /// The channel states the oversampler needs: one per processed channel of every bus.
+    int32_t OversamplerChannelsWanted() const noexcept
+    {
+        return std::max(m_inputBusCount, m_outputBusCount) * m_processedChannelCount;
+    }
     bool m_gainCompensationOn = false; ///< copy of the "AGC" option
     std::unique_ptr<YAutoGain> m_autoGain;
     /// Latency-long delays of the channels a stereo channel mode passes through, one per output bus.

@@ -41,7 +41,7 @@ void YAudioPlugin::SetupEngine()
     // Oversampler: one channel state per (bus, processed channel), sized for the largest block.
     if (factor >= 2)
     {
-        PrepareOversampler(true);
+        PrepareOversampler();
     }
     else
     {
@@ -50,6 +50,7 @@ void YAudioPlugin::SetupEngine()
         m_oversamplerChannels.reset();
         m_oversamplerChannelCount = 0;
     }
+    PublishOversamplerTimes();
 
     // Safety limiter: the level falls back with a 10 ms time constant.
     m_limiterOn = m_options.limiter != 0;

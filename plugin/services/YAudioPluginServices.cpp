@@ -22,11 +22,10 @@ int32_t YAudioPlugin::GetTailLengthInHostSamples()
     const int32_t factor = m_config.oversamplingFactor;
     if (factor < 2)
         return tail;
-    PrepareOversampler(false);
-    return tail / factor + m_oversampler->GetTailLength();
+    return tail / factor + m_oversamplerTail.load(std::memory_order_relaxed);
 }
 
-void YAudioPlugin::PrepareOversampler(bool apply)
+void YAudioPlugin::PrepareOversampler()
 {
     const int32_t factor = m_config.oversamplingFactor;
     if (factor <= 1)
@@ -35,21 +34,88 @@ void YAudioPlugin::PrepareOversampler(bool apply)
         m_oversamplingLatency = 0;
         return;
     }
+    YScopedLock events(m_eventLock);
+    if (TakeOversamplingAside(factor))
+        return;
     if (!m_oversampler)
         m_oversampler = std::make_unique<YOversampler>();
-    if (!apply)
-        return;
-    YScopedLock events(m_eventLock);
     m_oversampler->Setup(m_sampleRate, factor, m_hqOversampling.GetNormalized() >= 0.5);
     m_oversamplingLatency = factor * m_oversampler->GetLatency() / 2;
     // One channel state per processed channel of every bus, sized for the largest host block.
-    const int32_t buses = std::max(m_inputBusCount, m_outputBusCount);
-    m_oversamplerChannelCount = buses * m_processedChannelCount;
+    m_oversamplerChannelCount = OversamplerChannelsWanted();
     m_oversamplerChannels = std::make_unique<YOversamplerChannel[]>(static_cast<std::size_t>(m_oversamplerChannelCount));
     for (int32_t i = 0; i < m_oversamplerChannelCount; ++i)
     {
         m_oversampler->Reserve(m_oversamplerChannels[i], std::max(1, m_hostMaxBlockSize));
         m_oversampler->ResetChannel(m_oversamplerChannels[i]);
+    }
+}
+
+bool YAudioPlugin::TakeOversamplingAside(int32_t factor)
+{
+    OversamplingAside& aside = m_oversamplingAside;
+    const int32_t channelCount = OversamplerChannelsWanted();
+    if (!aside.oversampler || aside.frames != std::max(1, m_hostMaxBlockSize) || aside.channelCount != channelCount ||
+        aside.oversampler->Factor() != factor || aside.oversampler->SampleRate() != m_sampleRate ||
+        aside.oversampler->LinearPhase() != (m_hqOversampling.GetNormalized() >= 0.5))
+        return false;
+    // One swap under the set-up's locks; what the blocks used until now stays aside, to be freed
+    // once the locks are let go.
+    std::swap(m_oversampler, aside.oversampler);
+    std::swap(m_oversamplerChannels, aside.channels);
+    aside.channelCount = m_oversamplerChannelCount;
+    aside.frames = 0;
+    m_oversamplerChannelCount = channelCount;
+    m_oversamplingLatency = factor * m_oversampler->GetLatency() / 2;
+    return true;
+}
+
+void YAudioPlugin::PrepareOversamplingAside()
+{
+    const int32_t factor = ChosenOversamplingFactor();
+    if (factor <= 1 || m_sampleRate < 1.0)
+        return;
+    int32_t channelCount = 0;
+    int32_t frames = 0;
+    bool linearPhase = false;
+    {
+        // The layout is the set-up's, which writes it under this lock.
+        YScopedLock events(m_eventLock);
+        channelCount = OversamplerChannelsWanted();
+        frames = std::max(1, m_hostMaxBlockSize);
+        linearPhase = m_hqOversampling.GetNormalized() >= 0.5;
+    }
+    // The filters designed and the channel states sized while the blocks go on with the set-up
+    // they have.
+    OversamplingAside prepared;
+    prepared.oversampler = std::make_unique<YOversampler>();
+    prepared.oversampler->Setup(m_sampleRate, factor, linearPhase);
+    prepared.channels = std::make_unique<YOversamplerChannel[]>(static_cast<std::size_t>(channelCount));
+    for (int32_t i = 0; i < channelCount; ++i)
+    {
+        prepared.oversampler->Reserve(prepared.channels[i], frames);
+        prepared.oversampler->ResetChannel(prepared.channels[i]);
+    }
+    prepared.channelCount = channelCount;
+    prepared.frames = frames;
+    YScopedLock events(m_eventLock);
+    // What was aside before (a preparation that did not fit) is freed as prepared leaves.
+    std::swap(m_oversamplingAside, prepared);
+}
+
+void YAudioPlugin::PublishOversamplerTimes() noexcept
+{
+    const bool oversampling = m_oversampler && m_oversampler->Factor() >= 2;
+    m_oversamplerLatency.store(oversampling ? m_oversampler->GetLatency() : 0, std::memory_order_relaxed);
+    m_oversamplerTail.store(oversampling ? m_oversampler->GetTailLength() : 0, std::memory_order_relaxed);
+}
+
+void YAudioPlugin::ReleaseOversamplingAside()
+{
+    OversamplingAside released;
+    {
+        YScopedLock events(m_eventLock);
+        std::swap(m_oversamplingAside, released);
     }
 }
 
@@ -86,14 +152,19 @@ void YAudioPlugin::OnOversamplingChanged(const YParameterEventArgs& args)
         RequestDeferredSetup();
         return;
     }
-    // One silence for the factor and the set-up for it.
-    const QuietScope quiet(*this);
+    // The new oversampler is built while the blocks play on; the set-up swaps it in.
+    PrepareOversamplingAside();
     {
-        YScopedLock processing(m_processingLock);
-        YScopedLock events(m_eventLock);
-        UpdateOversamplingFactor();
+        // One silence for the factor and the set-up for it.
+        const QuietScope quiet(*this);
+        {
+            YScopedLock processing(m_processingLock);
+            YScopedLock events(m_eventLock);
+            UpdateOversamplingFactor();
+        }
+        UpdateLatency();
     }
-    UpdateLatency();
+    ReleaseOversamplingAside();
 }
 
 void YAudioPlugin::AddOwnHostParameters()

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -148,6 +149,82 @@ TEST(YAudioPluginServicesTest, BypassStaysAlignedWhenTheOversamplingChangesTheLa
     {
         const int32_t source = 3 * 256 + i - latency;
         EXPECT_EQ(out[0][static_cast<std::size_t>(i)], source < 0 ? 0.0f : history[static_cast<std::size_t>(source)]) << i;
+    }
+}
+
+/// Passes its input through at the processing rate: what it gives out is the oversampler's.
+class PassPlugin : public YTestPlugin
+{
+public:
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        for (int32_t c = 0; c < m_activeChannelCount; ++c)
+            for (int32_t i = 0; i < frames; ++i)
+                outputs[c][i] = inputs ? inputs[c][i] : 0.0f;
+    }
+};
+
+/// Plays blocks of 256 frames of a tone into the plug-in and returns the first channel's output.
+std::vector<float> Play(YRecordingAdapter& adapter, int32_t blocks)
+{
+    std::vector<float> in[2] = {std::vector<float>(256), std::vector<float>(256)};
+    std::vector<float> out[2] = {std::vector<float>(256), std::vector<float>(256)};
+    std::vector<float> played;
+    for (int32_t block = 0; block < blocks; ++block)
+    {
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t i = 0; i < 256; ++i)
+                in[c][static_cast<std::size_t>(i)] = 0.25f * std::sin(0.05f * static_cast<float>(block * 256 + i) + c);
+        float* inputs[2] = {in[0].data(), in[1].data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        adapter.ProcessAudio(inputs, outputs, 256);
+        played.insert(played.end(), out[0].begin(), out[0].end());
+    }
+    return played;
+}
+
+TEST(YAudioPluginServicesTest, AChangeOfTheFactorPlaysAsASetUpAtThatFactor)
+{
+    // The oversampler of a change is built apart and swapped in: after the factor went to 2, back
+    // to 1 and to 2 again, with audio between, the blocks sound exactly as those of a plug-in set
+    // up again at factor 2.
+    for (const bool hq : {true, false})
+    {
+        const auto rig = [hq](YRecordingAdapter& adapter, int32_t choice) {
+            auto* plugin = new PassPlugin;
+            plugin->latency = 32;
+            plugin->m_hqOversampling.SetNormalized(hq ? 1.0 : 0.0);
+            plugin->m_hqOversampling.SyncApplied();
+            plugin->m_oversamplingNormal.SetNormalized(plugin->m_oversamplingNormal.Value().ToNormalized(choice));
+            plugin->m_oversamplingNormal.SyncApplied();
+            adapter.AttachPlugin(plugin, YString("Host"));
+            adapter.SetSampleRate(48000.0);
+            adapter.SetChannelCounts(2, 2);
+            adapter.SetupPlugin(false);
+            Play(adapter, 8);
+            return plugin;
+        };
+        YRecordingAdapter setUp, changed;
+        PassPlugin* reference = rig(setUp, 1);
+        PassPlugin* plugin = rig(changed, 0);
+        ASSERT_EQ(reference->m_config.oversamplingFactor, 2);
+        setUp.SetupPlugin(false);
+        for (const int32_t factor : {2, 1})
+        {
+            plugin->SetOversamplingFactor(factor);
+            ASSERT_EQ(plugin->m_config.oversamplingFactor, factor);
+            Play(changed, 40);
+        }
+        plugin->SetOversamplingFactor(2);
+        ASSERT_NE(plugin->m_oversampler, nullptr);
+        EXPECT_EQ(plugin->m_oversampler->LinearPhase(), hq);
+        EXPECT_EQ(plugin->GetReportedLatency(), reference->GetReportedLatency());
+        EXPECT_EQ(plugin->GetTailLengthInHostSamples(), reference->GetTailLengthInHostSamples());
+        const std::vector<float> expected = Play(setUp, 40);
+        const std::vector<float> played = Play(changed, 40);
+        EXPECT_GT(*std::max_element(expected.begin(), expected.end()), 0.2f) << hq;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(played[i], expected[i]) << hq << " " << i;
     }
 }
 
