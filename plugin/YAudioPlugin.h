@@ -589,8 +589,6 @@ public:
     /// Adds a resource name to the top plug-in's missing-resource list of the running load.
     void AddMissingResource(const YString& name);
 
-    /// Top plug-in, host thread: the load running moves only parameter values (its set-up is kept).
-    bool m_loadKeepsSetup = false;
     int32_t m_loadDepth = 0;            ///< load passes running in this (top) plug-in's tree
     YArray<YString> m_missingResources; ///< filled during the outermost load of the tree
     YString m_loadProblems;             ///< collected while a document is applied

@@ -92,6 +92,21 @@ public:
         uint8_t m_old;
     };
 
+    /// Marks for a scope whether the load running keeps the set-up in force (it moves only
+    /// parameter values); the old mark comes back at its end. Host thread.
+    class KeepSetupScope
+    {
+    public:
+        KeepSetupScope(bool& mark, bool keep) noexcept : m_mark(mark), m_old(mark) { m_mark = keep; }
+        ~KeepSetupScope() { m_mark = m_old; }
+        KeepSetupScope(const KeepSetupScope&) = delete;
+        KeepSetupScope& operator=(const KeepSetupScope&) = delete;
+
+    private:
+        bool& m_mark;
+        bool m_old;
+    };
+
     /// Holds the host reports of a load back for a scope: a pass under the processing and event
     /// locks reports nothing to the host (the after-load report of ResendAfterLoad and the
     /// changes reported meanwhile wait), and when the top plug-in's outermost scope ends, after
@@ -715,6 +730,10 @@ public:
     std::atomic<uint32_t> m_arpeggiatorResets{0};
 
 protected:
+    /// Top plug-in, host thread: the load or undo document running moves only parameter values
+    /// (its set-up is kept).
+    bool m_loadKeepsSetup = false;
+
     void OnListRebuilding(const YPluginEventArgs&);
     void OnListRebuilt(const YPluginEventArgs&);
     void OnSetupDone(const YPluginEventArgs&) { SetupGUI(); }

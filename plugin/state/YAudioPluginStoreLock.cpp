@@ -102,20 +102,6 @@ private:
     YAudioPlugin* m_top;
 };
 
-/// Sets whether the load keeps the set-up in force for a scope; the old mark comes back at its end.
-class KeepSetupScope
-{
-public:
-    KeepSetupScope(bool& mark, bool keep) noexcept : m_mark(mark), m_old(mark) { m_mark = keep; }
-    ~KeepSetupScope() { m_mark = m_old; }
-    KeepSetupScope(const KeepSetupScope&) = delete;
-    KeepSetupScope& operator=(const KeepSetupScope&) = delete;
-
-private:
-    bool& m_mark;
-    bool m_old;
-};
-
 } // namespace
 
 YAudioPlugin* YAudioPlugin::GetTopPlugin() noexcept

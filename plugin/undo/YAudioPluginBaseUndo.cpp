@@ -8,10 +8,12 @@
 #include "platform/time/YMillisecondClock.h"
 #include "plugin/YAudioPluginInterface.h"
 #include "plugin/YParameterOrderDeferral.h"
+#include "plugin/state/YValuesOnlyChange.h"
 #include "runtime/xml/YStoreContext.h"
 
 #include <atomic>
 #include <cmath>
+#include <optional>
 
 std::atomic<int32_t> YAudioPluginBase::s_undoSuppress{0};
 
@@ -255,6 +257,15 @@ void YAudioPluginBase::ApplyUndoStep(YUndoStep& step)
         return;
     }
     YXMLNode& document = step.GetDocument();
+    // A document that moves only parameter values keeps the set-up in force, and the signal in the
+    // chain's delays, as such a load does: the values reach the processing with the next block.
+    std::optional<KeepSetupScope> valuesOnly;
+    if (GetParentPlugin() == nullptr)
+    {
+        YXMLNode held(nullptr, YString::FromLiteral("settings"));
+        Store(YStoreContext{YStoreContext::kSave, &held});
+        valuesOnly.emplace(m_loadKeepsSetup, ChangesOnlyParameterValues(held, document));
+    }
     // Parameters kept out of undo snapshots hold their values while an undo document loads.
     document.SetDocumentFlags(static_cast<uint8_t>(document.GetDocumentFlags() | YXMLNode::kPresetDocument));
     // The host hears of the step once the locks below are released.
@@ -272,6 +283,7 @@ void YAudioPluginBase::ApplyUndoStep(YUndoStep& step)
             // The step's one set-up is ResendAfterLoad's, after the whole store and under the
             // same locks, so no block runs on a state loaded but not set up.
             const SetupAfterLoadScope setupAfter(*this, true);
+            SetParametersChanged(true);
             Store(YStoreContext{0, &document});
         }
         ResendAfterLoad();

@@ -11,6 +11,7 @@
 #include <atomic>
 #include <functional>
 #include <thread>
+#include <vector>
 
 namespace
 {
@@ -357,6 +358,70 @@ TEST_F(StateChunkTest, ALoadSetsUpOnlyWhenItChangesMoreThanValues)
         EXPECT_EQ(plugin->m_channelModeSetting, 0) << c.name;
     }
 }
+// An undo document is set up as a load is: again only when it changes more than parameter values.
+// A step of values alone keeps the set-up, and its values reach the processing with the next block.
+TEST(YAudioPluginUndoDocumentTest, SetsUpOnlyWhenItChangesMoreThanValues)
+{
+    /// Stores a setting of its own after the core's, and notes the gain each update reads.
+    class UpdatingPlugin : public YStatePlugin
+    {
+    public:
+        void Store(const YStoreContext& context) override
+        {
+            YStatePlugin::Store(context);
+            const YHashedName key = YHashedName::FromLiteral("Shape");
+            if (context.IsSaving())
+                context.m_node->SetAttribute(key, YVariant(shape));
+            else if (context.m_node->HasAttribute(key))
+                shape = context.m_node->GetAttribute().GetInt();
+        }
+        void UpdateParameters() override { updatedGain = gain.GetNormalized(); }
+        int32_t shape = 0;
+        double updatedGain = -1.0;
+    };
+    YRecordingAdapter adapter;
+    auto* plugin = new UpdatingPlugin;
+    adapter.AttachPlugin(plugin, YString("Host"));
+    adapter.SetSampleRate(48000.0);
+    adapter.SetChannelCounts(2, 2);
+    adapter.SetupPlugin(false);
+    plugin->m_options.sleepOnSilence = 0;
+    plugin->gain.SetNormalized(0.25);
+    const struct
+    {
+        const char* name;
+        std::function<void(UpdatingPlugin&)> change;
+        bool setsUp;
+    } cases[] = {
+        {"the same state", [](UpdatingPlugin&) {}, false},
+        {"values moved", [](UpdatingPlugin& p) { p.gain.SetNormalized(0.5); p.mix.SetNormalized(0.1); }, false},
+        {"a setting", [](UpdatingPlugin& p) { p.shape = 3; }, true},
+        {"a setting and values", [](UpdatingPlugin& p) { p.shape = 2; p.gain.SetNormalized(0.75); }, true},
+    };
+    std::vector<float> in[2] = {std::vector<float>(64, 0.25f), std::vector<float>(64, 0.25f)};
+    std::vector<float> out[2] = {std::vector<float>(64), std::vector<float>(64)};
+    float* inputs[2] = {in[0].data(), in[1].data()};
+    float* outputs[2] = {out[0].data(), out[1].data()};
+    for (const auto& c : cases)
+    {
+        plugin->ClearUndoHistory();
+        plugin->UndoStoreSettings(true);
+        c.change(*plugin);
+        plugin->UndoStoreSettings(true);
+        // Back to the newest snapshot first, then the step under test loads the first.
+        plugin->Undo();
+        adapter.ProcessAudio(inputs, outputs, 64);
+        const int32_t before = plugin->setups;
+        plugin->updatedGain = -1.0;
+        plugin->Undo();
+        EXPECT_EQ(plugin->setups > before, c.setsUp) << c.name;
+        EXPECT_DOUBLE_EQ(plugin->gain.GetNormalized(), 0.25) << c.name;
+        EXPECT_EQ(plugin->shape, 0) << c.name;
+        adapter.ProcessAudio(inputs, outputs, 64);
+        EXPECT_DOUBLE_EQ(plugin->updatedGain, 0.25) << c.name;
+    }
+}
+
 TEST_F(StateChunkTest, AFailedSaveIsReportedAndWritesNothing)
 {
     class Failing : public YStatePlugin
