@@ -4,6 +4,7 @@
 #include "kernels/detail/YKernelColumns.h"
 #include "kernels/detail/YKernelForms.h"
 #include "platform/cpu/YCpuProbe.h"
+#include "tests/kernels/detail/KernelCurveParams.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -23,18 +24,6 @@ using namespace KernelTest;
 
 namespace
 {
-
-constexpr YCurveLinearParams kLinear{9.0, 0.25, -1.5};
-constexpr YCurveQuadraticParams kQuadratic{0.7, -1.25, 0.125};
-constexpr YCurveSqrtQuadraticParams kSqrtQuadratic{0.5, -0.75, 0.2, 0, 99.0, 0.1, 0.3, 1.7, 0.9};
-constexpr YCurveCubicParams kCubic{-0.4, 0.3, 1.1, -0.05};
-constexpr YCurveOffsetPolyParams kOffsetPoly{0.3, 0.05, -0.2, 0.6, 1.2, -0.1};
-constexpr YCurveTwoSidedParams kTwoSided{{0.3, 0.05, -0.2, 0.6, 1.2, -0.1}, {-0.2, -0.1, 0.4, -0.3, 0.8, 0.5}, 0.25};
-constexpr YCurvePowerParams kPower{0.5, 0.8, -0.25, 1.5, 1.7, 0.6};
-constexpr YCurvePowerTwoSidedParams kPowerTwoSided{{0.5, 0.8, -0.25, 1.5, 1.7, 0.6}, {1.0, 0.4, 0.1, -0.9, 2.5, 1.3}, 0.1};
-constexpr YCurvePeriodicParams kPeriodic{9.0, 0.15, -0.3, 0.8, 3.7, 2.9};
-// Positions far enough from the start that the scaled offset leaves the 32-bit range.
-constexpr YCurvePeriodicParams kPeriodicHuge{9.0, 0.0, 0.5, -0.25, 3e9, 1.5e9};
 
 // A curve kernel run on a copy of the same data by each variant; every form computes the same
 // operations in the same order without fused multiply-add, so the outputs agree exactly.
