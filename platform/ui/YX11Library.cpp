@@ -96,6 +96,8 @@ bool LoadRandr(YX11RandrLibrary& x)
     take(x.QueryVersion, "XRRQueryVersion");
     take(x.GetMonitors, "XRRGetMonitors");
     take(x.FreeMonitors, "XRRFreeMonitors");
+    take(x.SelectInput, "XRRSelectInput");
+    take(x.UpdateConfiguration, "XRRUpdateConfiguration");
     return take.Complete();
 }
 

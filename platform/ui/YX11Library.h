@@ -72,8 +72,9 @@ struct YX11RenderLibrary
     decltype(&::XRenderCreateCursor) CreateCursor;
 };
 
-/// The calls of libXrandr that list the monitors with their sizes in millimetres (RandR 1.5),
-/// loaded with the first connection; null without the library or those calls.
+/// The calls of libXrandr that list the monitors with their sizes in millimetres (RandR 1.5) and
+/// report changes of the server's layout, loaded with the first connection; null without the
+/// library or those calls.
 struct YX11RandrLibrary
 {
     static const YX11RandrLibrary* Get();
@@ -82,4 +83,6 @@ struct YX11RandrLibrary
     decltype(&::XRRQueryVersion) QueryVersion;
     decltype(&::XRRGetMonitors) GetMonitors;
     decltype(&::XRRFreeMonitors) FreeMonitors;
+    decltype(&::XRRSelectInput) SelectInput;
+    decltype(&::XRRUpdateConfiguration) UpdateConfiguration;
 };

@@ -2,6 +2,7 @@
 
 #include "platform/opengl/YWgl.h"
 #include "platform/ui/YX11Library.h"
+#include "platform/ui/YX11Monitors.h"
 #include "platform/windows/YHeadlessWindows.h"
 
 #include <algorithm>
@@ -81,6 +82,10 @@ struct ServerConnection
     uint64_t showings = 0;
     uint32_t dpi = 96;
     bool monitors = false; // the server lists its monitors with their sizes (RandR 1.5)
+    int randrEvents = 0;   // the first event number of RandR's, 0 without RandR
+    Atom workArea = 0, currentDesktop = 0;
+    /// The monitors last given to the headless windows.
+    std::vector<W::MonitorSetting> shownMonitors;
     /// The server went away (stopped, or the network to it dropped): nothing is sent on the
     /// connection any more, and it is let go once its last window is.
     bool broken = false;
@@ -285,19 +290,8 @@ uint32_t ReadDpi()
     return dpi;
 }
 
-// A monitor's density in dots per inch, in steps of 24 (the editor's scale steps of 25 %); 0 when
-// the server knows no size for it.
-uint32_t MonitorDensity(const XRRMonitorInfo& m)
-{
-    if (m.mwidth <= 0 || m.width <= 0)
-        return 0;
-    return static_cast<uint32_t>(std::lround(25.4 * m.width / m.mwidth / 24.0)) * 24u;
-}
-
-// The DPI at a point of the screen (or near it): the user's on the main monitor, and on another one as much
-// more or less as that monitor is denser or sparser than the main one (so that a window keeps its
-// size on the desk as it moves over), never under 96 unless the user chose less. The user's
-// wherever the server gives no monitor sizes.
+// The DPI at a point of the screen (or near it): that monitor's (`YX11Monitors::MonitorDpi`); the
+// user's wherever the server gives no monitor sizes.
 uint32_t DpiAt(int32_t x, int32_t y)
 {
     ServerConnection& c = C();
@@ -325,13 +319,27 @@ uint32_t DpiAt(int32_t x, int32_t y)
             atDistance = distance;
         }
     }
-    uint32_t dpi = c.dpi;
-    if (at != nullptr && main != nullptr && at != main)
-        if (const uint32_t here = MonitorDensity(*at), base = MonitorDensity(*main); here != 0 && base != 0)
-            dpi = static_cast<uint32_t>(std::clamp<long>(std::lround(static_cast<double>(c.dpi) * here / base),
-                                                         std::min<long>(c.dpi, 96), 960));
+    const uint32_t dpi = at != nullptr && main != nullptr ? YX11Monitors::MonitorDpi(*at, *main, c.dpi) : c.dpi;
     randr->FreeMonitors(monitors);
     return dpi;
+}
+
+// The headless windows' monitors become the server's, with the window manager's work area; set
+// again only when they changed, so that the monitors' handles stay while they do not.
+void ReadMonitors()
+{
+    ServerConnection& c = C();
+    std::vector<W::MonitorSetting> monitors = YX11Monitors::Read(c.display, c.root, c.monitors, c.dpi);
+    const auto same = [](const W::MonitorSetting& a, const W::MonitorSetting& b) {
+        const auto rect = [](const W::RECT& r, const W::RECT& q) {
+            return r.left == q.left && r.top == q.top && r.right == q.right && r.bottom == q.bottom;
+        };
+        return rect(a.rect, b.rect) && rect(a.work, b.work) && a.dpi == b.dpi && a.primary == b.primary;
+    };
+    if (monitors.empty() || std::equal(monitors.begin(), monitors.end(), c.shownMonitors.begin(), c.shownMonitors.end(), same))
+        return;
+    c.shownMonitors = monitors;
+    W::SetMonitors(monitors);
 }
 
 bool Open()
@@ -360,16 +368,30 @@ bool Open()
     c.popupMenuType = X11().InternAtom(c.display, "_NET_WM_WINDOW_TYPE_POPUP_MENU", False);
     s_previousHandler = X11().SetErrorHandler(&TakeError);
     Wakes().Make();
-    // The user's DPI setting, followed while the connection is open.
-    X11().SelectInput(c.display, c.root, PropertyChangeMask);
+    // The root window's properties (the user's DPI setting, the work area) and its size, which the
+    // server also reports when the monitors on it change, followed while the connection is open.
+    X11().SelectInput(c.display, c.root, PropertyChangeMask | StructureNotifyMask);
     c.dpi = ReadDpi();
     c.monitors = false;
+    c.randrEvents = 0;
     if (const YX11RandrLibrary* randr = YX11RandrLibrary::Get())
     {
         int event = 0, error = 0, major = 0, minor = 0;
         c.monitors = randr->QueryExtension(c.display, &event, &error) && randr->QueryVersion(c.display, &major, &minor) &&
                      (major > 1 || (major == 1 && minor >= 5));
+        // The server's layout, followed while the connection is open: screens, outputs and
+        // monitors that change.
+        if (c.monitors)
+        {
+            c.randrEvents = event;
+            randr->SelectInput(c.display, c.root,
+                               RRScreenChangeNotifyMask | RRCrtcChangeNotifyMask | RROutputChangeNotifyMask);
+        }
     }
+    // The window manager's work area, followed too.
+    c.workArea = X11().InternAtom(c.display, "_NET_WORKAREA", False);
+    c.currentDesktop = X11().InternAtom(c.display, "_NET_CURRENT_DESKTOP", False);
+    ReadMonitors();
     // A held key should come as the system's repeated key-downs and one key-up; where the server
     // refuses, the layer folds its release and press pairs (TakeKeyEvent).
     Bool granted = False;
@@ -401,6 +423,10 @@ void CloseWhenUnused()
         X11().CloseDisplay(c.display);
         c.display = nullptr;
         c.broken = false;
+        c.randrEvents = 0;
+        // Without a server the headless windows' own monitors hold again.
+        c.shownMonitors.clear();
+        W::SetMonitors({});
         // The handler before ours comes back, unless someone set another since.
         const XErrorHandler current = X11().SetErrorHandler(s_previousHandler);
         if (current != &TakeError)
@@ -587,11 +613,27 @@ void TakeConfigure(Embedded& e, const XConfigureEvent& c)
 
 void Take(XEvent& event)
 {
-    if (event.type == PropertyNotify && event.xproperty.window == C().root)
+    ServerConnection& c = C();
+    if (event.type == PropertyNotify && event.xproperty.window == c.root)
     {
         // The user changed a desktop setting; the windows' DPI timers follow a new DPI.
-        if (event.xproperty.atom == C().resourceManager)
-            C().dpi = ReadDpi();
+        if (event.xproperty.atom == c.resourceManager)
+            c.dpi = ReadDpi();
+        if (event.xproperty.atom == c.resourceManager || event.xproperty.atom == c.workArea ||
+            event.xproperty.atom == c.currentDesktop)
+            ReadMonitors();
+        return;
+    }
+    // The server's layout changed: its size, its outputs and CRTCs (RandR's events), or the
+    // monitors on it (a configure of the root window, the one event the server sends for a
+    // monitor set or deleted).
+    const bool rootConfigured = event.type == ConfigureNotify && event.xconfigure.window == c.root;
+    if (rootConfigured ||
+        (c.randrEvents != 0 && (event.type == c.randrEvents + RRScreenChangeNotify || event.type == c.randrEvents + RRNotify)))
+    {
+        if (c.randrEvents != 0)
+            YX11RandrLibrary::Get()->UpdateConfiguration(&event);
+        ReadMonitors();
         return;
     }
     Embedded* e = FindChild(event.xany.window);

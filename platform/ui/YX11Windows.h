@@ -22,6 +22,11 @@
 /// copied from the window's surface with `XPutImage`, and so are the OpenGL frames, which the
 /// GL binding reads back into the surface and hands to this layer as their presenter.
 ///
+/// While the connection is open, the headless windows' monitors are the server's (RandR's list,
+/// each with its part of the window manager's `_NET_WORKAREA` and its DPI, `YX11Monitors`), read
+/// again when the server's layout, the work area or the user's DPI changes; with the last window
+/// the headless windows' own monitors come back.
+///
 /// X errors of its connection (a window that went with the host's before we heard of it) are
 /// counted, never fatal; other connections' errors go on to the handler set before. A server that
 /// goes away (libX11 1.7 or later) marks the connection broken instead of ending the process: the

@@ -325,8 +325,9 @@ public:
         uint32_t dpi = 96;
         bool primary = false;
     };
-    /// Replaces the monitors (at least one; the first is primary when none says so). Initially
-    /// one 1920 x 1080 primary monitor at 96 DPI whose work area leaves 40 pixels at the bottom.
+    /// Replaces the monitors (at least one; the first is primary when none says so; none: the
+    /// initial ones again). Initially one 1920 x 1080 primary monitor at 96 DPI whose work area
+    /// leaves 40 pixels at the bottom; the X11 layer sets the server's while it is connected.
     static void SetMonitors(const std::vector<MonitorSetting>& monitors);
     /// Sets one monitor's DPI and sends WM_DPICHANGED to every visible top-level window on it.
     static void SetMonitorDpi(int32_t index, uint32_t dpi) noexcept;

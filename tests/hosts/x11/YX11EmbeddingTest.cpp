@@ -1,3 +1,5 @@
+#include "gui/menus/YMenu.h"
+#include "gui/menus/YMenuItem.h"
 #include "platform/ui/YX11Windows.h"
 #include "tests/editor/detail/YEditorBench.h"
 #include "tests/hosts/x11/detail/YX11TestHost.h"
@@ -11,6 +13,7 @@
 #include <X11/keysym.h>
 
 #include <string>
+#include <vector>
 
 // The editor in a real X server, embedded in the window of a host of our own as Linux hosts
 // embed editors: the host's window id is the editor's parent. What the host sees of it (its child
@@ -98,6 +101,53 @@ public:
     }
 
     Window Child(YPluginEditorWindow& window) { return YX11Windows::NativeWindow(desktop->Handle(window)); }
+
+    /// The server's screen as two monitors side by side: the main one on the left, 80 x 1024 at 96
+    /// dots per inch (21 mm wide, with the server's output), the right one 1200 x 1024 at 192 (159
+    /// mm, 192 dpi), wide enough for the editor at twice and three times its size; or the server's
+    /// own monitor of its output again.
+    void SetTwoMonitors(bool set)
+    {
+        Display* display = x11.GetDisplay();
+        const Window root = DefaultRootWindow(display);
+        const Atom left = XInternAtom(display, "BRV-LEFT", False), right = XInternAtom(display, "BRV-RIGHT", False);
+        if (!set)
+        {
+            int count = 0;
+            XRRMonitorInfo* monitors = XRRGetMonitors(display, root, False, &count);
+            for (int i = 0; i < count; ++i)
+                if (monitors[i].name == left || monitors[i].name == right)
+                    XRRDeleteMonitor(display, root, monitors[i].name);
+            XRRFreeMonitors(monitors);
+            XSync(display, False);
+            return;
+        }
+        XRRScreenResources* resources = XRRGetScreenResources(display, root);
+        ASSERT_NE(resources, nullptr);
+        ASSERT_GE(resources->noutput, 1);
+        XRRMonitorInfo* monitor = XRRAllocateMonitor(display, 1);
+        *monitor->outputs = resources->outputs[0];
+        monitor->name = left;
+        monitor->primary = True;
+        monitor->x = 0;
+        monitor->y = 0;
+        monitor->width = 80;
+        monitor->height = 1024;
+        monitor->mwidth = 21;
+        monitor->mheight = 271;
+        XRRSetMonitor(display, root, monitor);
+        monitor->name = right;
+        monitor->primary = False;
+        monitor->noutput = 0;
+        monitor->x = 80;
+        monitor->width = 1200;
+        monitor->mwidth = 159;
+        monitor->mheight = 136;
+        XRRSetMonitor(display, root, monitor);
+        XRRFreeMonitors(monitor);
+        XRRFreeScreenResources(resources);
+        XSync(display, False);
+    }
 
     YX11TestHost x11;
 };
@@ -410,51 +460,6 @@ public:
         Pump();
     }
 
-    /// The server's screen as two monitors side by side, each 640 x 1024: the main one on the left
-    /// at 96 dots per inch (169 mm wide, with the server's output), the right one at 192 (85 mm,
-    /// 191 dpi); or the server's own monitor of its output again.
-    void SetTwoMonitors(bool set)
-    {
-        Display* display = x11.GetDisplay();
-        const Window root = DefaultRootWindow(display);
-        const Atom left = XInternAtom(display, "BRV-LEFT", False), right = XInternAtom(display, "BRV-RIGHT", False);
-        if (!set)
-        {
-            int count = 0;
-            XRRMonitorInfo* monitors = XRRGetMonitors(display, root, False, &count);
-            for (int i = 0; i < count; ++i)
-                if (monitors[i].name == left || monitors[i].name == right)
-                    XRRDeleteMonitor(display, root, monitors[i].name);
-            XRRFreeMonitors(monitors);
-            XSync(display, False);
-            return;
-        }
-        XRRScreenResources* resources = XRRGetScreenResources(display, root);
-        ASSERT_NE(resources, nullptr);
-        ASSERT_GE(resources->noutput, 1);
-        XRRMonitorInfo* monitor = XRRAllocateMonitor(display, 1);
-        *monitor->outputs = resources->outputs[0];
-        monitor->name = left;
-        monitor->primary = True;
-        monitor->x = 0;
-        monitor->y = 0;
-        monitor->width = 640;
-        monitor->height = 1024;
-        monitor->mwidth = 169;
-        monitor->mheight = 271;
-        XRRSetMonitor(display, root, monitor);
-        monitor->name = right;
-        monitor->primary = False;
-        monitor->noutput = 0;
-        monitor->x = 640;
-        monitor->mwidth = 85;
-        monitor->mheight = 136;
-        XRRSetMonitor(display, root, monitor);
-        XRRFreeMonitors(monitor);
-        XRRFreeScreenResources(resources);
-        XSync(display, False);
-    }
-
     /// The desktop's resource database on the root window, asking for 144 dots per inch, or none.
     void SetXftDpi144(bool set)
     {
@@ -546,6 +551,25 @@ public:
         const int32_t cellWidth = right + 1, cellHeight = bottom + 1;
         const int32_t columns = std::max(1, (menu.GetWidth() + cellWidth / 2) / cellWidth);
         return {cellWidth * (row % columns) + cellWidth / 2, cellHeight * (row / columns) + cellHeight / 2};
+    }
+
+    /// The user's side of "Paste settings" with nothing of ours on the clipboard: once the
+    /// settings menu is shown, a click on that row, and the error dialog it opens (0 when none
+    /// came, the menu closed then).
+    static Window ChoosePasteSettings(YX11User& u)
+    {
+        const Window menu = u.WaitForTopLevel(true);
+        if (menu == 0)
+            return 0;
+        int x = 0, y = 0;
+        u.RootPlace(menu, x, y);
+        YX11User::Sleep(300);
+        const YPoint row = RowMiddle(u.Screenshot(menu), 6); // "Paste settings"
+        u.Click(x + row.x, y + row.y);
+        const Window dialog = u.WaitForTopLevel(false);
+        if (dialog == 0)
+            u.Key(XK_Escape);
+        return dialog;
     }
 
     YX11User user;
@@ -655,25 +679,15 @@ TEST_F(YX11PopupTest, AnErrorDialogIsATransientWindowOfTheHostsWindowAndItsButto
     YBitmap picture;
     bool hidden = false;
     user.Start([&](YX11User& u) {
-        const Window menu = u.WaitForTopLevel(true);
-        if (menu == 0)
-            return;
-        int x = 0, y = 0;
-        u.RootPlace(menu, x, y);
-        YX11User::Sleep(300);
-        const YPoint row = RowMiddle(u.Screenshot(menu), 6); // "Paste settings"
-        u.Click(x + row.x, y + row.y);
-        dialog = u.WaitForTopLevel(false);
+        dialog = ChoosePasteSettings(u);
         if (dialog == 0)
-        {
-            u.Key(XK_Escape);
             return;
-        }
         name = u.TextProperty(dialog, "_NET_WM_NAME");
         transientFor = u.Property(dialog, "WM_TRANSIENT_FOR");
         YX11User::Sleep(300);
         picture = u.Screenshot(dialog);
         const XWindowAttributes a = u.Attributes(dialog);
+        int x = 0, y = 0;
         u.RootPlace(dialog, x, y);
         // Its one button, "OK", in the middle of the row at its bottom.
         u.Click(x + a.width / 2, y + a.height - 20);
@@ -832,4 +846,177 @@ TEST_F(YX11EmbeddingTest, AnImageCursorShowsItsPixelsOverTheEditor)
         shown.push_back(p & 0xFFFFFFFFu);
     EXPECT_EQ(shown, expected);
     W::DestroyCursor(cursor);
+}
+
+/// A window manager's work area on the server's 1280 x 1024 screen: a panel of 24 rows at the top
+/// and one below 724, which the editor, its menus and its dialogs keep to.
+class YX11WorkAreaTest : public YX11PopupTest
+{
+public:
+    static constexpr int32_t kTop = 24, kBottom = 724;
+
+    void SetUp() override
+    {
+        YX11PopupTest::SetUp();
+        if (IsSkipped())
+            return;
+        SetWorkArea(true);
+    }
+    void TearDown() override
+    {
+        if (x11.HasDisplay())
+        {
+            SetWorkArea(false);
+            SetTwoMonitors(false);
+        }
+        YX11PopupTest::TearDown();
+    }
+    /// `_NET_WORKAREA` of the one desktop on the root window, as a window manager sets it, or none.
+    void SetWorkArea(bool set)
+    {
+        Display* display = x11.GetDisplay();
+        const Atom property = XInternAtom(display, "_NET_WORKAREA", False);
+        const long area[] = {0, kTop, 1280, kBottom - kTop};
+        if (set)
+            XChangeProperty(display, DefaultRootWindow(display), property, XA_CARDINAL, 32, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(area), 4);
+        else
+            XDeleteProperty(display, DefaultRootWindow(display), property);
+        XSync(display, False);
+    }
+    /// The headless windows' work area at a point of the screen.
+    static W::RECT WorkAreaAt(int32_t x, int32_t y)
+    {
+        W::MONITORINFO info{};
+        W::GetMonitorInfoW(W::MonitorFromPoint(W::POINT{x, y}, W::MONITOR_DEFAULTTONEAREST), &info);
+        return info.rcWork;
+    }
+    /// Whether a top-level window of the server lies within the work area.
+    ::testing::AssertionResult WithinTheWorkArea(Window w, const char* what)
+    {
+        int x = 0, y = 0;
+        user.RootPlace(w, x, y);
+        const XWindowAttributes a = user.Attributes(w);
+        if (x >= 0 && y >= kTop && x + a.width <= 1280 && y + a.height <= kBottom)
+            return ::testing::AssertionSuccess();
+        return ::testing::AssertionFailure() << what << " at " << x << "," << y << ", " << a.width << " x " << a.height;
+    }
+};
+
+TEST_F(YX11WorkAreaTest, TheEditorItsLongMenusAndItsDialogsKeepToTheServersWorkArea)
+{
+    // The stored size asks 1600 x 800, more than the 1280 x 700 of the work area: the editor
+    // keeps the design's aspect within it.
+    YProductHost& host = MakeHost(kRoot, kGui);
+    host.product->m_editorWidth = 1600;
+    host.product->m_editorHeight = 800;
+    YPluginEditorWindow* window = OpenInX11(host);
+    ASSERT_NE(window, nullptr);
+    Settle();
+    const W::RECT work = WorkAreaAt(100, 100);
+    EXPECT_EQ(work.top, kTop);
+    EXPECT_EQ(work.bottom, kBottom);
+    EXPECT_EQ(work.right, 1280);
+    EXPECT_EQ(window->GetWidth(), 1280);
+    EXPECT_EQ(window->GetHeight(), 640);
+    EXPECT_EQ(x11.Attributes(Child(*window)).width, 1280);
+    EXPECT_EQ(x11.Attributes(Child(*window)).height, 640);
+    EXPECT_EQ(host.product->m_editorWidth, 1600) << "the screen's size is not the user's";
+
+    // A menu of 120 rows opened low on the screen stays within the work area.
+    x11.MoveTo(260, 600);
+    Settle();
+    Window menuWindow = 0;
+    ::testing::AssertionResult menuFits = ::testing::AssertionFailure() << "no menu";
+    user.Start([&](YX11User& u) {
+        menuWindow = u.WaitForTopLevel(true);
+        if (menuWindow == 0)
+            return;
+        YX11User::Sleep(300);
+        menuFits = WithinTheWorkArea(menuWindow, "the menu");
+        YX11TestHost::Save(u.Screenshot(menuWindow), "x11-long-menu");
+        u.Key(XK_Escape);
+    });
+    {
+        YMenu menu(window, YString("LongMenu"));
+        for (int32_t i = 0; i < 120; ++i)
+            menu.AddItem(new YMenuItem(YString(("Row " + std::to_string(i + 1)).c_str()), YString(), -1, uint64_t(i)));
+        menu.Run();
+    }
+    user.Join();
+    ASSERT_NE(menuWindow, 0u) << "no menu window came on the screen";
+    EXPECT_TRUE(menuFits);
+
+    // The error dialog of "Paste settings", its host's window low on the screen: within the
+    // work area too.
+    XMoveWindow(x11.GetDisplay(), x11.window, 40, 560);
+    XSync(x11.GetDisplay(), False);
+    Settle();
+    Window dialog = 0;
+    ::testing::AssertionResult dialogFits = ::testing::AssertionFailure() << "no dialog";
+    user.Start([&](YX11User& u) {
+        dialog = ChoosePasteSettings(u);
+        if (dialog == 0)
+            return;
+        YX11User::Sleep(300);
+        dialogFits = WithinTheWorkArea(dialog, "the dialog");
+        u.Key(XK_Escape);
+        if (!u.WaitUntilHidden(dialog))
+        {
+            const XWindowAttributes a = u.Attributes(dialog);
+            int x = 0, y = 0;
+            u.RootPlace(dialog, x, y);
+            u.Click(x + a.width / 2, y + a.height - 20);
+        }
+    });
+    RightClickTheBackground();
+    user.Join();
+    ASSERT_NE(dialog, 0u) << "no dialog window came on the screen";
+    EXPECT_TRUE(dialogFits);
+}
+
+TEST_F(YX11WorkAreaTest, TheMonitorsFollowTheServersLayoutWhileTheEditorIsOpen)
+{
+    YProductHost& host = MakeHost(kRoot, kGui);
+    YPluginEditorWindow* window = OpenInX11(host);
+    ASSERT_NE(window, nullptr);
+    Settle();
+    W::MONITORINFO info{};
+    ASSERT_TRUE(W::GetMonitorInfoW(W::MonitorFromPoint(W::POINT{1000, 100}, W::MONITOR_DEFAULTTONEAREST), &info));
+    EXPECT_EQ(info.rcMonitor.left, 0);
+    EXPECT_EQ(info.rcMonitor.right, 1280);
+    EXPECT_EQ(info.rcMonitor.bottom, 1024);
+
+    // Two monitors come (80 and 1200 wide): the right one is a monitor of its own, with its part
+    // of the work area and twice the main one's density.
+    SetTwoMonitors(true);
+    ASSERT_TRUE(YX11TestHost::Until([&] { Pump(); }, [&] {
+        W::MONITORINFO right{};
+        return W::GetMonitorInfoW(W::MonitorFromPoint(W::POINT{1000, 100}, W::MONITOR_DEFAULTTONEAREST), &right) &&
+               right.rcMonitor.left == 80;
+    })) << "the monitors did not follow the server's";
+    const W::HMONITOR right = W::MonitorFromPoint(W::POINT{1000, 100}, W::MONITOR_DEFAULTTONEAREST);
+    ASSERT_TRUE(W::GetMonitorInfoW(right, &info));
+    EXPECT_EQ(info.rcMonitor.right, 1280);
+    EXPECT_EQ(info.rcWork.left, 80);
+    EXPECT_EQ(info.rcWork.top, kTop);
+    EXPECT_EQ(info.rcWork.bottom, kBottom);
+    EXPECT_EQ(info.dwFlags, 0u);
+    using DpiForMonitor = int32_t (*)(W::HMONITOR, int32_t, uint32_t*, uint32_t*);
+    const auto dpiForMonitor =
+        reinterpret_cast<DpiForMonitor>(W::GetProcAddress(W::GetModuleHandleA("SHCore.dll"), "GetDpiForMonitor"));
+    ASSERT_NE(dpiForMonitor, nullptr);
+    uint32_t dpiX = 0, dpiY = 0;
+    ASSERT_EQ(dpiForMonitor(right, 0, &dpiX, &dpiY), 0);
+    EXPECT_EQ(dpiX, 192u);
+    ASSERT_EQ(dpiForMonitor(W::MonitorFromPoint(W::POINT{40, 100}, W::MONITOR_DEFAULTTONEAREST), 0, &dpiX, &dpiY), 0);
+    EXPECT_EQ(dpiX, 96u);
+
+    // Back to one monitor.
+    SetTwoMonitors(false);
+    ASSERT_TRUE(YX11TestHost::Until([&] { Pump(); }, [&] {
+        W::MONITORINFO whole{};
+        return W::GetMonitorInfoW(W::MonitorFromPoint(W::POINT{1000, 100}, W::MONITOR_DEFAULTTONEAREST), &whole) &&
+               whole.rcMonitor.left == 0;
+    }));
 }
