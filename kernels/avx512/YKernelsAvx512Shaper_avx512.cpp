@@ -15,8 +15,10 @@
 // quotients against the inputs one sample before, a held input (within 1e-10 of the one before)
 // taking the unit curve at the midpoint of the two, then the gain, the even-harmonic term, the mix
 // and the clamp on eight float lanes; a step with a NaN input and the last seven or fewer samples
-// go to the SSE2 and AVX2 kernels. Every sample gets the SSE2 form's bits. The sine and rational
-// families keep their AVX2 antialiased kernels, whose every lane calls the library anyway.
+// take the same operations one sample at a time. Every quotient and the memory are the SSE2
+// form's bits; the mix is this column's own, two fused steps fma(fma(m m, even, g - x), mix, x).
+// The sine and rational families keep their AVX2 antialiased kernels, whose every lane calls the
+// library anyway.
 //
 // Only the kernel table and the tests' emulated column call in here; the helpers have internal
 // linkage and the other forms are reached through out-of-line functions only.
@@ -300,19 +302,55 @@ Y_LANES_INLINE __m512d AntiderivativeLanes(__m512d u, __m512d x)
     }
 }
 
+// The antialiased samples of a family one at a time, from and into the memory (u, f, y): each
+// quotient with the operations of YShaperMath::AntialiasedQuotient (written out here: that inline
+// function has external linkage, and a copy emitted from this file could serve the baseline's
+// callers), the output gain, then the mix with the even-harmonic term in two fused steps,
+// fma(fma(m m, even, g - x), mix, x) with m = min(|g|, |g - x|), and the clamp (NaN as 0).
+template <int32_t F>
+void AntialiasedSamples(const YWaveShaper* s, double& u, double& f, double& y, const float* input, float* output,
+                        int32_t count)
+{
+    const float inputGain = s->m_applyInputGain ? s->m_inputGain : 1.0f;
+    const bool applyGain = s->m_applyInputGain;
+    const bool clamp = s->m_clampOutput;
+    const float gain = s->m_outputGain;
+    const float mix = s->m_mix;
+    const float even = s->m_evenHarmonics;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const float x = applyGain ? input[i] * inputGain : input[i];
+        const double un = static_cast<double>(x) * kUnitScale[F];
+        if (un == un)
+        {
+            const double fn = Antiderivative<F>(un, std::fabs(x) <= 1.0f);
+            const double du = un - u;
+            y = std::fabs(du) > 1e-10 ? (fn - f) / du : UnitCurve<F>(0.5 * (un + u));
+            u = un;
+            f = fn;
+        }
+        const float g = static_cast<float>(y) * gain;
+        const float diff = g - x;
+        const float m = std::fmin(std::fabs(g), std::fabs(diff));
+        float out = std::fma(std::fma(m * m, even, diff), mix, x);
+        if (clamp)
+            out = out != out ? 0.0f : std::fmax(std::fmin(out, 1.0f), -1.0f);
+        output[i] = out;
+    }
+}
+
 // The antialiased kernel of a family: eight samples a step, the antiderivative of each step's
 // scaled inputs at once and the difference quotients against the inputs one sample before them
-// in double, then the output gain, the mix with the even-harmonic term and the clamp on eight
-// float lanes, every lane with the SSE2 form's operations in their order. An input held within
-// 1e-10 of the one before takes the unit curve at the midpoint of the two, the shape's own value,
-// as in every form. A step with a NaN input (which leaves the memory as it was) is the SSE2
-// form's, the last seven or fewer samples the AVX2 form's.
+// in double, then the output gain, the mix with the even-harmonic term in two fused steps and the
+// clamp on eight float lanes. An input held within 1e-10 of the one before takes the unit curve at
+// the midpoint of the two, the shape's own value, as in every form. A step with a NaN input (which
+// leaves the memory as it was) and the last seven or fewer samples go one at a time
+// (AntialiasedSamples), with the same bits as the lanes.
 template <int32_t F>
 void AntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const float* input, float* output, int32_t frames)
 {
     if (frames <= 0)
         return;
-    const YShaperBlockKernel sse2 = YKernelsSse2::SelectShaperKernel(true, false, false, F);
     const bool applyGain = s->m_applyInputGain;
     const bool clamp = s->m_clampOutput;
     const __m256 inputGain = _mm256_set1_ps(applyGain ? s->m_inputGain : 1.0f);
@@ -337,11 +375,11 @@ void AntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const f
         const __m512d un = _mm512_mul_pd(xd, scale);
         if (_mm512_cmp_pd_mask(un, un, _CMP_UNORD_Q) != 0)
         {
-            YShaperChannelState memory{FirstLane(u), FirstLane(f), y};
-            sse2(s, &memory, input + i, output + i, 8);
-            u = _mm512_set1_pd(memory.m_u);
-            f = _mm512_set1_pd(memory.m_f);
-            y = memory.m_y;
+            double u0 = FirstLane(u);
+            double f0 = FirstLane(f);
+            AntialiasedSamples<F>(s, u0, f0, y, input + i, output + i, 8);
+            u = _mm512_set1_pd(u0);
+            f = _mm512_set1_pd(f0);
             continue;
         }
         const __m512d fn = AntiderivativeLanes<F>(un, xd);
@@ -363,12 +401,12 @@ void AntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const f
                     lanes[j] = UnitCurve<F>(0.5 * (now[j] + then[j]));
             q = _mm512_load_pd(lanes);
         }
-        // (g - x + m m e) mix + x with g the quotient as float times the gain and m = min(|g|, |g - x|)
-        // (the smaller of the two that is not NaN, as fmin picks).
+        // fma(fma(m m, e, g - x), mix, x) with g the quotient as float times the gain and
+        // m = min(|g|, |g - x|) (the smaller of the two that is not NaN, as fmin picks).
         const __m256 g = _mm256_mul_ps(_mm512_cvtpd_ps(q), gain);
         const __m256 diff = _mm256_sub_ps(g, x);
         const __m256 m = _mm256_min_ps(_mm256_andnot_ps(signBit, diff), _mm256_andnot_ps(signBit, g));
-        __m256 out = _mm256_add_ps(_mm256_mul_ps(_mm256_add_ps(diff, _mm256_mul_ps(_mm256_mul_ps(m, m), even)), mix), x);
+        __m256 out = _mm256_fmadd_ps(_mm256_fmadd_ps(_mm256_mul_ps(m, m), even, diff), mix, x);
         if (clamp)
         {
             // NaN as 0, then at most 1, then at least -1, as the Clamp slot does.
@@ -380,11 +418,12 @@ void AntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const f
         f = _mm512_permutexvar_pd(last, fn);
         y = FirstLane(_mm512_permutexvar_pd(last, q));
     }
-    state->m_u = FirstLane(u);
-    state->m_f = FirstLane(f);
+    double u0 = FirstLane(u);
+    double f0 = FirstLane(f);
+    AntialiasedSamples<F>(s, u0, f0, y, input + i, output + i, frames - i);
+    state->m_u = u0;
+    state->m_f = f0;
     state->m_y = y;
-    if (i < frames)
-        YKernelsAvx2::SelectShaperKernel(true, false, false, F)(s, state, input + i, output + i, frames - i);
 }
 
 #define Y_SHAPER_ROW(F) {&Kernel<F, kPlain>, &Kernel<F, kFolded>, &Kernel<F, kThreshold>, &Kernel<F, kThresholdFolded>}

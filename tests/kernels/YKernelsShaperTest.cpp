@@ -255,13 +255,60 @@ std::vector<WideForm> WideForms()
     return forms;
 }
 
+// The AVX-512 column's own antialiased kernels: every family but the sine's and the rational's
+// (types 0 and 3), which keep the AVX2 kernels.
+bool Avx512HasItsOwnAntialiasedKernel(int32_t type)
+{
+    return type != 0 && type != 3;
+}
+
+// The AVX-512 column's antialiased kernel of family F done in scalar arithmetic: each quotient as
+// every form forms it, times the output gain, then the mix with the even-harmonic term in two fused
+// steps, fma(fma(m m, even, g - x), mix, x) with m = min(|g|, |g - x|), and the record's input gain
+// and clamp.
+template <int32_t F>
+void FusedMixAntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const float* input, float* output,
+                               int32_t frames)
+{
+    for (int32_t i = 0; i < frames; ++i)
+    {
+        const float x = YShaperMath::ReadInput(*s, input[i]);
+        const float g =
+            static_cast<float>(YShaperMath::AntialiasedQuotient<F>(x, state->m_u, state->m_f, state->m_y)) * s->m_outputGain;
+        const float diff = g - x;
+        const float m = std::fmin(std::fabs(g), std::fabs(diff));
+        output[i] = YShaperMath::WriteOutput(*s, std::fma(std::fma(m * m, s->m_evenHarmonics, diff), s->m_mix, x));
+    }
+}
+
+// FusedMixAntialiasedKernel of a shape type's family.
+YShaperBlockKernel FusedMixAntialiasedKernelOf(int32_t type)
+{
+    constexpr YShaperBlockKernel kKernels[YShaperMath::kFamilyCount] = {
+        &FusedMixAntialiasedKernel<YShaperMath::kSine>,       &FusedMixAntialiasedKernel<YShaperMath::kCubic>,
+        &FusedMixAntialiasedKernel<YShaperMath::kParabola>,   &FusedMixAntialiasedKernel<YShaperMath::kRational>,
+        &FusedMixAntialiasedKernel<YShaperMath::kTanh>,       &FusedMixAntialiasedKernel<YShaperMath::kRationalTangent>,
+        &FusedMixAntialiasedKernel<YShaperMath::kArctangent>};
+    return kKernels[YShaperMath::FamilyOf(type)];
+}
+
+// The kernel whose bits an antialiased kernel of a wide form gives: the SSE2 form's, but the
+// AVX-512 column's own kernels, which mix in fused steps.
+YShaperBlockKernel AntialiasedBitsOf(const WideForm& form, int32_t type)
+{
+    const bool avx512 = form.m_select != YKernelsAvx2::SelectShaperKernel;
+    return avx512 && Avx512HasItsOwnAntialiasedKernel(type) ? FusedMixAntialiasedKernelOf(type)
+                                                            : YKernelsSse2::SelectShaperKernel(true, false, false, type);
+}
+
 } // namespace
 
 // Held runs of every length up to six (zeros, values inside and beyond the curve's range, steps
 // below 1e-10), NaN and infinite samples inside runs, among noisy samples: the AVX2 and AVX-512
 // antialiased kernels take the midpoint's curve value for a held input lane by lane where the SSE2
-// form does it sample by sample, so they must meet its bits and memory on every split of the block.
-TEST(YKernelsShaperTest, WideAntialiasedKernelsGiveTheSse2FormsBitsOnHeldInputs)
+// form does it sample by sample, so they must meet its memory on every split of the block, and its
+// bits (the AVX-512 column's own kernels: those of its fused mix on the same quotients).
+TEST(YKernelsShaperTest, WideAntialiasedKernelsKeepTheSse2FormsQuotientsOnHeldInputs)
 {
     const std::vector<WideForm> forms = WideForms();
     if (forms.empty())
@@ -288,9 +335,9 @@ TEST(YKernelsShaperTest, WideAntialiasedKernelsGiveTheSse2FormsBitsOnHeldInputs)
             for (float mix : {1.0f, 0.6f})
             {
                 const YWaveShaper shaper = RecordFor(type, kVariants[4], mix, even);
-                const YShaperBlockKernel sse2 = YKernelsSse2::SelectShaperKernel(true, false, false, type);
                 for (const WideForm& form : forms)
                 {
+                    const YShaperBlockKernel sse2 = AntialiasedBitsOf(form, type);
                     const YShaperBlockKernel wide = form.m_select(true, false, false, type);
                     for (int32_t start : {0, 1, 2, 3, 5, 11})
                         for (int32_t n : Lengths())
@@ -726,7 +773,8 @@ bool DividesByTheEstimate(int32_t type)
 // approximated families (held to their bound above); the AVX-512 plain kernels do their own
 // arithmetic in their sixteen-lane steps (held to the lanes' bound of the AVX2 form's, and to the
 // bits of the computation they give by Avx512ColumnsLaneStepsGiveItsOwnArithmetic) and give the
-// AVX2 form's bits in the rest, the antialiased ones its bits throughout. Lengths 0 to 67 and
+// AVX2 form's bits in the rest, the antialiased ones its bits throughout (the column's own ones the
+// bits of their fused mix on the same quotients, FusedMixAntialiasedKernel). Lengths 0 to 67 and
 // longer, offsets 0 to 3, in place, NaN, infinities, denormals and signed zeros, the memory of the
 // antialiased kernels.
 TEST(YKernelsShaperTest, EveryLevelGivesTheBitsOfTheFormBelow)
@@ -743,7 +791,9 @@ TEST(YKernelsShaperTest, EveryLevelGivesTheBitsOfTheFormBelow)
                 for (const YWaveShaper& shaper : HarnessRecords(type, f))
                 {
                     const YShaperBlockKernel expectedKernel =
-                        below(f.m_antialiased, f.m_thresholdActive, f.m_folder, type);
+                        RunsAvx512Column(cap) && f.m_antialiased && Avx512HasItsOwnAntialiasedKernel(type)
+                            ? FusedMixAntialiasedKernelOf(type)
+                            : below(f.m_antialiased, f.m_thresholdActive, f.m_folder, type);
                     const YShaperBlockKernel kernel =
                         YKernels::SelectShaperKernel(f.m_antialiased, f.m_thresholdActive, f.m_folder, type);
                     for (int32_t n : Lengths())

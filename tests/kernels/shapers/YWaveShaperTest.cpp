@@ -471,11 +471,12 @@ std::vector<float> Drive(int32_t type, double threshold, bool antialias)
 } // namespace
 
 // The shaper set up and driven at each instruction level this processor has, the emulated AVX-512
-// column included, shapes every sample alike: the antialiased shapes to the AVX2 level's bits, the
-// others to them within the AVX-512 lanes' bound where that column's sixteen-lane steps do their
-// own arithmetic (its own sine, estimates and fused mix; the kernel tests hold their bits) and an
-// input is finite. The SSE2 level's bits differ only in the tanh and arctangent curves, whose AVX2
-// lanes approximate the library's functions.
+// column included, shapes every sample alike: the antialiased shapes to the AVX2 level's bits (the
+// AVX-512 column's own antialiased kernels, all but the sine's and the rational's, to within the
+// rounding of their fused mix), the others to them within the AVX-512 lanes' bound where that
+// column's steps do their own arithmetic (its own sine, estimates and fused mix; the kernel tests
+// hold their bits) and an input is finite. The SSE2 level's bits differ only in the tanh and
+// arctangent curves, whose AVX2 lanes approximate the library's functions.
 TEST(YWaveShaperTest, EveryLevelShapesAlike)
 {
     const std::vector<int32_t>& caps = KernelTest::LevelCaps();
@@ -512,6 +513,14 @@ TEST(YWaveShaperTest, EveryLevelShapesAlike)
                                     << "level " << cap << " type " << type << " threshold " << threshold << " i " << i
                                     << ": " << e << " " << a;
                             }
+                            continue;
+                        }
+                        if (type != 9 && type != 0 && type != 3 && !(std::isnan(e) && std::isnan(a)))
+                        {
+                            ASSERT_TRUE(KernelTest::UlpDistance(e, a) <= 4.0 ||
+                                        std::fabs(e - a) <= 1e-6f * std::max(1.0f, std::fabs(e)))
+                                << "level " << cap << " type " << type << " antialiased, i " << i << ": " << e << " "
+                                << a;
                             continue;
                         }
                         ASSERT_TRUE(std::memcmp(&e, &a, sizeof(float)) == 0 || (std::isnan(e) && std::isnan(a)))
