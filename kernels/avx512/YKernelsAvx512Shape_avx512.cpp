@@ -2,12 +2,14 @@
 // neighbours of a step fetched by gathers, then the AVX2 form's operations in the AVX2 form's
 // order on every lane, so that every sample gets the AVX2 form's bits: the SSE2 form's bits for
 // the reads and for the phase and value maps that are plain arithmetic (exact quotients, the
-// shared stages' comparisons), and the AVX2 form's vector exponential, logarithm, sine and cosine
-// (the same steps on sixteen lanes) for the power bends, the exponential bend, the sine, the
-// signed power and the cosine fades (types 2, 15, 11, 7, 22 and 5, 6, 9, 10). After the full steps
+// shared stages' comparisons), and the AVX2 form's vector exponential, logarithm and cosine (the
+// same steps on sixteen lanes) for the power bends, the exponential bend, the signed power and the
+// cosine fades (types 2, 15, 11, 22 and 5, 6, 9, 10). The ring modulation (type 7) is this
+// column's own: its sine argument fma(15 w, 2 pi x, 2 pi x), the lanes' sine ApproxSin, the
+// library's sine of the same argument for the samples taken one by one. After the full steps
 // the block's last groups of four (4, 8 or 12 samples) are one more step on a partly filled
 // register, read with the neighbours modulo the table size; the last (count mod 4) samples are
-// read one by one with the guard points, as in every form. The vector sine decides its overflow
+// read one by one with the guard points, as in every form. The vector cosine decides its overflow
 // rule per half of a register, so a step of sixteen lanes gives what two AVX2 steps of eight give.
 //
 // The phase ramp and the wavetable readers keep the 32-bit accumulator on sixteen integer lanes
@@ -18,6 +20,7 @@
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/detail/YShapeStages.h"
 
+#include <cmath>
 #include <cstring>
 
 #define YSHAPE512_INLINE [[gnu::always_inline]] inline
@@ -215,7 +218,14 @@ YSHAPE512_INLINE __m512 Third16(__m512 w, __m512 v2)
         return ValuePosition(v2, w, 2.0f);
 }
 
-// The final value on sixteen lanes.
+// The ring modulation's sine argument 2 pi x (1 + 15 w), formed as fma(15 w, 2 pi x, 2 pi x).
+YSHAPE512_INLINE __m512 RingArgument16(__m512 x, __m512 w)
+{
+    const __m512 turn = _mm512_mul_ps(Constant(kTwoPi), x);
+    return _mm512_fmadd_ps(_mm512_mul_ps(Constant(15.0f), w), turn, turn);
+}
+
+// The final value on sixteen lanes; the ring modulation (type 7) by this column's own lane sine.
 template <int32_t Type>
 YSHAPE512_INLINE __m512 Final16(__m512 x, __m512 w, __m512 v1, __m512 v2, __m512 v3)
 {
@@ -237,10 +247,7 @@ YSHAPE512_INLINE __m512 Final16(__m512 x, __m512 w, __m512 v1, __m512 v2, __m512
         return _mm512_mul_ps(v1, _mm512_fnmadd_ps(half, VectorCos(_mm512_mul_ps(Constant(6.2831855f), x)), half));
     }
     else if constexpr (Type == 7)
-    {
-        const __m512 turn = _mm512_mul_ps(Constant(kTwoPi), x);
-        return _mm512_mul_ps(v1, VectorSin(_mm512_fmadd_ps(_mm512_mul_ps(Constant(15.0f), w), turn, turn)));
-    }
+        return _mm512_mul_ps(v1, ApproxSin(RingArgument16(x, w)));
     else if constexpr (Type == 22)
     {
         // e = 20^(2w - 1), its reduction integer from log2 20; |v|^e with v's sign.
@@ -351,7 +358,14 @@ void Shape(const float* const* tableRef, float* dst, const float* phase, const f
         const float a = Read(table, FirstWith(Type, xi, wi, k), cubic, false);
         const float b = HasSecond(Type) ? Read(table, Second(Type, xi, wi, a), cubic, false) : 0.0f;
         const float c = HasThird(Type) ? Read(table, Third(Type, wi, b), cubic, false) : 0.0f;
-        dst[i] = FinalWith(Type, xi, wi, a, b, c, k);
+        if constexpr (Type == 7)
+        {
+            // The lanes' argument, the library's sine.
+            const float turn = kTwoPi * xi;
+            dst[i] = a * std::sin(std::fma(15.0f * wi, turn, turn));
+        }
+        else
+            dst[i] = FinalWith(Type, xi, wi, a, b, c, k);
     }
 }
 

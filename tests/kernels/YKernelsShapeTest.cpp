@@ -1,6 +1,8 @@
 #include "kernels/YKernelReference.h"
 #include "kernels/YKernels.h"
 #include "kernels/detail/YKernelForms.h"
+#include "kernels/detail/YShapeStages.h"
+#include "tests/kernels/detail/KernelLaneSine.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -165,9 +167,14 @@ double BendPhase(int type, double x, double w, double& error)
 
 // An approximated type's output against the SSE2 form's, sample by sample: both NaN, equal, or
 // apart by no more than the approximations' bound carried through the table read. A bend whose
-// base is negative has no power by the vector rule, and the read at a NaN phase is T[0].
+// base is negative has no power by the vector rule, and the read at a NaN phase is T[0]. The last
+// (n mod 4) samples, taken one by one, give the SSE2 form's bits, but in the AVX-512 column's own
+// ring modulation (ownRing: the library's sine of its own fused argument there, and in its lanes a
+// sine whose reduction holds only up to arguments of about 2^20; Avx512RingModulation holds its
+// bits).
 void ExpectWithinTheVectorBound(int type, const Table& table, bool cubic, const float* phase, const float* widths,
-                                int32_t shift, int32_t n, const float* sse2, const float* actual, const std::string& what)
+                                int32_t shift, int32_t n, const float* sse2, const float* actual, const std::string& what,
+                                bool ownRing = false)
 {
     const double slope = ReadSlope(table, cubic);
     double largest = 0.0;
@@ -179,7 +186,7 @@ void ExpectWithinTheVectorBound(int type, const Table& table, bool cubic, const 
     {
         const float e = sse2[i];
         const float a = actual[i];
-        if (i >= vectorLanes || std::bit_cast<uint32_t>(e) == std::bit_cast<uint32_t>(a))
+        if ((i >= vectorLanes && !ownRing) || std::bit_cast<uint32_t>(e) == std::bit_cast<uint32_t>(a))
         {
             if (std::bit_cast<uint32_t>(e) != std::bit_cast<uint32_t>(a))
             {
@@ -195,7 +202,7 @@ void ExpectWithinTheVectorBound(int type, const Table& table, bool cubic, const 
         {
             const double v = 2.0 * std::numbers::pi * x * (15.0 * w + 1.0);
             if (!(std::fabs(v) < 1048576.0))
-                ok = std::isnan(a) || std::fabs(a) <= largest;
+                ok = std::isnan(a) || std::fabs(a) <= largest || ownRing;
             else
                 ok = std::fabs(static_cast<double>(a) - e) <= largest * (std::fabs(v) + 2.0) * kVectorError + 1e-7;
         }
@@ -260,6 +267,36 @@ bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), sizeof(float) * a.size()) == 0;
 }
 
+// The AVX-512 column's ring modulation (type 7) of n samples into out: the read at each phase
+// (with the neighbours modulo the table size in the lane steps, with the guard points in the last
+// n mod 4) times the sine of fma(15 w, 2 pi x, 2 pi x): the lane sine in the steps of sixteen and
+// in the one step of the last groups of four, the library's sine in the rest.
+void Avx512RingModulation(const Table& table, bool cubic, const float* phase, const float* widths, int32_t shift,
+                          int32_t n, float* out)
+{
+    const int32_t full = n / 16 * 16;
+    const int32_t grouped = n & ~3;
+    float read[16], argument[16], sine[16];
+    for (int32_t start = 0; start < n; start += 16)
+    {
+        const int32_t lanes = std::min(16, n - start);
+        for (int32_t k = 0; k < lanes; ++k)
+        {
+            const int32_t i = start + k;
+            const float x = phase[i];
+            const float turn = YShapeStages::kTwoPi * x;
+            argument[k] = std::fma(15.0f * YShapeStages::WidthAt(widths, i, shift), turn, turn);
+            read[k] = YShapeStages::Read(*table.Ref(), x, cubic, i < grouped);
+        }
+        // A step's lanes: the full step's sixteen, or the last groups of four (the rest of the
+        // register holds phase 0, whose argument 0 changes no lane's guard).
+        const int32_t stepLanes = start < full ? 16 : grouped - start;
+        LaneSines(argument, sine, stepLanes);
+        for (int32_t k = 0; k < lanes; ++k)
+            out[start + k] = read[k] * (start + k < grouped ? sine[k] : std::sin(argument[k]));
+    }
+}
+
 // The reference, the SSE2 form and the table at every level this processor has, over periodic and
 // clamped tables, per-sample and block widths, both interpolations, offsets 0 to 3, in place (the
 // output block is the phase block) and phases and widths with specials: each against the
@@ -307,11 +344,24 @@ TEST_P(ShapeKernelForms, EveryFormMatchesTheReference)
                                             ASSERT_EQ(std::bit_cast<uint32_t>(sse2[k]), std::bit_cast<uint32_t>(actual[k])) << what;
                                         for (size_t k = static_cast<size_t>(offset + n); k < size; ++k)
                                             ASSERT_EQ(std::bit_cast<uint32_t>(sse2[k]), std::bit_cast<uint32_t>(actual[k])) << what;
+                                        const bool ownRing = RunsAvx512Column(cap) && s.type == 7;
                                         ExpectWithinTheVectorBound(s.type, table, (flag & 0xff) != 0, phase.data() + offset, w, shift, n,
-                                                                   sse2.data() + offset, actual.data() + offset, what);
+                                                                   sse2.data() + offset, actual.data() + offset, what, ownRing);
                                         // The AVX-512 column takes the AVX2 form's approximations on
-                                        // every lane, in the same groups, so it gives their bits.
-                                        if (RunsAvx512Column(cap))
+                                        // every lane, in the same groups, so it gives their bits; its
+                                        // ring modulation is its own computation.
+                                        if (ownRing)
+                                        {
+                                            std::vector<float> ring = inPlace ? phase : std::vector<float>(size, -7.0f);
+                                            Avx512RingModulation(table, (flag & 0xff) != 0, phase.data() + offset, w, shift, n,
+                                                                 ring.data() + offset);
+                                            for (size_t k = 0; k < size; ++k)
+                                                ASSERT_TRUE(std::bit_cast<uint32_t>(ring[k]) == std::bit_cast<uint32_t>(actual[k]) ||
+                                                            (std::isnan(ring[k]) && std::isnan(actual[k])))
+                                                    << what << " at " << k << ": the column's ring modulation " << ring[k]
+                                                    << " got " << actual[k];
+                                        }
+                                        else if (RunsAvx512Column(cap))
                                         {
                                             ASSERT_TRUE(SameBits(run(s.avx2), actual)) << what << ": the table against the AVX2 form's bits";
                                         }
