@@ -1,13 +1,18 @@
 // AVX-512 forms of the wave shaper's block kernels. The plain kernels of every family, in their
-// plain, folded and threshold variants, take sixteen samples a step, with the tests and blends on
-// lane masks; the last fifteen or fewer samples of a block go to the AVX2 kernel, which takes one
-// more step of eight where that many remain and hands the rest to the SSE2 kernel. The sixteen-lane
-// steps do this column's own arithmetic: quotients from the 14-bit reciprocal estimate refined by
-// one fused Newton step, the sine family's curve by this column's lane sine (ApproxSin), and the
-// mix with its even-harmonic term in two fused steps, fma(mix, fma(m m, even, y), x (1 - mix)).
-// Their curves' other operations are the AVX2 form's in its order, so these kernels agree with the
-// AVX2 form to a few units in the last place, and the native and the emulated column give the same
-// bits but where a quotient takes the estimate, whose low bits are the processor's.
+// plain, folded and threshold variants, take sixteen samples a step while sixteen remain, then one
+// step of eight and one of four where that many remain, with the tests and blends on lane masks,
+// then the last count mod 4 samples one at a time. They do this column's own arithmetic: the
+// products G = outputScale outputGain, k = inputScale (1 - threshold) and 1 - mix formed once per
+// block; the threshold's knee fused, fma(S, outputScale, threshold); each family's own lane
+// formulas (the lane sine ApproxSin, the cubic as fma(h, c, c + h), the parabola from fused
+// t = fms(., inputScale, 1), the rational and rational-tangent quotients with their scales inside,
+// the fused tanh and arctangent); quotients from the processor's reciprocal estimate, 14 bits in
+// the sixteen-lane steps, 12 bits in the eight- and four-lane ones, refined by one fused Newton
+// step; the mix with its even-harmonic term in two fused steps, fma(mix, fma(m m, even, y),
+// x (1 - mix)). The samples taken one at a time use the library's sine, tanh and arctangent, exact
+// quotients and the mix fma(fma(m m, even, y - x), mix, x). The native and the emulated column
+// give the same bits but where a sixteen-lane quotient takes the 14-bit estimate, whose low bits
+// are the processor's.
 //
 // The antialiased kernels of the cubic, parabola, hyperbolic tangent, rational tangent and
 // arctangent families take eight samples a step in double precision: the antiderivatives of the
@@ -28,6 +33,9 @@
 #include "kernels/shapers/YWaveShaper.h"
 #include "kernels/shapers/detail/YShaperMath.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace
 {
 
@@ -45,72 +53,85 @@ using YAvx512Math::SignBit;
 
 #define Y_LANES_INLINE [[gnu::always_inline]] inline
 
-// The processor's 14-bit reciprocal estimate on sixteen lanes.
+// The processor's reciprocal estimates: the 14-bit one in the sixteen-lane steps, the 12-bit one
+// (taken on the register's halves) in the eight- and four-lane steps.
+template <bool Wide>
 Y_LANES_INLINE __m512 Reciprocal(__m512 d)
 {
-    return _mm512_rcp14_ps(d);
+    if constexpr (Wide)
+        return _mm512_rcp14_ps(d);
+    else
+    {
+        const __m256 low = _mm256_rcp_ps(_mm512_castps512_ps256(d));
+        const __m256 high = _mm256_rcp_ps(_mm512_extractf32x8_ps(d, 1));
+        return _mm512_insertf32x8(_mm512_castps256_ps512(low), high, 1);
+    }
 }
 
 // numerator / denominator by the estimate r and one Newton-Raphson step: q0 = n r,
 // e = fma(d, q0, -n), q = fma(-e, r, q0).
+template <bool Wide>
 Y_LANES_INLINE __m512 Divide(__m512 numerator, __m512 denominator)
 {
-    const __m512 r = Reciprocal(denominator);
+    const __m512 r = Reciprocal<Wide>(denominator);
     const __m512 q0 = _mm512_mul_ps(numerator, r);
     return _mm512_fnmadd_ps(_mm512_fmsub_ps(denominator, q0, numerator), r, q0);
 }
 
-// The AVX2 form's tanh on sixteen lanes: an odd polynomial in |z| up to 0.625, above it
-// 1 - 2 / (1 + e^(2|z|)), 1 from |z| = 43.65 on; the sign of z; NaN stays NaN.
+// tanh: up to |z| = 0.625 the odd polynomial w + w^3 P(w^2), P's halves fused on w^2, w^4 and w^8;
+// above it 1 - 2 / (1 + e^(2w)), e^(2w) = 2^n (1 + p) with p the Taylor polynomial of e^r - 1 and
+// the quotient by the estimate and one Newton step; 1 from 2|z| = 87.3 (and beyond 44.4) on; the
+// sign of z; NaN stays NaN.
+template <bool Wide>
 Y_LANES_INLINE __m512 VectorTanh(__m512 z)
 {
     const __m512 w = Abs(z);
     const __m512 one = Constant(1.0f);
-    const __m512 q = _mm512_mul_ps(w, w);
-    const __m512 q2 = _mm512_mul_ps(q, q);
-    const __m512 p = _mm512_fmadd_ps(
-        Constant(-0.0057049887254834175f), _mm512_mul_ps(q2, q2),
-        _mm512_fmadd_ps(_mm512_fmadd_ps(Constant(0.0206390880048275f), q, Constant(-0.05373971536755562f)), q2,
-                        _mm512_fmadd_ps(Constant(0.13331441581249237f), q, Constant(-0.3333328068256378f))));
-    const __m512 small = _mm512_fmadd_ps(_mm512_mul_ps(w, q), p, w);
+    const __m512 w2 = _mm512_mul_ps(w, w);
+    const __m512 w4 = _mm512_mul_ps(w2, w2);
+    const __m512 w8 = _mm512_mul_ps(w4, w4);
+    __m512 lo = _mm512_fmadd_ps(Constant(0.13331441581249237f), w2, Constant(-0.3333328068256378f));
+    lo = _mm512_fmadd_ps(w8, Constant(-0.0057049887254834175f), lo);
+    const __m512 hi = _mm512_fmadd_ps(Constant(0.0206390880048275f), w2, Constant(-0.05373971536755562f));
+    const __m512 small = _mm512_fmadd_ps(_mm512_mul_ps(w, w2), _mm512_fmadd_ps(hi, w4, lo), w);
     const __m512 twoW = _mm512_add_ps(w, w);
     const __m512 n = YAvx512Math::Nearest(_mm512_mul_ps(w, Constant(2.885390043258667f)));
-    const __m512 r = _mm512_fmadd_ps(n, Constant(0.00021219444170128554f), _mm512_fnmadd_ps(n, Constant(0.693359375f), twoW));
+    __m512 r = _mm512_fmadd_ps(n, Constant(-0.693359375f), twoW);
+    r = _mm512_fmadd_ps(n, Constant(0.00021219444170128554f), r);
     const __m512 r2 = _mm512_mul_ps(r, r);
     const __m512 r4 = _mm512_mul_ps(r2, r2);
-    const __m512 series = _mm512_fmadd_ps(
-        r2,
-        _mm512_fmadd_ps(r4, _mm512_fmadd_ps(r, Constant(0.00019841270113829523f), Constant(0.0013888889225199819f)),
-                        _mm512_fmadd_ps(r2, _mm512_fmadd_ps(r, Constant(0.008333333767950535f), Constant(0.0416666679084301f)),
-                                        _mm512_fmadd_ps(r, Constant(0.1666666716337204f), Constant(0.5f)))),
-        r);
-    // n is a whole number (or out of range, where the lanes are replaced below): the truncating
-    // conversion gives the rounding one's integer.
-    const __m512 power =
-        _mm512_castsi512_ps(_mm512_slli_epi32(_mm512_add_epi32(_mm512_cvttps_epi32(n), _mm512_set1_epi32(127)), 23));
-    const __m512 denominator = _mm512_add_ps(one, _mm512_fmadd_ps(power, series, power));
-    const __m512 rho = Reciprocal(denominator);
-    const __m512 q0 = _mm512_mul_ps(Constant(-2.0f), rho);
-    const __m512 large = _mm512_add_ps(one, _mm512_fnmadd_ps(rho, _mm512_fmadd_ps(denominator, q0, Constant(2.0f)), q0));
+    const __m512 p1 = _mm512_fmadd_ps(Constant(0.1666666716337204f), r, Constant(0.5f));
+    __m512 p2 = _mm512_fmadd_ps(Constant(0.00019841270113829523f), r, Constant(0.0013888889225199819f));
+    p2 = _mm512_fmadd_ps(p2, r4, p1);
+    __m512 p3 = _mm512_fmadd_ps(Constant(0.008333333767950535f), r, Constant(0.0416666679084301f));
+    p3 = _mm512_fmadd_ps(p3, r2, p2);
+    const __m512 p = _mm512_fmadd_ps(p3, r2, r);
+    // 2^n: n + 2^23 + 127 holds n + 127 in its low mantissa bits, which the shift moves into the
+    // exponent (n from -126 to 127; the lanes beyond are replaced below).
+    const __m512 power = _mm512_castsi512_ps(_mm512_slli_epi32(_mm512_castps_si512(_mm512_add_ps(n, Constant(8388735.0f))), 23));
+    const __m512 denominator = _mm512_add_ps(_mm512_fmadd_ps(p, power, power), one);
+    const __m512 rho = Reciprocal<Wide>(denominator);
+    const __m512 q0 = _mm512_mul_ps(rho, Constant(-2.0f));
+    const __m512 large = _mm512_add_ps(_mm512_fnmadd_ps(_mm512_fmadd_ps(denominator, q0, Constant(2.0f)), rho, q0), one);
     __m512 t = Select(_mm512_cmp_ps_mask(w, Constant(0.625f), _CMP_LE_OQ), small, large);
     t = Select(_mm512_cmp_ps_mask(twoW, Constant(87.3f), _CMP_GE_OQ), one, t);
-    t = _mm512_or_ps(t, _mm512_and_ps(z, SignBit()));
+    t = Select(_mm512_cmp_ps_mask(w, Constant(44.4f), _CMP_GT_OQ), one, t);
+    t = _mm512_xor_ps(t, _mm512_and_ps(z, SignBit()));
     return Select(_mm512_cmp_ps_mask(z, z, _CMP_UNORD_Q), z, t);
 }
 
-// The AVX2 form's atan on sixteen lanes: |z| reduced below tan(pi/8) by (|z| - 1) / (|z| + 1)
-// plus pi/4 or by -1/|z| plus pi/2, then an odd polynomial; the sign of z; +-inf gives +-pi/2 and
-// NaN stays NaN.
+// atan: |z| reduced below tan(pi/8) by (|z| - 1) / (|z| + 1) plus pi/4 or by -1/|z| plus pi/2, the
+// quotients by the estimate and one Newton step, then an odd polynomial; the sign of z; +-inf
+// gives +-pi/2 and NaN stays NaN.
+template <bool Wide>
 Y_LANES_INLINE __m512 VectorAtan(__m512 z)
 {
     const __m512 w = Abs(z);
     const __mmask16 upTo = _mm512_cmp_ps_mask(w, Constant(2.4142136573791504f), _CMP_LE_OQ);
     const __mmask16 from = _mm512_cmp_ps_mask(w, Constant(0.4142135679721832f), _CMP_GE_OQ);
-    const __m512 numerator = _mm512_add_ps(_mm512_maskz_mov_ps(upTo, w), _mm512_maskz_mov_ps(from, Constant(-1.0f)));
-    const __m512 denominator = _mm512_add_ps(_mm512_maskz_mov_ps(upTo, Constant(1.0f)), _mm512_maskz_mov_ps(from, w));
-    const __m512 rho = Reciprocal(denominator);
-    const __m512 q0 = _mm512_mul_ps(numerator, rho);
-    const __m512 y = _mm512_fnmadd_ps(rho, _mm512_fmsub_ps(q0, denominator, numerator), q0);
+    const __m512 numerator = _mm512_add_ps(_mm512_maskz_mov_ps(from, Constant(-1.0f)), _mm512_maskz_mov_ps(upTo, w));
+    const __m512 denominator = _mm512_add_ps(_mm512_maskz_mov_ps(from, w), _mm512_maskz_mov_ps(upTo, Constant(1.0f)));
+    const __m512 y = Divide<Wide>(numerator, denominator);
     const __m512 offset = Select(static_cast<__mmask16>(~upTo & from), Constant(1.5707963705062866f),
                                  _mm512_maskz_mov_ps(from, Constant(0.7853981852531433f)));
     const __m512 q = _mm512_mul_ps(y, y);
@@ -119,59 +140,46 @@ Y_LANES_INLINE __m512 VectorAtan(__m512 z)
                                      _mm512_fmadd_ps(Constant(0.19977711141109467f), q, Constant(-0.3333294987678528f)));
     __m512 a = _mm512_add_ps(_mm512_fmadd_ps(_mm512_mul_ps(q, y), p, y), offset);
     a = Select(_mm512_cmp_ps_mask(w, Constant(__builtin_inff()), _CMP_EQ_OQ), Constant(1.5707963705062866f), a);
-    a = _mm512_or_ps(a, _mm512_and_ps(z, SignBit()));
+    a = _mm512_xor_ps(a, _mm512_and_ps(z, SignBit()));
     return Select(_mm512_cmp_ps_mask(z, z, _CMP_UNORD_Q), z, a);
 }
 
-// The curve value of a family at d, the steps of YShaperMath::Curve in their order.
-template <int32_t F>
-Y_LANES_INLINE __m512 CurveLanes(__m512 d, __m512 scaleA, __m512 scaleB)
+// The curve S(h) of the families that apply their scales as the frame does (sine, cubic, hyperbolic
+// tangent, arctangent), in the lane form: the lane sine, fma(h, c, c + h) with c = -0.15 h h, and
+// the approximations above.
+template <int32_t F, bool Wide>
+Y_LANES_INLINE __m512 CurveLanes(__m512 h)
 {
-    const __m512 t = _mm512_mul_ps(scaleA, d);
     if constexpr (F == kSine)
-        return _mm512_mul_ps(YAvx512Math::ApproxSin(t), scaleB);
+        return YAvx512Math::ApproxSin(h);
     else if constexpr (F == kCubic)
     {
-        const __m512 k = Constant(0.15f);
-        const __m512 t2 = _mm512_mul_ps(t, t);
-        const __m512 bend = _mm512_add_ps(_mm512_mul_ps(_mm512_mul_ps(k, t2), t), _mm512_mul_ps(k, t2));
-        return _mm512_mul_ps(_mm512_sub_ps(t, bend), scaleB);
+        const __m512 c = _mm512_mul_ps(_mm512_mul_ps(h, h), Constant(-0.15f));
+        return _mm512_fmadd_ps(h, c, _mm512_add_ps(c, h));
     }
-    else if constexpr (F == kParabola)
-    {
-        const __m512 one = Constant(1.0f);
-        const __m512 tm = _mm512_sub_ps(t, one);
-        return _mm512_mul_ps(_mm512_sub_ps(one, _mm512_mul_ps(tm, tm)), scaleB);
-    }
-    else if constexpr (F == kRational)
-        return Divide(d, _mm512_add_ps(_mm512_mul_ps(t, t), Constant(1.0f)));
     else if constexpr (F == kTanh)
-        return _mm512_mul_ps(VectorTanh(t), scaleB);
-    else if constexpr (F == kRationalTangent)
-    {
-        const __m512 t2 = _mm512_mul_ps(t, t);
-        const __m512 k27 = Constant(27.0f);
-        const __m512 numerator = _mm512_mul_ps(_mm512_mul_ps(t, scaleB), _mm512_add_ps(t2, k27));
-        return Divide(numerator, _mm512_add_ps(_mm512_mul_ps(Constant(9.0f), t2), k27));
-    }
+        return VectorTanh<Wide>(h);
     else
     {
         static_assert(F == kArctangent);
-        return _mm512_mul_ps(VectorAtan(t), scaleB);
+        return VectorAtan<Wide>(h);
     }
 }
 
-// The integer fold on every lane (magnitudes of 2^31 and more, and NaN, take n = -2^31, an even
-// number, as in every form).
-Y_LANES_INLINE __m512 FoldLanes(__m512 a)
+// The fold on every lane: n = trunc(t) (magnitudes of 2^31 and more, and NaN, give -2^31, an even
+// number), f = t - floor(t), which is t's fraction wherever the fold is kept (t >= 0): 1 - f for
+// odd n, else f. Every magnitude of 2^24 and more folds to 0; inf and NaN to NaN.
+Y_LANES_INLINE __m512 FoldLanes(__m512 t)
 {
-    const __m512i n = _mm512_cvttps_epi32(a);
-    const __m512 f = _mm512_sub_ps(a, _mm512_cvtepi32_ps(n));
+    const __m512i n = _mm512_cvttps_epi32(t);
+    const __m512 f = _mm512_sub_ps(t, _mm512_floor_ps(t));
     const __m512i one = _mm512_set1_epi32(1);
     const __mmask16 odd = _mm512_cmpeq_epi32_mask(_mm512_and_si512(n, one), one);
     return Select(odd, _mm512_sub_ps(Constant(1.0f), f), f);
 }
 
+// The record's fields on every lane, with the products formed once per block: G = outputScale
+// outputGain, k = fma(-threshold, inputScale, inputScale) and 1 - threshold, 1 - mix.
 struct Fields
 {
     __m512 m_level;
@@ -183,44 +191,145 @@ struct Fields
     __m512 m_mix;
     __m512 m_dry;
     __m512 m_even;
+    __m512 m_scaledGain;
+    __m512 m_foldedScale;
+    __m512 m_span;
 };
 
-template <int32_t F, int32_t V>
+// The unsigned shaped value of the magnitudes a in a lane step of the family and variant. The
+// frame's families: plain S(inputScale a) G up to 1, the level from there; folded S(inputScale
+// fold(a)) G; with the threshold fma(S((a - threshold) inputScale), outputScale, threshold) times
+// the gain up to 1 (the level from there, a times the gain below the threshold); with both,
+// fma(S(fold((a - threshold) hardness) k), outputScale, threshold) times the gain, a below the
+// threshold. The parabola forms t = fms(., inputScale, 1) and S from t t; the rational takes the
+// gain or the threshold into its quotient by 1 + (inputScale t)^2; the rational tangent multiplies
+// its scale into the numerator and adds the threshold unfused.
+template <int32_t F, int32_t V, bool Wide>
 Y_LANES_INLINE __m512 MagnitudeLanes(const Fields& k, __m512 a)
 {
     const __m512 one = Constant(1.0f);
-    if constexpr (V == kPlain)
-        return Select(_mm512_cmp_ps_mask(a, one, _CMP_GE_OS), k.m_level,
-                      _mm512_mul_ps(CurveLanes<F>(a, k.m_scaleA, k.m_scaleB), k.m_gain));
-    else if constexpr (V == kFolded)
-        return _mm512_mul_ps(CurveLanes<F>(FoldLanes(a), k.m_scaleA, k.m_scaleB), k.m_gain);
-    else if constexpr (V == kThreshold)
+    const __mmask16 below1 = _mm512_cmp_ps_mask(a, one, _CMP_LT_OQ);
+    const __mmask16 belowThreshold = _mm512_cmp_ps_mask(a, k.m_threshold, _CMP_LT_OQ);
+    if constexpr (F == kParabola)
     {
-        const __m512 curve = _mm512_mul_ps(
-            _mm512_add_ps(CurveLanes<F>(_mm512_sub_ps(a, k.m_threshold), k.m_scaleA, k.m_scaleB), k.m_threshold), k.m_gain);
-        const __m512 upper = Select(_mm512_cmp_ps_mask(a, one, _CMP_GE_OS), k.m_level, curve);
-        return Select(_mm512_cmp_ps_mask(a, k.m_threshold, _CMP_LT_OS), _mm512_mul_ps(k.m_gain, a), upper);
+        if constexpr (V == kPlain)
+        {
+            const __m512 t = _mm512_fmsub_ps(k.m_scaleA, a, one);
+            return Select(below1, _mm512_fnmadd_ps(_mm512_mul_ps(t, t), k.m_scaledGain, k.m_scaledGain), k.m_level);
+        }
+        else if constexpr (V == kFolded)
+        {
+            const __m512 t = _mm512_fmsub_ps(FoldLanes(a), k.m_scaleA, one);
+            if constexpr (Wide)
+                return _mm512_fnmadd_ps(_mm512_mul_ps(t, t), k.m_scaledGain, k.m_scaledGain);
+            else
+                return _mm512_mul_ps(_mm512_fnmadd_ps(t, t, one), k.m_scaledGain);
+        }
+        else
+        {
+            const __m512 e = V == kThreshold
+                                 ? _mm512_sub_ps(a, k.m_threshold)
+                                 : _mm512_mul_ps(FoldLanes(_mm512_mul_ps(_mm512_sub_ps(a, k.m_threshold), k.m_foldScale)), k.m_span);
+            const __m512 t = _mm512_fmsub_ps(e, k.m_scaleA, one);
+            const __m512 v = _mm512_fnmadd_ps(_mm512_fmsub_ps(t, t, one), k.m_scaleB, k.m_threshold);
+            if constexpr (V == kThreshold)
+                return Select(belowThreshold, _mm512_mul_ps(k.m_gain, a),
+                              Select(below1, _mm512_mul_ps(v, k.m_gain), k.m_level));
+            else
+                return _mm512_mul_ps(Select(belowThreshold, a, v), k.m_gain);
+        }
+    }
+    else if constexpr (F == kRational)
+    {
+        const auto quotient = [&k](__m512 n, __m512 t) {
+            const __m512 p = _mm512_mul_ps(k.m_scaleA, t);
+            return Divide<Wide>(n, _mm512_fmadd_ps(p, p, Constant(1.0f)));
+        };
+        if constexpr (V == kPlain)
+            return Select(below1, quotient(_mm512_mul_ps(k.m_gain, a), a), k.m_level);
+        else if constexpr (V == kFolded)
+        {
+            const __m512 u = FoldLanes(a);
+            return quotient(_mm512_mul_ps(k.m_gain, u), u);
+        }
+        else if constexpr (V == kThreshold)
+        {
+            const __m512 t = _mm512_sub_ps(a, k.m_threshold);
+            const __m512 v = _mm512_add_ps(quotient(t, t), k.m_threshold);
+            return Select(belowThreshold, _mm512_mul_ps(k.m_gain, a), Select(below1, _mm512_mul_ps(v, k.m_gain), k.m_level));
+        }
+        else
+        {
+            const __m512 v =
+                _mm512_mul_ps(FoldLanes(_mm512_mul_ps(_mm512_sub_ps(a, k.m_threshold), k.m_foldScale)), k.m_span);
+            const __m512 b = _mm512_add_ps(quotient(v, v), k.m_threshold);
+            return _mm512_mul_ps(Select(belowThreshold, a, b), k.m_gain);
+        }
+    }
+    else if constexpr (F == kRationalTangent)
+    {
+        // (scale d) (d d + 27) / fma(d d, 9, 27).
+        const auto quotient = [](__m512 d, __m512 scale) {
+            const __m512 s = _mm512_mul_ps(d, d);
+            const __m512 numerator = _mm512_mul_ps(_mm512_mul_ps(scale, d), _mm512_add_ps(s, Constant(27.0f)));
+            return Divide<Wide>(numerator, _mm512_fmadd_ps(s, Constant(9.0f), Constant(27.0f)));
+        };
+        if constexpr (V == kPlain)
+            return Select(below1, quotient(_mm512_mul_ps(k.m_scaleA, a), k.m_scaledGain), k.m_level);
+        else if constexpr (V == kFolded)
+            return quotient(_mm512_mul_ps(k.m_scaleA, FoldLanes(a)), k.m_scaledGain);
+        else if constexpr (V == kThreshold)
+        {
+            const __m512 v =
+                _mm512_add_ps(quotient(_mm512_mul_ps(_mm512_sub_ps(a, k.m_threshold), k.m_scaleA), k.m_scaleB), k.m_threshold);
+            return Select(belowThreshold, _mm512_mul_ps(a, k.m_gain), Select(below1, _mm512_mul_ps(v, k.m_gain), k.m_level));
+        }
+        else
+        {
+            const __m512 d =
+                _mm512_mul_ps(FoldLanes(_mm512_mul_ps(_mm512_sub_ps(a, k.m_threshold), k.m_foldScale)), k.m_foldedScale);
+            const __m512 v = _mm512_add_ps(quotient(d, k.m_scaleB), k.m_threshold);
+            return _mm512_mul_ps(Select(belowThreshold, a, v), k.m_gain);
+        }
     }
     else
     {
-        const __m512 d = _mm512_sub_ps(a, k.m_threshold);
-        const __m512 folded = _mm512_mul_ps(FoldLanes(_mm512_mul_ps(d, k.m_foldScale)), _mm512_sub_ps(one, k.m_threshold));
-        const __m512 distance = Select(_mm512_cmp_ps_mask(a, one, _CMP_GT_OS), folded, d);
-        const __m512 curve =
-            _mm512_mul_ps(_mm512_add_ps(CurveLanes<F>(distance, k.m_scaleA, k.m_scaleB), k.m_threshold), k.m_gain);
-        return Select(_mm512_cmp_ps_mask(a, k.m_threshold, _CMP_LT_OS), _mm512_mul_ps(k.m_gain, a), curve);
+        if constexpr (V == kPlain)
+        {
+            const __m512 curve = CurveLanes<F, Wide>(_mm512_mul_ps(k.m_scaleA, a));
+            return Select(below1, _mm512_mul_ps(curve, k.m_scaledGain), k.m_level);
+        }
+        else if constexpr (V == kFolded)
+        {
+            const __m512 curve = CurveLanes<F, Wide>(_mm512_mul_ps(k.m_scaleA, FoldLanes(a)));
+            return _mm512_mul_ps(curve, k.m_scaledGain);
+        }
+        else if constexpr (V == kThreshold)
+        {
+            const __m512 curve = CurveLanes<F, Wide>(_mm512_mul_ps(_mm512_sub_ps(a, k.m_threshold), k.m_scaleA));
+            const __m512 v = _mm512_fmadd_ps(curve, k.m_scaleB, k.m_threshold);
+            return Select(belowThreshold, _mm512_mul_ps(a, k.m_gain), Select(below1, _mm512_mul_ps(v, k.m_gain), k.m_level));
+        }
+        else
+        {
+            const __m512 u = FoldLanes(_mm512_mul_ps(_mm512_sub_ps(a, k.m_threshold), k.m_foldScale));
+            const __m512 curve = CurveLanes<F, Wide>(_mm512_mul_ps(u, k.m_foldedScale));
+            const __m512 v = _mm512_fmadd_ps(curve, k.m_scaleB, k.m_threshold);
+            return _mm512_mul_ps(Select(belowThreshold, a, v), k.m_gain);
+        }
     }
 }
 
-// One step's sixteen outputs from their inputs (times the input gain when the record applies one),
-// held to [-1, 1] when the record clamps.
-template <int32_t F, int32_t V, bool Even>
-Y_LANES_INLINE __m512 ShapeStep(const Fields& k, const YWaveShaper* s, __m512 inputGain, const float* input)
+// One lane step's outputs from its inputs x (times the input gain when the record applies one):
+// the shaped value with the input's sign, then fma(mix, fma(m m, even, y), x (1 - mix)) with
+// m = min(|y|, |y - x|) (fma(mix, y, x (1 - mix)) without the term), held to [-1, 1] when the
+// record clamps.
+template <int32_t F, int32_t V, bool Even, bool Wide>
+Y_LANES_INLINE __m512 ShapeStep(const Fields& k, const YWaveShaper* s, __m512 inputGain, __m512 x)
 {
-    __m512 x = _mm512_loadu_ps(input);
     if (s->m_applyInputGain)
         x = _mm512_mul_ps(x, inputGain);
-    const __m512 magnitude = MagnitudeLanes<F, V>(k, Abs(x));
+    const __m512 magnitude = MagnitudeLanes<F, V, Wide>(k, Abs(x));
     const __m512 y = Select(_mm512_cmp_ps_mask(x, _mm512_setzero_ps(), _CMP_LT_OS), YAvx512Math::FlipSign(magnitude),
                             magnitude);
     __m512 wet = y;
@@ -237,34 +346,215 @@ Y_LANES_INLINE __m512 ShapeStep(const Fields& k, const YWaveShaper* s, __m512 in
     return _mm512_max_ps(_mm512_min_ps(finite, Constant(1.0f)), Constant(-1.0f));
 }
 
-// Sixteen samples a step while sixteen remain; returns the samples done. The record's input gain
-// and clamp are tested per step, a test whose outcome never changes within a block.
+// The record's fields for the samples taken one at a time, 1 - threshold formed once.
+struct SampleFields
+{
+    float m_level;
+    float m_gain;
+    float m_scaleA;
+    float m_scaleB;
+    float m_threshold;
+    float m_foldScale;
+    float m_mix;
+    float m_even;
+    float m_span;
+};
+
+// The fold of one value: n = trunc(t) by the conversion (2^31 and more, and NaN, give -2^31),
+// f = t - trunc(t); 1 - f for odd n, else f.
+inline float FoldSample(float t)
+{
+    const int32_t n = t < 2147483648.0f && t >= -2147483648.0f ? static_cast<int32_t>(t) : INT32_MIN;
+    const float f = t - std::trunc(t);
+    return (n & 1) != 0 ? 1.0f - f : f;
+}
+
+// The curve S(h) of the frame's families for one sample: the library's sine, hyperbolic tangent
+// and arctangent, the cubic as h + fma(-h, c, -c) with c = 0.15 h h.
+template <int32_t F>
+inline float CurveSample(float h)
+{
+    if constexpr (F == kSine)
+        return std::sin(h);
+    else if constexpr (F == kCubic)
+    {
+        const float c = (h * h) * 0.15f;
+        return h + std::fma(-h, c, -c);
+    }
+    else if constexpr (F == kTanh)
+        return std::tanh(h);
+    else
+        return std::atan(h);
+}
+
+// The unsigned shaped value of one magnitude a in the one-sample form: the lanes' formulas with
+// the library's functions and exact quotients; the fold only above 1 (and, with the threshold, the
+// argument inputScale (a - threshold) up to 1, inputScale (fold((a - threshold) hardness) (1 -
+// threshold)) above); the threshold and the level tested first.
+template <int32_t F, int32_t V>
+inline float MagnitudeSample(const SampleFields& k, float a)
+{
+    const float scaledGain = k.m_gain * k.m_scaleB;
+    // The threshold variants' curve argument measured from the threshold.
+    const auto distance = [&k](float a) {
+        if constexpr (V == kThreshold)
+            return a - k.m_threshold;
+        else
+            return a <= 1.0f ? a - k.m_threshold : FoldSample((a - k.m_threshold) * k.m_foldScale) * k.m_span;
+    };
+    if constexpr (V == kPlain)
+    {
+        if (a >= 1.0f)
+            return k.m_level;
+    }
+    else if constexpr (V == kThreshold || V == kThresholdFolded)
+    {
+        if (a < k.m_threshold)
+            return k.m_gain * a;
+        if (V == kThreshold && a >= 1.0f)
+            return k.m_level;
+    }
+    const float u = a <= 1.0f ? a : FoldSample(a);
+    if constexpr (F == kParabola)
+    {
+        if constexpr (V == kPlain)
+        {
+            const float t = std::fma(k.m_scaleA, a, -1.0f);
+            return std::fma(-(t * t), scaledGain, scaledGain);
+        }
+        else if constexpr (V == kFolded)
+        {
+            const float t = std::fma(u, k.m_scaleA, -1.0f);
+            return std::fma(-t, t, 1.0f) * scaledGain;
+        }
+        else
+        {
+            const float t = std::fma(distance(a), k.m_scaleA, -1.0f);
+            return std::fma(-std::fma(t, t, -1.0f), k.m_scaleB, k.m_threshold) * k.m_gain;
+        }
+    }
+    else if constexpr (F == kRational)
+    {
+        const auto quotient = [&k](float n, float t) {
+            const float p = k.m_scaleA * t;
+            return n / std::fma(p, p, 1.0f);
+        };
+        if constexpr (V == kPlain)
+            return quotient(k.m_gain * a, a);
+        else if constexpr (V == kFolded)
+            return quotient(k.m_gain * u, u);
+        else
+        {
+            const float t = distance(a);
+            return (quotient(t, t) + k.m_threshold) * k.m_gain;
+        }
+    }
+    else if constexpr (F == kRationalTangent)
+    {
+        const auto quotient = [](float d, float scale) {
+            const float s = d * d;
+            return ((scale * d) * (s + 27.0f)) / std::fma(s, 9.0f, 27.0f);
+        };
+        if constexpr (V == kPlain)
+            return quotient(k.m_scaleA * a, scaledGain);
+        else if constexpr (V == kFolded)
+            return quotient(k.m_scaleA * u, scaledGain);
+        else
+            return (quotient(distance(a) * k.m_scaleA, k.m_scaleB) + k.m_threshold) * k.m_gain;
+    }
+    else
+    {
+        if constexpr (V == kPlain)
+            return CurveSample<F>(k.m_scaleA * a) * scaledGain;
+        else if constexpr (V == kFolded)
+        {
+            // The cubic takes G; the others the output scale, then the gain.
+            if constexpr (F == kCubic)
+                return CurveSample<F>(k.m_scaleA * u) * scaledGain;
+            else
+                return (CurveSample<F>(k.m_scaleA * u) * k.m_scaleB) * k.m_gain;
+        }
+        else
+            return std::fma(CurveSample<F>(distance(a) * k.m_scaleA), k.m_scaleB, k.m_threshold) * k.m_gain;
+    }
+}
+
+// One sample in the one-sample form: the shaped value with the input's sign, then
+// fma(fma(m m, even, y - x), mix, x) (fma(mix, y - x, x) without the term), held to [-1, 1]
+// when the record clamps.
 template <int32_t F, int32_t V, bool Even>
-int32_t PlainSteps(const YWaveShaper* s, const float* input, float* output, int32_t frames)
+inline float ShapeSample(const SampleFields& k, const YWaveShaper* s, float x)
+{
+    if (s->m_applyInputGain)
+        x *= s->m_inputGain;
+    const float magnitude = MagnitudeSample<F, V>(k, std::fabs(x));
+    const float y = x < 0.0f ? -magnitude : magnitude;
+    float out;
+    if constexpr (Even)
+    {
+        const float m = std::fmin(std::fabs(y), std::fabs(y - x));
+        out = std::fma(std::fma(m * m, k.m_even, y - x), k.m_mix, x);
+    }
+    else
+        out = std::fma(k.m_mix, y - x, x);
+    if (s->m_clampOutput)
+        out = out != out ? 0.0f : std::fmax(std::fmin(out, 1.0f), -1.0f);
+    return out;
+}
+
+// A block: sixteen samples a step while sixteen remain, then one step of eight and one of four
+// where that many remain (on the low lanes of a register), then the
+// last count mod 4 samples one at a time.
+template <int32_t F, int32_t V, bool Even>
+void PlainBlock(const YWaveShaper* s, const float* input, float* output, int32_t frames)
 {
     const __m512 inputGain = Constant(s->m_inputGain);
-    const Fields k{Constant(s->m_level),     Constant(s->m_outputGain), Constant(s->m_scaleA),
-                   Constant(s->m_scaleB),    Constant(s->m_threshold),  Constant(s->m_foldScale),
-                   Constant(s->m_mix),       Constant(1.0f - s->m_mix), Constant(s->m_evenHarmonics)};
+    const float span = 1.0f - s->m_threshold;
+    const Fields k{Constant(s->m_level),
+                   Constant(s->m_outputGain),
+                   Constant(s->m_scaleA),
+                   Constant(s->m_scaleB),
+                   Constant(s->m_threshold),
+                   Constant(s->m_foldScale),
+                   Constant(s->m_mix),
+                   Constant(1.0f - s->m_mix),
+                   Constant(s->m_evenHarmonics),
+                   Constant(s->m_scaleB * s->m_outputGain),
+                   Constant(std::fma(-s->m_threshold, s->m_scaleA, s->m_scaleA)),
+                   Constant(span)};
     int32_t i = 0;
     for (; i + 16 <= frames; i += 16)
     {
-        const __m512 step = ShapeStep<F, V, Even>(k, s, inputGain, input + i);
+        const __m512 step = ShapeStep<F, V, Even, true>(k, s, inputGain, _mm512_loadu_ps(input + i));
         _mm512_storeu_ps(output + i, step);
     }
-    return i;
+    constexpr int32_t kNarrowSteps[2] = {8, 4};
+    for (const int32_t lanes : kNarrowSteps)
+        if (frames - i >= lanes)
+        {
+            // The register's other lanes hold 0, which no lane's result depends on.
+            alignas(64) float lane[16] = {};
+            std::memcpy(lane, input + i, sizeof(float) * static_cast<size_t>(lanes));
+            const __m512 step = ShapeStep<F, V, Even, false>(k, s, inputGain, _mm512_load_ps(lane));
+            _mm512_store_ps(lane, step);
+            std::memcpy(output + i, lane, sizeof(float) * static_cast<size_t>(lanes));
+            i += lanes;
+        }
+    const SampleFields one{s->m_level,     s->m_outputGain, s->m_scaleA, s->m_scaleB,       s->m_threshold,
+                           s->m_foldScale, s->m_mix,        s->m_evenHarmonics, span};
+    for (; i < frames; ++i)
+        output[i] = ShapeSample<F, V, Even>(one, s, input[i]);
 }
 
 template <int32_t F, int32_t V>
-void Kernel(const YWaveShaper* s, YShaperChannelState* state, const float* input, float* output, int32_t frames)
+void Kernel(const YWaveShaper* s, YShaperChannelState*, const float* input, float* output, int32_t frames)
 {
     if (frames <= 0)
         return;
-    const int32_t done = static_cast<double>(s->m_evenHarmonics) > 1e-8 ? PlainSteps<F, V, true>(s, input, output, frames)
-                                                                        : PlainSteps<F, V, false>(s, input, output, frames);
-    if (done < frames)
-        YKernelsAvx2::SelectShaperKernel(false, V == kThreshold || V == kThresholdFolded, V == kFolded || V == kThresholdFolded,
-                                         F)(s, state, input + done, output + done, frames - done);
+    if (static_cast<double>(s->m_evenHarmonics) > 1e-8)
+        PlainBlock<F, V, true>(s, input, output, frames);
+    else
+        PlainBlock<F, V, false>(s, input, output, frames);
 }
 
 // The antiderivative of a family on eight scaled inputs u of the inputs x: the polynomial families

@@ -6,16 +6,20 @@
 #include "kernels/shapers/detail/YShaperMath.h"
 #include "platform/cpu/YCpuProbe.h"
 #include "tests/kernels/detail/KernelEmulation.h"
+#include "tests/kernels/detail/KernelLaneSine.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <iterator>
 #include <limits>
 #include <vector>
+
+#include <xmmintrin.h>
 
 using namespace KernelTest;
 
@@ -771,9 +775,9 @@ bool DividesByTheEstimate(int32_t type)
 // The table's shaper kernels at every level this processor has (and the emulated AVX-512 column)
 // against the form of the level below them: the AVX2 kernels give the SSE2 form's bits but in the
 // approximated families (held to their bound above); the AVX-512 plain kernels do their own
-// arithmetic in their sixteen-lane steps (held to the lanes' bound of the AVX2 form's, and to the
-// bits of the computation they give by Avx512ColumnsLaneStepsGiveItsOwnArithmetic) and give the
-// AVX2 form's bits in the rest, the antialiased ones its bits throughout (the column's own ones the
+// arithmetic in every step (held to the lanes' bound of the AVX2 form's, and to the bits of the
+// computation they give by Avx512PlainKernelsDoTheirColumnsOwnArithmeticInEveryStep), the
+// antialiased ones the AVX2 form's bits throughout (the column's own ones the
 // bits of their fused mix on the same quotients, FusedMixAntialiasedKernel). Lengths 0 to 67 and
 // longer, offsets 0 to 3, in place, NaN, infinities, denormals and signed zeros, the memory of the
 // antialiased kernels.
@@ -807,14 +811,18 @@ TEST(YKernelsShaperTest, EveryLevelGivesTheBitsOfTheFormBelow)
                                 const float a = run.Actual(i);
                                 const float p = run.InPlace(i);
                                 ASSERT_TRUE(std::memcmp(&a, &p, sizeof(a)) == 0 || (std::isnan(a) && std::isnan(p)));
-                                if (RunsAvx512Column(cap) && !f.m_antialiased && i < n / 16 * 16)
+                                if (RunsAvx512Column(cap) && !f.m_antialiased)
                                 {
                                     // The AVX2 sine family's polynomial is no sine beyond arguments
                                     // of about 2 pi / 3 (the capped knee's scale), the lane sine is;
                                     // and it keeps an infinite folded input infinite, where the lane
-                                    // sine makes it NaN (which the clamp holds at 0, not at 1).
+                                    // sine makes it NaN (which the clamp holds at 0, not at 1). A
+                                    // magnitude of 2^31 and more folds to 0 in the AVX-512 column,
+                                    // to the AVX2 form's sum with the conversion's -2^31.
                                     const float x = source[static_cast<size_t>(offset + i)];
                                     if (type == 0 && (shaper.m_scaleA > 2.1f || !std::isfinite(x)))
+                                        continue;
+                                    if (f.m_folder && !(std::fabs(x) * 1.7f * shaper.m_foldScale < 2147483648.0f))
                                         continue;
                                     ExpectWithinTheLanesBound(e, a, type, f, n, offset, i);
                                     continue;
@@ -866,91 +874,266 @@ TEST(YKernelsShaperTest, EveryLevelGivesTheBitsOfTheFormBelow)
 namespace
 {
 
-float WithSignOf(float magnitude, float x)
+// The kind of step of the AVX-512 plain kernels a sample falls in: sixteen lanes, eight or four
+// lanes, or one sample.
+enum class Step
 {
-    return x < 0.0f ? -magnitude : magnitude;
+    Wide,
+    Narrow,
+    One
+};
+
+Step StepOf(int32_t i, int32_t n)
+{
+    const int32_t wide = n / 16 * 16;
+    if (i < wide)
+        return Step::Wide;
+    return i < wide + ((n - wide) & ~3) ? Step::Narrow : Step::One;
 }
 
-// The AVX-512 column's lane sine for an argument whose reduction index fits 32 bits: j the octant
-// index made even, a - j pi/4 in three fused steps, the sine or cosine polynomial by bit 1 of j,
-// the sign by bit 2 of j and the argument's sign.
-float LaneSine(float h)
+// n / d as the step forms it: one sample divides exactly; the lanes take the reciprocal estimate r
+// (the emulated column's 14-bit estimate is the exact quotient 1 / d, the 12-bit one the
+// processor's, which its scalar instruction gives too) and q = fma(-e, r, q0) with q0 = n r,
+// e = fma(d, q0, -n).
+float DivideIn(Step step, float n, float d)
 {
-    const float a = std::fabs(h);
-    const int32_t j = (static_cast<int32_t>(a * 1.27323949f) + 1) & ~1;
-    const float fj = static_cast<float>(j);
-    float r = std::fma(fj, -0.78515625f, a);
-    r = std::fma(fj, -2.41875648e-4f, r);
-    r = std::fma(fj, -3.77489506e-8f, r);
-    const float z = r * r;
-    const float w = z * z;
-    float p = std::fma(8.33216123e-3f, z, -0.166666552f);
-    p = std::fma(w, -1.95152956e-4f, p);
-    const float sine = std::fma(p, z * r, r);
-    p = std::fma(z, -1.38873165e-3f, 4.16666456e-2f);
-    p = std::fma(w, 2.44331568e-5f, p);
-    const float cosine = std::fma(p, w, std::fma(-z, 0.5f, 1.0f));
-    const float value = (j & 2) != 0 ? cosine : sine;
-    return ((j & 4) != 0) != (h < 0.0f) ? -value : value;
+    if (step == Step::One)
+        return n / d;
+    const float r = step == Step::Wide ? 1.0f / d : _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(d)));
+    const float q0 = n * r;
+    return std::fma(-std::fma(d, q0, -n), r, q0);
 }
 
-// The plain kernel's sixteen-lane step on one sample of the sine (type 0) or parabola (type 2)
-// family: the curve's value times the output gain below magnitude 1, the level from there, the
-// input's sign; then the mix in two fused steps, fma(mix, fma(m m, even, y), x (1 - mix)) with
-// m = min(|y|, |y - x|).
-float Avx512PlainLane(const YWaveShaper& s, int32_t type, float x)
+float WithSign(float magnitude, float sign)
 {
-    const float a = std::fabs(x);
-    const float t = s.m_scaleA * a;
-    const float curve = type == 0 ? LaneSine(t) * s.m_scaleB : (1.0f - (t - 1.0f) * (t - 1.0f)) * s.m_scaleB;
-    const float y = WithSignOf(a >= 1.0f ? s.m_level : curve * s.m_outputGain, x);
-    const float m = std::min(std::fabs(y), std::fabs(y - x));
-    const float wet = static_cast<double>(s.m_evenHarmonics) > 1e-8 ? std::fma(m * m, s.m_evenHarmonics, y) : y;
-    return std::fma(s.m_mix, wet, x * (1.0f - s.m_mix));
+    return std::bit_cast<float>(std::bit_cast<uint32_t>(magnitude) ^ (std::bit_cast<uint32_t>(sign) & 0x80000000u));
+}
+
+// The lanes' tanh: the odd polynomial up to 0.625, 1 - 2 / (1 + e^(2w)) above it by the Taylor
+// polynomial times 2^n and the estimate's Newton step, 1 from 2w = 87.3 or beyond 44.4.
+float LaneTanh(float z, Step step)
+{
+    if (std::isnan(z))
+        return z;
+    const float w = std::fabs(z);
+    const float w2 = w * w;
+    const float w4 = w2 * w2;
+    const float w8 = w4 * w4;
+    float lo = std::fma(0.133314416f, w2, -0.333332807f);
+    lo = std::fma(w8, -0.00570498873f, lo);
+    const float hi = std::fma(0.020639088f, w2, -0.0537397154f);
+    const float small = std::fma(w * w2, std::fma(hi, w4, lo), w);
+    const float n = std::nearbyint(w * 2.88539004f);
+    float r = std::fma(n, -0.693359375f, w + w);
+    r = std::fma(n, 0.000212194442f, r);
+    const float r2 = r * r;
+    const float r4 = r2 * r2;
+    const float p1 = std::fma(0.166666672f, r, 0.5f);
+    const float p2 = std::fma(std::fma(0.000198412701f, r, 0.00138888892f), r4, p1);
+    const float p3 = std::fma(std::fma(0.00833333377f, r, 0.0416666679f), r2, p2);
+    const float p = std::fma(p3, r2, r);
+    const float power = std::bit_cast<float>(std::bit_cast<uint32_t>(n + 8388735.0f) << 23);
+    const float den = std::fma(p, power, power) + 1.0f;
+    const float rc = step == Step::Wide ? 1.0f / den : _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(den)));
+    const float q0 = rc * -2.0f;
+    float t = w <= 0.625f ? small : std::fma(-std::fma(den, q0, 2.0f), rc, q0) + 1.0f;
+    if (w + w >= 87.3f || w > 44.4f)
+        t = 1.0f;
+    return WithSign(t, z);
+}
+
+// The lanes' arctangent: |z| in three ranges, the quotient by the estimate's Newton step, the odd
+// polynomial, the range's offset; +-inf to +-pi/2.
+float LaneAtan(float z, Step step)
+{
+    if (std::isnan(z))
+        return z;
+    const float w = std::fabs(z);
+    const bool upTo = w <= 2.4142137f;
+    const bool from = w >= 0.41421357f;
+    const float y = DivideIn(step, (from ? -1.0f : 0.0f) + (upTo ? w : 0.0f), (from ? w : 0.0f) + (upTo ? 1.0f : 0.0f));
+    const float offset = from && !upTo ? 1.5707964f : from ? 0.7853982f : 0.0f;
+    const float q = y * y;
+    const float p = std::fma(std::fma(0.080537446f, q, -0.13877685f), q * q, std::fma(0.19977711f, q, -0.3333295f));
+    const float a = std::isinf(w) ? 1.5707964f : std::fma(q * y, p, y) + offset;
+    return WithSign(a, z);
+}
+
+// The curve of the frame's families (sine, cubic, tanh, arctangent) as the step takes it.
+float FrameCurve(int32_t type, float h, Step step)
+{
+    const YShaperMath::Family family = static_cast<YShaperMath::Family>(YShaperMath::FamilyOf(type));
+    if (family == YShaperMath::kSine)
+        return step == Step::One ? std::sin(h) : LaneSine(h);
+    if (family == YShaperMath::kCubic)
+    {
+        if (step == Step::One)
+        {
+            const float c = (h * h) * 0.15f;
+            return h + std::fma(-h, c, -c);
+        }
+        const float c = (h * h) * -0.15f;
+        return std::fma(h, c, c + h);
+    }
+    if (family == YShaperMath::kTanh)
+        return step == Step::One ? std::tanh(h) : LaneTanh(h, step);
+    return step == Step::One ? std::atan(h) : LaneAtan(h, step);
+}
+
+// The fold: n = trunc(t) (-2^31 beyond the 32-bit range and for NaN), f = t - trunc(t).
+float FoldOf(float t)
+{
+    const int32_t n = t < 2147483648.0f && t >= -2147483648.0f ? static_cast<int32_t>(t) : INT32_MIN;
+    const float f = t - std::trunc(t);
+    return (n & 1) != 0 ? 1.0f - f : f;
+}
+
+// The AVX-512 plain kernel's unsigned shaped value of the magnitude a of a sample in the given
+// step, for the family of type and the selector's flags: the frame's four maps with G formed once,
+// the fused knee and each family's own formulas, the one-sample step with the library's functions
+// and exact quotients, the fold only above 1 there and the threshold's argument unfolded up to 1.
+float Avx512Magnitude(const YWaveShaper& s, int32_t type, bool threshold, bool folder, float a, Step step)
+{
+    const int32_t family = YShaperMath::FamilyOf(type);
+    const float G = s.m_scaleB * s.m_outputGain;
+    const float k = std::fma(-s.m_threshold, s.m_scaleA, s.m_scaleA);
+    const float span = 1.0f - s.m_threshold;
+    const bool one = step == Step::One;
+    // The tests, in the lanes' order: the level from 1 on, the line below the threshold.
+    if (!folder && !(a < 1.0f) && !(threshold && a < s.m_threshold))
+        return s.m_level;
+    if (threshold && a < s.m_threshold)
+        return a * s.m_outputGain;
+    // The folded magnitude and the threshold's distance (folded above 1 in the one-sample step,
+    // from the threshold on in the lanes).
+    const float u = one && a <= 1.0f ? a : FoldOf(a);
+    const float folded = FoldOf((a - s.m_threshold) * s.m_foldScale);
+    const float distance = !folder ? a - s.m_threshold : one && a <= 1.0f ? a - s.m_threshold : folded * span;
+    if (family == YShaperMath::kParabola)
+    {
+        if (!threshold && !folder)
+        {
+            const float t = std::fma(s.m_scaleA, a, -1.0f);
+            return std::fma(-(t * t), G, G);
+        }
+        if (!threshold)
+        {
+            const float t = std::fma(u, s.m_scaleA, -1.0f);
+            return step == Step::Wide ? std::fma(-(t * t), G, G) : std::fma(-t, t, 1.0f) * G;
+        }
+        const float t = std::fma(distance, s.m_scaleA, -1.0f);
+        return std::fma(-std::fma(t, t, -1.0f), s.m_scaleB, s.m_threshold) * s.m_outputGain;
+    }
+    if (family == YShaperMath::kRational)
+    {
+        const auto quotient = [&](float n, float t) {
+            const float p = s.m_scaleA * t;
+            return DivideIn(step, n, std::fma(p, p, 1.0f));
+        };
+        if (!threshold)
+        {
+            const float m = folder ? u : a;
+            return quotient(s.m_outputGain * m, m);
+        }
+        return (quotient(distance, distance) + s.m_threshold) * s.m_outputGain;
+    }
+    if (family == YShaperMath::kRationalTangent)
+    {
+        const auto quotient = [&](float d, float scale) {
+            const float q = d * d;
+            return DivideIn(step, (scale * d) * (q + 27.0f), std::fma(q, 9.0f, 27.0f));
+        };
+        if (!threshold)
+            return quotient(s.m_scaleA * (folder ? u : a), G);
+        const float d = folder && !(one && a <= 1.0f) ? (one ? (folded * span) * s.m_scaleA : folded * k)
+                                                    : distance * s.m_scaleA;
+        return (quotient(d, s.m_scaleB) + s.m_threshold) * s.m_outputGain;
+    }
+    if (!threshold)
+    {
+        const float curve = FrameCurve(type, s.m_scaleA * (folder ? u : a), step);
+        // The one-sample folded step scales by the output scale, then the gain (the cubic by G).
+        if (one && folder && family != YShaperMath::kCubic)
+            return (curve * s.m_scaleB) * s.m_outputGain;
+        return curve * G;
+    }
+    const float h = folder && !(one && a <= 1.0f) ? (one ? (folded * span) * s.m_scaleA : folded * k)
+                                                : distance * s.m_scaleA;
+    return std::fma(FrameCurve(type, h, step), s.m_scaleB, s.m_threshold) * s.m_outputGain;
+}
+
+// The AVX-512 plain kernel's output for the sample x in the given step: the input gain, the
+// shaped value with x's sign, the mix with the even term (fma(mix, fma(m m, even, y), x (1 - mix))
+// in the lanes, fma(fma(m m, even, y - x), mix, x) in the one-sample step) and the clamp.
+float Avx512PlainOutput(const YWaveShaper& s, int32_t type, bool threshold, bool folder, float x, Step step)
+{
+    x = YShaperMath::ReadInput(s, x);
+    const float magnitude = Avx512Magnitude(s, type, threshold, folder, std::fabs(x), step);
+    const float y = x < 0.0f ? -magnitude : magnitude;
+    const bool even = static_cast<double>(s.m_evenHarmonics) > 1e-8;
+    const float m = std::fmin(std::fabs(y), std::fabs(y - x));
+    float out;
+    if (step == Step::One)
+        out = even ? std::fma(std::fma(m * m, s.m_evenHarmonics, y - x), s.m_mix, x) : std::fma(s.m_mix, y - x, x);
+    else
+        out = std::fma(s.m_mix, even ? std::fma(m * m, s.m_evenHarmonics, y) : y, x * (1.0f - s.m_mix));
+    return YShaperMath::WriteOutput(s, out);
 }
 
 } // namespace
 
-// The AVX-512 column's plain kernels of the sine and parabola families, native and emulated: each
-// sample of their sixteen-lane steps gets the bits of the column's own computation (its lane sine,
-// the fused mix with the even term), the rest of the block the AVX2 kernel's.
-TEST(YKernelsShaperTest, Avx512ColumnsLaneStepsGiveItsOwnArithmetic)
+// The AVX-512 column's plain kernels, emulated and native, on every family, variant, threshold
+// kind, mix, even weight, input gain and clamp, over lengths whose blocks end in every kind of
+// step: each sample gets the bits of the column's own computation in its step (the sixteen-lane,
+// the eight- and four-lane or the one-sample form). The native column's sixteen-lane quotients
+// take the processor's 14-bit estimate, whose low bits the emulated one does not have: there the
+// families that divide are held to the emulated column within the estimate's bound by
+// EveryLevelGivesTheBitsOfTheFormBelow.
+TEST(YKernelsShaperTest, Avx512PlainKernelsDoTheirColumnsOwnArithmeticInEveryStep)
 {
     const int32_t level = YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware());
     if (level < 8)
         GTEST_SKIP() << "no AVX2 on this processor (the emulated column needs it)";
-    std::vector<Selector> columns{YKernelsAvx512Emulated::SelectShaperKernel};
+    struct Column
+    {
+        const char* m_name;
+        Selector m_select;
+        bool m_native;
+    };
+    std::vector<Column> columns{{"AVX-512 (emulated)", YKernelsAvx512Emulated::SelectShaperKernel, false}};
     if (level >= 9)
-        columns.push_back(YKernelsAvx512::SelectShaperKernel);
+        columns.push_back({"AVX-512", YKernelsAvx512::SelectShaperKernel, true});
     std::vector<float> source(4096 + 64);
-    Fill(source.data(), source.size(), 29u, 1.6, false);
-    for (const Selector column : columns)
-        for (int32_t type : {0, 2})
-            for (float even : {0.0f, 0.7f})
-                for (float mix : {1.0f, 0.6f})
+    Fill(source.data(), source.size(), 29u, 2.5, true);
+    for (const Column& column : columns)
+        for (int32_t type = 0; type <= 6; ++type)
+        {
+            if (column.m_native && DividesByTheEstimate(type))
+                continue;
+            for (const Flags& f : {kVariants[0], kVariants[1], kVariants[2], kVariants[3]})
+                for (const YWaveShaper& shaper : HarnessRecords(type, f))
                 {
-                    YWaveShaper shaper;
-                    shaper.Setup(type, 0.0, true, false);
-                    shaper.m_mix = mix;
-                    shaper.m_evenHarmonics = even;
-                    for (int32_t n : {16, 45, 4096})
+                    const YShaperBlockKernel kernel = column.m_select(false, f.m_thresholdActive, f.m_folder, type);
+                    for (int32_t n : {1, 3, 4, 7, 8, 12, 15, 16, 17, 31, 35, 45, 1000})
                     {
-                        std::vector<float> out(static_cast<size_t>(n)), rest(static_cast<size_t>(n));
-                        YShaperChannelState state;
-                        column(false, false, false, type)(&shaper, &state, source.data(), out.data(), n);
-                        const int32_t lanes = n / 16 * 16;
-                        YKernelsAvx2::SelectShaperKernel(false, false, false, type)(
-                            &shaper, &state, source.data() + lanes, rest.data(), n - lanes);
+                        std::vector<float> out(static_cast<size_t>(n));
+                        kernel(&shaper, nullptr, source.data(), out.data(), n);
                         for (int32_t i = 0; i < n; ++i)
                         {
-                            const float expected = i < lanes ? Avx512PlainLane(shaper, type, source[static_cast<size_t>(i)])
-                                                             : rest[static_cast<size_t>(i - lanes)];
-                            ASSERT_TRUE(std::memcmp(&expected, &out[static_cast<size_t>(i)], sizeof(float)) == 0)
-                                << "type " << type << " even " << even << " mix " << mix << " n " << n << " i " << i
-                                << ": " << expected << " " << out[static_cast<size_t>(i)];
+                            const float expected = Avx512PlainOutput(shaper, type, f.m_thresholdActive, f.m_folder,
+                                                                     source[static_cast<size_t>(i)], StepOf(i, n));
+                            const float actual = out[static_cast<size_t>(i)];
+                            ASSERT_TRUE(std::memcmp(&expected, &actual, sizeof(float)) == 0 ||
+                                        (std::isnan(expected) && std::isnan(actual)))
+                                << column.m_name << " type " << type << " variant " << f.m_thresholdActive << f.m_folder
+                                << " threshold " << shaper.m_threshold << " mix " << shaper.m_mix << " even "
+                                << shaper.m_evenHarmonics << " gain " << shaper.m_applyInputGain << " clamp "
+                                << shaper.m_clampOutput << " n " << n << " i " << i << " x "
+                                << source[static_cast<size_t>(i)] << ": " << expected << " " << actual;
                         }
                     }
                 }
+        }
 }
 
 // Every level's two-channel kernel, where it has one, against its block kernel on each channel:

@@ -333,7 +333,9 @@ TEST(YMultiFollowerCompressorStagesTest, ASaturatorTakesItsNewModeAndThresholdIn
     const float moved = steady();
     EXPECT_GT(std::fabs(moved - before), 1e-3f);
     host.SetValue("Input saturator - Threshold", s.m_threshold, 1e-40);
-    EXPECT_EQ(steady(), before);
+    // The same shaper again; the followers' and the engine's recursions, which heard the moved
+    // level, settle within the rounding of their old values (their last bits keep some history).
+    EXPECT_NEAR(steady(), before, 4e-7f);
 }
 
 TEST(YMultiFollowerCompressorStagesTest, ResettingAValueEveryBlockLeavesTheSaturatorsBitsAsTheyAre)
