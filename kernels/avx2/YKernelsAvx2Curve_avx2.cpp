@@ -4,8 +4,10 @@
 // a register, take one more step of the same operations through a masked load and a masked store,
 // which reads and writes nothing beyond the block. The build keeps floating-point contraction off
 // here as everywhere; what is fused is written out: the float quadratic (and the linear map through
-// the scale-and-offset slot), the double quadratic and the square-root-warped quadratic round each
-// product with its sum once, so their bits may differ from the SSE2 form's in the last places.
+// the scale-and-offset slot), the double quadratic, the square-root-warped quadratic, the cubic and
+// the offset and two-sided polynomials round each product with its sum once, so their bits may
+// differ from the SSE2 form's in the last places. The offset polynomial's Fill adds the shift to
+// the start once, then lays out its positions from there.
 //
 // The power and sine kinds are the exception: their vector steps take the vector approximations
 // (kernels/avx2/detail/YVectorMathAvx2.h) and their last values the C library, with the final
@@ -276,28 +278,38 @@ struct Cubic
           m_c0(_mm256_set1_pd(p.m_c0))
     {
     }
+    // fma(fma(fma(c3, x, c2), x, c1), x, c0).
     __m256d operator()(__m256d x) const
     {
-        return _mm256_add_pd(
-            _mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_add_pd(_mm256_mul_pd(m_c3, x), m_c2), x), m_c1), x), m_c0);
+        return _mm256_fmadd_pd(_mm256_fmadd_pd(_mm256_fmadd_pd(m_c3, x, m_c2), x, m_c1), x, m_c0);
     }
 };
 
+// The quartic of the offset polynomial at t, the shift already added: with t2 = t t,
+// fma(fma(q4, t2, fma(q3, t, q2)), t2, fma(q1, t, q0)).
+struct ShiftedPoly
+{
+    __m256d m_q4, m_q3, m_q2, m_q1, m_q0;
+    explicit ShiftedPoly(const YCurveOffsetPolyParams& p)
+        : m_q4(_mm256_set1_pd(p.m_q4)), m_q3(_mm256_set1_pd(p.m_q3)), m_q2(_mm256_set1_pd(p.m_q2)),
+          m_q1(_mm256_set1_pd(p.m_q1)), m_q0(_mm256_set1_pd(p.m_q0))
+    {
+    }
+    __m256d operator()(__m256d t) const
+    {
+        const __m256d t2 = _mm256_mul_pd(t, t);
+        return _mm256_fmadd_pd(_mm256_fmadd_pd(m_q4, t2, _mm256_fmadd_pd(m_q3, t, m_q2)), t2,
+                               _mm256_fmadd_pd(m_q1, t, m_q0));
+    }
+};
+
+// The offset polynomial at x: the quartic at t = x + shift.
 struct OffsetPoly
 {
-    __m256d m_shift, m_q4, m_q3, m_q2, m_q1, m_q0;
-    explicit OffsetPoly(const YCurveOffsetPolyParams& p)
-        : m_shift(_mm256_set1_pd(p.m_shift)), m_q4(_mm256_set1_pd(p.m_q4)), m_q3(_mm256_set1_pd(p.m_q3)),
-          m_q2(_mm256_set1_pd(p.m_q2)), m_q1(_mm256_set1_pd(p.m_q1)), m_q0(_mm256_set1_pd(p.m_q0))
-    {
-    }
-    __m256d operator()(__m256d x) const
-    {
-        const __m256d u = _mm256_add_pd(x, m_shift);
-        const __m256d u2 = _mm256_mul_pd(u, u);
-        const __m256d inner = _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(m_q3, u), m_q2), _mm256_mul_pd(u2, m_q4));
-        return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(m_q1, u), m_q0), _mm256_mul_pd(u2, inner));
-    }
+    ShiftedPoly m_poly;
+    __m256d m_shift;
+    explicit OffsetPoly(const YCurveOffsetPolyParams& p) : m_poly(p), m_shift(_mm256_set1_pd(p.m_shift)) {}
+    __m256d operator()(__m256d x) const { return m_poly(_mm256_add_pd(x, m_shift)); }
 };
 
 struct TwoSided
@@ -632,7 +644,8 @@ void CurveCubicMapFloat(const YCurveCubicParams* p, float* dst, const float* src
 
 void CurveOffsetPolyFillFloat(const YCurveOffsetPolyParams* p, float* dst, double a, double b, int32_t n)
 {
-    FillFloatInDouble(dst, a, b, n, OffsetPoly(*p));
+    // The shift joins the start once: position i is (a + shift) + i b.
+    FillFloatInDouble(dst, a + p->m_shift, b, n, ShiftedPoly(*p));
 }
 
 void CurveOffsetPolyMapFloat(const YCurveOffsetPolyParams* p, float* dst, const float* src, int32_t n)
@@ -730,7 +743,7 @@ void CurveCubicMapDouble(const YCurveCubicParams* p, double* dst, const double* 
 
 void CurveOffsetPolyFillDouble(const YCurveOffsetPolyParams* p, double* dst, double a, double b, int32_t n)
 {
-    FillDouble(dst, a, b, n, OffsetPoly(*p));
+    FillDouble(dst, a + p->m_shift, b, n, ShiftedPoly(*p));
 }
 
 void CurveOffsetPolyMapDouble(const YCurveOffsetPolyParams* p, double* dst, const double* src, int32_t n)

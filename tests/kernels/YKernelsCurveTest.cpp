@@ -253,12 +253,46 @@ void FusedLinearMap(T* dst, const T* src, int32_t n)
 constexpr double kQuadraticFillStart = -0.75;
 constexpr double kQuadraticFillStep = 0.013;
 
-// The quadratic and square-root-warped quadratic forms of the AVX2 level round once, on the
-// positions that level lays out (start + i step formed in double, as the reference does): the
-// computation they give there.
+// The start and step of the cubic and offset-polynomial Fill cases.
+constexpr double kCubicFillStart = 1.5;
+constexpr double kCubicFillStep = -0.021;
+constexpr double kOffsetPolyFillStart = -0.75;
+constexpr double kOffsetPolyFillStep = 0.013;
+
+// The offset polynomial as the AVX2 level groups it, on both sides of the two-sided kind: with
+// t = x + shift and t2 = t t, fma(fma(q4, t2, fma(q3, t, q2)), t2, fma(q1, t, q0)).
+double Avx2TwoSided(const YCurveTwoSidedParams& p, double x)
+{
+    const YCurveOffsetPolyParams& side = x < p.m_split ? p.m_left : p.m_right;
+    return Fused::OffsetPolyOfShifted(side, x + side.m_shift);
+}
+
+// The polynomial forms of the AVX2 level round each product with its sum once, on the positions
+// that level lays out (start + i step formed in double, as the reference does; the offset
+// polynomial's from the start plus its shift): the computation they give there.
 template <typename T>
 std::function<void(T*, const T*, int32_t)> FusedAvx2Form(std::string_view name)
 {
+    if (name == "CurveCubicMapFloat" || name == "CurveCubicMapDouble")
+        return [](T* dst, const T* src, int32_t n) { Fused::CurveCubicMap<T>(&kCubic, dst, src, n); };
+    if (name == "CurveCubicFillFloat" || name == "CurveCubicFillDouble")
+        return [](T* dst, const T*, int32_t n) {
+            for (int32_t i = 0; i < n; ++i)
+                dst[i] = static_cast<T>(Fused::Cubic(kCubic, kCubicFillStart + i * kCubicFillStep));
+        };
+    if (name == "CurveOffsetPolyMapFloat" || name == "CurveOffsetPolyMapDouble")
+        return [](T* dst, const T* src, int32_t n) { Fused::CurveOffsetPolyMap<T>(&kOffsetPoly, dst, src, n); };
+    if (name == "CurveOffsetPolyFillFloat" || name == "CurveOffsetPolyFillDouble")
+        return [](T* dst, const T*, int32_t n) {
+            const double start = kOffsetPolyFillStart + kOffsetPoly.m_shift;
+            for (int32_t i = 0; i < n; ++i)
+                dst[i] = static_cast<T>(Fused::OffsetPolyOfShifted(kOffsetPoly, start + i * kOffsetPolyFillStep));
+        };
+    if (name == "CurveTwoSidedMapFloat" || name == "CurveTwoSidedMapDouble")
+        return [](T* dst, const T* src, int32_t n) {
+            for (int32_t i = 0; i < n; ++i)
+                dst[i] = static_cast<T>(Avx2TwoSided(kTwoSided, static_cast<double>(src[i])));
+        };
     const auto position = [](int32_t i) { return kQuadraticFillStart + i * kQuadraticFillStep; };
     if (name == "CurveQuadraticMapFloat" || name == "CurveQuadraticMapDouble")
         return [](T* dst, const T* src, int32_t n) { Fused::CurveQuadraticMap<T>(&kQuadratic, dst, src, n); };
@@ -396,9 +430,9 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
         FUSED_CURVE_CASE(T, CurveQuadraticMap, S, f(&kQuadratic, dst, src, n)),                                  \
         FUSED_CURVE_CASE(T, CurveSqrtQuadraticFill, S, f(&kSqrtQuadratic, dst, kQuadraticFillStart, kQuadraticFillStep, n)), \
         FUSED_CURVE_CASE(T, CurveSqrtQuadraticMap, S, f(&kSqrtQuadratic, dst, src, n)),                          \
-        FUSED_CURVE_CASE(T, CurveCubicFill, S, f(&kCubic, dst, 1.5, -0.021, n)),                                 \
+        FUSED_CURVE_CASE(T, CurveCubicFill, S, f(&kCubic, dst, kCubicFillStart, kCubicFillStep, n)),                                 \
         FUSED_CURVE_CASE(T, CurveCubicMap, S, f(&kCubic, dst, src, n)),                                          \
-        FUSED_CURVE_CASE(T, CurveOffsetPolyFill, S, f(&kOffsetPoly, dst, -0.75, 0.013, n)),                      \
+        FUSED_CURVE_CASE(T, CurveOffsetPolyFill, S, f(&kOffsetPoly, dst, kOffsetPolyFillStart, kOffsetPolyFillStep, n)),                      \
         FUSED_CURVE_CASE(T, CurveOffsetPolyMap, S, f(&kOffsetPoly, dst, src, n)),                                \
         FUSED_CURVE_CASE(T, CurveTwoSidedMap, S, f(&kTwoSided, dst, src, n)),                                    \
         RAMPED_CURVE_CASE(T, CurvePowerFill##S, CurvePowerAltMap##S, kPower, -0.75, 0.0031, true),         \
