@@ -730,27 +730,11 @@ void CenteredMovingAverage(float* dst, const float* src, int32_t n, int32_t m, u
 
 void MultiplyByGeometricRamp(float* dst, const float* src, int32_t n, double r)
 {
-    // Two chains of gains (r^i, r^(i+1)) and (r^(i+2), r^(i+3)), each advanced by r^4.
-    const double r2 = r * r;
-    const __m128d step = _mm_set1_pd(r2 * r2);
-    __m128d gainLo = _mm_setr_pd(1.0, r);
-    __m128d gainHi = _mm_setr_pd(r2, r2 * r);
-    int32_t i = 0;
-    for (; i + 4 <= n; i += 4)
-    {
-        const __m128 x = _mm_loadu_ps(src + i);
-        const __m128d lo = _mm_mul_pd(_mm_cvtps_pd(x), gainLo);
-        const __m128d hi = _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(x, x)), gainHi);
-        _mm_storeu_ps(dst + i, _mm_movelh_ps(_mm_cvtpd_ps(lo), _mm_cvtpd_ps(hi)));
-        gainLo = _mm_mul_pd(gainLo, step);
-        gainHi = _mm_mul_pd(gainHi, step);
-    }
-    double gain = _mm_cvtsd_f64(gainLo);
-    for (; i < n; ++i)
-    {
+    // One gain in double: exactly 1 first, then times r after each element, so every form gives
+    // these bits; no vector part, as every gain is the one before it times r.
+    double gain = 1.0;
+    for (int32_t i = 0; i < n; ++i, gain *= r)
         dst[i] = static_cast<float>(static_cast<double>(src[i]) * gain);
-        gain *= r;
-    }
 }
 
 void AddConstant(float* dst, int32_t n, float a, float b)
