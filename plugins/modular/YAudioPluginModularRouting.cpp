@@ -330,6 +330,13 @@ void YAudioPluginModular::WaitForPostedPlan(int64_t installs)
             }
             // Otherwise another rebuild took it back to build it anew and posts it soon.
         }
+        else
+        {
+            // The plan comes into force at a block's start: woken by the end of the block running
+            // or next due (bounded by the steady clock), rather than spinning while the blocks
+            // play. A thread that holds a lock of the tree is not kept waiting there; it yields.
+            GetTopPlugin()->AwaitBlockEnd();
+        }
         YThisThread::SwitchToThread();
     }
 }
