@@ -150,11 +150,14 @@ void YAudioPluginBase::SettleHostValues() noexcept
 {
     if (!m_hostSlots.IsPending())
         return;
-    // Flowing audio takes the values with its next block; a host that stopped calling blocks
-    // leaves them to this thread, in lock order, as a value set while no block runs is applied
-    // (a block meeting the held processing lock passes through).
+    // Flowing audio takes the values with its blocks: once one has ended, the values are its (or
+    // the next one's) to apply, and this thread never takes the processing lock from under them
+    // (a block meeting it held would pass through dry). A host that stopped calling blocks ends
+    // none while this thread waits, and leaves the values to it, in lock order, as a value set
+    // while no block runs is applied.
+    const uint64_t ended = m_blocksEnded.load(std::memory_order_acquire);
     AwaitBlockEnd();
-    if (!m_hostSlots.IsPending())
+    if (!m_hostSlots.IsPending() || m_blocksEnded.load(std::memory_order_acquire) != ended)
         return;
     ApplyHostSlotsIfUnlocked();
 }

@@ -247,9 +247,18 @@ bool YAudioPlugin::RunDeferredSetup()
     GrowAutomationRoom();
     if (!m_setupRequested.load(std::memory_order_acquire))
         return false;
-    // The tick never waits for the processing lock (a module's tick runs inside its parent's
-    // child-list lock, which a thread holding the lock may wait for): while a block or another
-    // thread holds it the set-up stays pending for the next tick. Setup takes it again inside.
+    if (m_parent == nullptr)
+    {
+        // The top's tick holds no lock of the tree: its set-up fades the blocks out before it
+        // waits for the processing lock, as a host thread's does. Holding the lock from here
+        // would keep out the blocks that come before the fade, which pass their input through dry.
+        m_setupRequested.store(false, std::memory_order_release);
+        UpdateLatency();
+        return true;
+    }
+    // A module's tick never waits for the processing lock (it runs inside its parent's child-list
+    // lock, which a thread holding the lock may wait for): while a block or another thread holds
+    // it the set-up stays pending for the next tick. Setup takes it again inside.
     const YTryLock processing(m_processingLock);
     if (!processing.Held())
         return false;

@@ -147,6 +147,9 @@ void YVst2StressHost::Audio()
         const int32_t index = random.Below(effect->numParams);
         const float value = static_cast<float>(random.Unit());
         int64_t heapCalls = 0, blockingCalls = 0;
+        // The bypass as the host reads it back, around each block: a bypassed block sounds dry.
+        const auto bypassed = [&] { return bypass >= 0 && effect->getParameter(effect, bypass) >= 0.5f; };
+        const bool bypassedBefore = bypassed();
         {
             const YAllocationCounter heap;
             const YLockCounter locks;
@@ -161,7 +164,7 @@ void YVst2StressHost::Audio()
         }
         if (automate)
             m_automateBlocks.fetch_sub(1, std::memory_order_relaxed);
-        m_tally.Block(buffers, frames, heapCalls, blockingCalls);
+        m_tally.Block(buffers, frames, heapCalls, blockingCalls, bypassedBefore || bypassed());
         m_blocks.fetch_add(1, std::memory_order_relaxed);
     }
 }

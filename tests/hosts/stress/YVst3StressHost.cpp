@@ -70,6 +70,11 @@ void YVst3StressHost::Audio()
     YVst3Host::Events outputEvents;
     outputEvents.events.reserve(1 << 14);
     int64_t position = 0;
+    // The bypass as the host reads it back, around each block: a bypassed block sounds dry.
+    IEditController* const controller = instance.Controller();
+    const auto bypassed = [&] {
+        return parameters.hasBypass && controller->getParamNormalized(parameters.bypass) >= 0.5;
+    };
     while (m_audioRunning.load(std::memory_order_relaxed))
     {
         const int32_t frames = random.BlockSize();
@@ -110,6 +115,7 @@ void YVst3StressHost::Audio()
         outputEvents.events.clear();
         int64_t heapCalls = 0, blockingCalls = 0;
         tresult result;
+        const bool bypassedBefore = bypassed();
         {
             const YAllocationCounter heap;
             const YLockCounter locks;
@@ -118,7 +124,7 @@ void YVst3StressHost::Audio()
             blockingCalls = locks.BlockingCalls();
         }
         EXPECT_EQ(result, kResultOk);
-        m_tally.Block(buffers, frames, heapCalls, blockingCalls);
+        m_tally.Block(buffers, frames, heapCalls, blockingCalls, bypassedBefore || bypassed());
         position += frames;
         m_blocks.fetch_add(1, std::memory_order_relaxed);
     }

@@ -12,8 +12,9 @@
 // host thread loads and saves states, picks presets, moves and automates parameters (the
 // chain's switches and the crossover among them), switches bypass and asks for undo, redo, edits
 // and oversampling factors, which the GUI thread runs as it opens, resizes and closes the editor.
-// No block may leave output unwritten, write a NaN or a value beyond 1e5, call the heap or make a
-// blocking lock call; the sanitizer of the build reports the rest.
+// No block may leave output unwritten, write a NaN or a value beyond 1e5, call the heap, make a
+// blocking lock call or, unless the plug-in is bypassed, pass its input through dry; the sanitizer
+// of the build reports the rest.
 
 namespace
 {

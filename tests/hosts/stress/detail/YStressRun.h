@@ -123,12 +123,24 @@ private:
 /// What the audio thread saw, block by block; written by the audio thread only and read after
 /// it ended. A block passes when every output sample was written with a finite value within
 /// +-1e5 and it made no heap and no blocking lock call. A block whose outputs are its inputs
-/// went the busy road (passed through dry) or was bypassed; it is counted, not failed.
+/// passed through dry: while the plug-in is bypassed that is its sound, otherwise it took the
+/// busy road (met a lock another thread held), which no host action may cause: a change that
+/// keeps the blocks out makes them silent, never dry.
 class YStressTally
 {
 public:
-    void Block(const YStressBuffers& buffers, int32_t frames, int64_t heapCalls, int64_t blockingCalls)
+    /// The frames after the bypass went off in which the output may still be its input: the
+    /// plug-in fades from the dry signal back to its processing over 50 ms at 48 kHz (from a dry
+    /// first sample, and by steps the float sum of dry and wet does not always show), with room.
+    static constexpr int64_t kBypassTailFrames = 4800;
+
+    /// bypassed: the host read the plug-in's bypass on before or after the block.
+    void Block(const YStressBuffers& buffers, int32_t frames, int64_t heapCalls, int64_t blockingCalls, bool bypassed)
     {
+        if (bypassed)
+            m_sinceBypass = 0;
+        bypassed = m_sinceBypass < kBypassTailFrames;
+        m_sinceBypass += frames;
         ++blocks;
         frameCount += frames;
         bool unwritten = false, wild = false, dry = true;
@@ -143,8 +155,10 @@ public:
                 if (y != buffers.in[c][i])
                     dry = false;
             }
-        if (dry)
-            ++dryBlocks;
+        if (dry && bypassed)
+            ++bypassedBlocks;
+        else if (dry)
+            Fail(dryBlocks, m_firstDry, "passed its input through dry, not bypassed", frames);
         if (unwritten)
             Fail(unwrittenBlocks, m_firstUnwritten, "left output unwritten", frames);
         if (wild)
@@ -162,7 +176,8 @@ public:
         std::printf("%s\n", Summary().c_str());
         std::fflush(stdout);
         EXPECT_GT(blocks, 200) << "the audio thread ran";
-        EXPECT_LT(dryBlocks, blocks) << "some blocks were processed";
+        EXPECT_LT(bypassedBlocks + dryBlocks, blocks) << "some blocks were processed";
+        EXPECT_EQ(dryBlocks, 0) << m_firstDry;
         EXPECT_EQ(unwrittenBlocks, 0) << m_firstUnwritten;
         EXPECT_EQ(wildBlocks, 0) << m_firstWild;
         EXPECT_EQ(heapBlocks, 0) << m_firstHeap;
@@ -172,7 +187,7 @@ public:
     std::string Summary() const
     {
         std::ostringstream text;
-        text << blocks << " blocks (" << frameCount << " frames), " << dryBlocks << " dry, " << unwrittenBlocks
+        text << blocks << " blocks (" << frameCount << " frames), " << bypassedBlocks << " bypassed, " << dryBlocks << " dry, " << unwrittenBlocks
              << " unwritten, " << wildBlocks << " wild, " << heapBlocks << " with heap calls, " << lockBlocks
              << " with blocking lock calls";
         return text.str();
@@ -180,6 +195,7 @@ public:
 
     int64_t blocks = 0;
     int64_t frameCount = 0;
+    int64_t bypassedBlocks = 0;
     int64_t dryBlocks = 0;
     int64_t unwrittenBlocks = 0;
     int64_t wildBlocks = 0;
@@ -196,6 +212,8 @@ private:
         if (calls > 0)
             first += " (" + std::to_string(calls) + " calls)";
     }
+    int64_t m_sinceBypass = kBypassTailFrames;
+    std::string m_firstDry;
     std::string m_firstUnwritten;
     std::string m_firstWild;
     std::string m_firstHeap;
