@@ -7,9 +7,10 @@
 // arctangent families: where the SSE2 form calls the library's tanhf and atanf for every lane,
 // these lanes compute their own approximations (fused steps, within a few units in the last place
 // of the library's), which is what makes those families fast. The antialiased kernels take four
-// samples a step in double precision and give the SSE2 form's bits: the antiderivatives of the
+// samples a step in double precision and give the SSE2 form's quotients: the antiderivatives of the
 // polynomial families as vectors, of the others lane by lane through the library's cosine,
-// logarithm, hyperbolic cosine and arctangent, the quotients and the mix on the lanes.
+// logarithm, hyperbolic cosine and arctangent, the quotients and the mix on the lanes, the sine's
+// and the rational's mix in two fused steps, the others' as the SSE2 form's.
 //
 // This file is built for AVX2. Its helpers have internal linkage and it calls other code through
 // out-of-line functions only, so no inline function shared with the baseline files is ever emitted
@@ -357,19 +358,35 @@ inline __m256d AntiderivativeLanes(__m256d u, __m256d x)
     }
 }
 
+// The families whose antialiased kernel mixes in two fused steps, fma(fma(m m, even, g - x), mix,
+// x): the sine's and the rational's, which the AVX-512 column shares with this one.
+constexpr bool FusesTheMix(int32_t family)
+{
+    return family == kSine || family == kRational;
+}
+
 // The antialiased kernel of a family: four samples a step, the antiderivative of each step's four
 // scaled inputs at once and the difference quotients against the inputs one sample before them in
 // double, then the output gain, the mix with the even-harmonic term and the clamp on four float
-// lanes. Every lane takes the SSE2 form's operations in their order, so every sample gets its bits:
-// an input held within 1e-10 of the one before gives the unit curve at the midpoint of the two,
-// the shape's own value, as there. A step with a NaN input (which leaves the memory as it was) and
-// the last one to three samples of a block are the SSE2 form's.
+// lanes. Every lane takes the SSE2 form's operations in their order, so every quotient and the
+// memory get its bits: an input held within 1e-10 of the one before gives the unit curve at the
+// midpoint of the two, the shape's own value, as there. The mix is the SSE2 form's, but in the
+// families that fuse it (FusesTheMix). A step with a NaN input (which leaves the memory as it was)
+// and the last one to three samples of a block are the SSE2 form's, or, where the mix is fused,
+// taken one at a time with the same operations as the lanes (FusedMixAntialiasedSamples).
 template <int32_t F>
 void AntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const float* input, float* output, int32_t frames)
 {
     if (frames <= 0)
         return;
     const YShaperBlockKernel sse2 = YKernelsSse2::SelectShaperKernel(true, false, false, F);
+    // The samples of a step with a NaN input, or of the block's end, one at a time.
+    const auto samples = [&](YShaperChannelState& memory, int32_t at, int32_t count) {
+        if constexpr (FusesTheMix(F))
+            FusedMixAntialiasedSamples<F>(s, memory.m_u, memory.m_f, memory.m_y, input + at, output + at, count);
+        else
+            sse2(s, &memory, input + at, output + at, count);
+    };
     const __m128 inputGain = _mm_set1_ps(s->m_applyInputGain ? s->m_inputGain : 1.0f);
     const bool applyGain = s->m_applyInputGain;
     const bool clamp = s->m_clampOutput;
@@ -392,7 +409,7 @@ void AntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const f
         if (_mm256_movemask_pd(_mm256_cmp_pd(un, un, _CMP_UNORD_Q)) != 0)
         {
             YShaperChannelState memory{_mm256_cvtsd_f64(u), _mm256_cvtsd_f64(f), y};
-            sse2(s, &memory, input + i, output + i, 4);
+            samples(memory, i, 4);
             u = _mm256_set1_pd(memory.m_u);
             f = _mm256_set1_pd(memory.m_f);
             y = memory.m_y;
@@ -424,7 +441,8 @@ void AntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const f
         const __m128 g = _mm_mul_ps(_mm256_cvtpd_ps(q), gain);
         const __m128 diff = _mm_sub_ps(g, x);
         const __m128 m = _mm_min_ps(_mm_andnot_ps(signBit, diff), _mm_andnot_ps(signBit, g));
-        __m128 out = _mm_add_ps(_mm_mul_ps(_mm_add_ps(diff, _mm_mul_ps(_mm_mul_ps(m, m), even)), mix), x);
+        __m128 out = FusesTheMix(F) ? _mm_fmadd_ps(_mm_fmadd_ps(_mm_mul_ps(m, m), even, diff), mix, x)
+                                    : _mm_add_ps(_mm_mul_ps(_mm_add_ps(diff, _mm_mul_ps(_mm_mul_ps(m, m), even)), mix), x);
         if (clamp)
         {
             // NaN as 0, then at most 1, then at least -1, as the Clamp slot does.
@@ -440,7 +458,7 @@ void AntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const f
     state->m_f = _mm256_cvtsd_f64(f);
     state->m_y = y;
     if (i < frames)
-        sse2(s, state, input + i, output + i, frames - i);
+        samples(*state, i, frames - i);
 }
 
 #define Y_SHAPER_ROW(F) {&Kernel<F, kPlain>, &Kernel<F, kFolded>, &Kernel<F, kThreshold>, &Kernel<F, kThresholdFolded>}

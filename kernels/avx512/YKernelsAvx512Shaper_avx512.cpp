@@ -592,50 +592,13 @@ Y_LANES_INLINE __m512d AntiderivativeLanes(__m512d u, __m512d x)
     }
 }
 
-// The antialiased samples of a family one at a time, from and into the memory (u, f, y): each
-// quotient with the operations of YShaperMath::AntialiasedQuotient (written out here: that inline
-// function has external linkage, and a copy emitted from this file could serve the baseline's
-// callers), the output gain, then the mix with the even-harmonic term in two fused steps,
-// fma(fma(m m, even, g - x), mix, x) with m = min(|g|, |g - x|), and the clamp (NaN as 0).
-template <int32_t F>
-void AntialiasedSamples(const YWaveShaper* s, double& u, double& f, double& y, const float* input, float* output,
-                        int32_t count)
-{
-    const float inputGain = s->m_applyInputGain ? s->m_inputGain : 1.0f;
-    const bool applyGain = s->m_applyInputGain;
-    const bool clamp = s->m_clampOutput;
-    const float gain = s->m_outputGain;
-    const float mix = s->m_mix;
-    const float even = s->m_evenHarmonics;
-    for (int32_t i = 0; i < count; ++i)
-    {
-        const float x = applyGain ? input[i] * inputGain : input[i];
-        const double un = static_cast<double>(x) * kUnitScale[F];
-        if (un == un)
-        {
-            const double fn = Antiderivative<F>(un, std::fabs(x) <= 1.0f);
-            const double du = un - u;
-            y = std::fabs(du) > 1e-10 ? (fn - f) / du : UnitCurve<F>(0.5 * (un + u));
-            u = un;
-            f = fn;
-        }
-        const float g = static_cast<float>(y) * gain;
-        const float diff = g - x;
-        const float m = std::fmin(std::fabs(g), std::fabs(diff));
-        float out = std::fma(std::fma(m * m, even, diff), mix, x);
-        if (clamp)
-            out = out != out ? 0.0f : std::fmax(std::fmin(out, 1.0f), -1.0f);
-        output[i] = out;
-    }
-}
-
 // The antialiased kernel of a family: eight samples a step, the antiderivative of each step's
 // scaled inputs at once and the difference quotients against the inputs one sample before them
 // in double, then the output gain, the mix with the even-harmonic term in two fused steps and the
 // clamp on eight float lanes. An input held within 1e-10 of the one before takes the unit curve at
 // the midpoint of the two, the shape's own value, as in every form. A step with a NaN input (which
 // leaves the memory as it was) and the last seven or fewer samples go one at a time
-// (AntialiasedSamples), with the same bits as the lanes.
+// (FusedMixAntialiasedSamples), with the same bits as the lanes.
 template <int32_t F>
 void AntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const float* input, float* output, int32_t frames)
 {
@@ -667,7 +630,7 @@ void AntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const f
         {
             double u0 = FirstLane(u);
             double f0 = FirstLane(f);
-            AntialiasedSamples<F>(s, u0, f0, y, input + i, output + i, 8);
+            FusedMixAntialiasedSamples<F>(s, u0, f0, y, input + i, output + i, 8);
             u = _mm512_set1_pd(u0);
             f = _mm512_set1_pd(f0);
             continue;
@@ -710,7 +673,7 @@ void AntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const f
     }
     double u0 = FirstLane(u);
     double f0 = FirstLane(f);
-    AntialiasedSamples<F>(s, u0, f0, y, input + i, output + i, frames - i);
+    FusedMixAntialiasedSamples<F>(s, u0, f0, y, input + i, output + i, frames - i);
     state->m_u = u0;
     state->m_f = f0;
     state->m_y = y;

@@ -91,6 +91,43 @@ struct BlockRun
     YShaperChannelState m_inPlaceState;
 };
 
+// The antialiased kernel of family F with the fused mix, in scalar arithmetic: each quotient as
+// every form forms it, times the output gain, then the mix with the even-harmonic term in two fused
+// steps, fma(fma(m m, even, g - x), mix, x) with m = min(|g|, |g - x|), and the record's input gain
+// and clamp.
+template <int32_t F>
+void FusedMixAntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const float* input, float* output,
+                               int32_t frames)
+{
+    for (int32_t i = 0; i < frames; ++i)
+    {
+        const float x = YShaperMath::ReadInput(*s, input[i]);
+        const float g =
+            static_cast<float>(YShaperMath::AntialiasedQuotient<F>(x, state->m_u, state->m_f, state->m_y)) * s->m_outputGain;
+        const float diff = g - x;
+        const float m = std::fmin(std::fabs(g), std::fabs(diff));
+        output[i] = YShaperMath::WriteOutput(*s, std::fma(std::fma(m * m, s->m_evenHarmonics, diff), s->m_mix, x));
+    }
+}
+
+// FusedMixAntialiasedKernel of a shape type's family.
+YShaperBlockKernel FusedMixAntialiasedKernelOf(int32_t type)
+{
+    constexpr YShaperBlockKernel kKernels[YShaperMath::kFamilyCount] = {
+        &FusedMixAntialiasedKernel<YShaperMath::kSine>,       &FusedMixAntialiasedKernel<YShaperMath::kCubic>,
+        &FusedMixAntialiasedKernel<YShaperMath::kParabola>,   &FusedMixAntialiasedKernel<YShaperMath::kRational>,
+        &FusedMixAntialiasedKernel<YShaperMath::kTanh>,       &FusedMixAntialiasedKernel<YShaperMath::kRationalTangent>,
+        &FusedMixAntialiasedKernel<YShaperMath::kArctangent>};
+    return kKernels[YShaperMath::FamilyOf(type)];
+}
+
+// The antialiased kernels of the AVX2 form that mix in fused steps: the sine's and the rational's
+// (types 0 and 3), which the AVX-512 column shares.
+bool Avx2FusesTheAntialiasedMix(int32_t type)
+{
+    return type == 0 || type == 3;
+}
+
 } // namespace
 
 TEST(YKernelsShaperTest, SelectorRefusesTypesOutsideTheTable)
@@ -180,6 +217,9 @@ void ExpectWithinApproximationBound(float e, float a, int32_t type, const Flags&
 
 } // namespace
 
+// The AVX2 kernels against the SSE2 form's bits, but the approximated families (within their
+// bound) and the sine's and rational's antialiased kernels, whose fused mix gives
+// FusedMixAntialiasedKernel's bits on the same quotients.
 TEST(YKernelsShaperTest, Avx2FormGivesTheSse2FormsBits)
 {
     if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 8)
@@ -198,7 +238,9 @@ TEST(YKernelsShaperTest, Avx2FormGivesTheSse2FormsBits)
                         shaper.m_mix = mix;
                         shaper.m_evenHarmonics = even;
                         const YShaperBlockKernel sse2 =
-                            YKernelsSse2::SelectShaperKernel(f.m_antialiased, f.m_thresholdActive, f.m_folder, type);
+                            f.m_antialiased && Avx2FusesTheAntialiasedMix(type)
+                                ? FusedMixAntialiasedKernelOf(type)
+                                : YKernelsSse2::SelectShaperKernel(f.m_antialiased, f.m_thresholdActive, f.m_folder, type);
                         const YShaperBlockKernel avx2 =
                             YKernelsAvx2::SelectShaperKernel(f.m_antialiased, f.m_thresholdActive, f.m_folder, type);
                         for (int32_t n : Lengths())
@@ -259,50 +301,14 @@ std::vector<WideForm> WideForms()
     return forms;
 }
 
-// The AVX-512 column's own antialiased kernels: every family but the sine's and the rational's
-// (types 0 and 3), which keep the AVX2 kernels.
-bool Avx512HasItsOwnAntialiasedKernel(int32_t type)
-{
-    return type != 0 && type != 3;
-}
-
-// The AVX-512 column's antialiased kernel of family F done in scalar arithmetic: each quotient as
-// every form forms it, times the output gain, then the mix with the even-harmonic term in two fused
-// steps, fma(fma(m m, even, g - x), mix, x) with m = min(|g|, |g - x|), and the record's input gain
-// and clamp.
-template <int32_t F>
-void FusedMixAntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const float* input, float* output,
-                               int32_t frames)
-{
-    for (int32_t i = 0; i < frames; ++i)
-    {
-        const float x = YShaperMath::ReadInput(*s, input[i]);
-        const float g =
-            static_cast<float>(YShaperMath::AntialiasedQuotient<F>(x, state->m_u, state->m_f, state->m_y)) * s->m_outputGain;
-        const float diff = g - x;
-        const float m = std::fmin(std::fabs(g), std::fabs(diff));
-        output[i] = YShaperMath::WriteOutput(*s, std::fma(std::fma(m * m, s->m_evenHarmonics, diff), s->m_mix, x));
-    }
-}
-
-// FusedMixAntialiasedKernel of a shape type's family.
-YShaperBlockKernel FusedMixAntialiasedKernelOf(int32_t type)
-{
-    constexpr YShaperBlockKernel kKernels[YShaperMath::kFamilyCount] = {
-        &FusedMixAntialiasedKernel<YShaperMath::kSine>,       &FusedMixAntialiasedKernel<YShaperMath::kCubic>,
-        &FusedMixAntialiasedKernel<YShaperMath::kParabola>,   &FusedMixAntialiasedKernel<YShaperMath::kRational>,
-        &FusedMixAntialiasedKernel<YShaperMath::kTanh>,       &FusedMixAntialiasedKernel<YShaperMath::kRationalTangent>,
-        &FusedMixAntialiasedKernel<YShaperMath::kArctangent>};
-    return kKernels[YShaperMath::FamilyOf(type)];
-}
-
-// The kernel whose bits an antialiased kernel of a wide form gives: the SSE2 form's, but the
-// AVX-512 column's own kernels, which mix in fused steps.
+// The kernel whose bits an antialiased kernel of a wide form gives: the SSE2 form's quotients with
+// the fused mix in the AVX-512 column (its own kernels and the AVX2 ones it shares) and in the
+// AVX2 form's sine and rational kernels, else the SSE2 form's bits.
 YShaperBlockKernel AntialiasedBitsOf(const WideForm& form, int32_t type)
 {
     const bool avx512 = form.m_select != YKernelsAvx2::SelectShaperKernel;
-    return avx512 && Avx512HasItsOwnAntialiasedKernel(type) ? FusedMixAntialiasedKernelOf(type)
-                                                            : YKernelsSse2::SelectShaperKernel(true, false, false, type);
+    return avx512 || Avx2FusesTheAntialiasedMix(type) ? FusedMixAntialiasedKernelOf(type)
+                                                      : YKernelsSse2::SelectShaperKernel(true, false, false, type);
 }
 
 } // namespace
@@ -795,7 +801,7 @@ TEST(YKernelsShaperTest, EveryLevelGivesTheBitsOfTheFormBelow)
                 for (const YWaveShaper& shaper : HarnessRecords(type, f))
                 {
                     const YShaperBlockKernel expectedKernel =
-                        RunsAvx512Column(cap) && f.m_antialiased && Avx512HasItsOwnAntialiasedKernel(type)
+                        f.m_antialiased && (RunsAvx512Column(cap) || (cap == 8 && Avx2FusesTheAntialiasedMix(type)))
                             ? FusedMixAntialiasedKernelOf(type)
                             : below(f.m_antialiased, f.m_thresholdActive, f.m_folder, type);
                     const YShaperBlockKernel kernel =

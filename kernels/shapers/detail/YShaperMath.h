@@ -2,9 +2,10 @@
 
 // The per-sample mathematics of the wave shaper, shared by its per-sample operations, the scalar
 // reference kernels and the one-at-a-time tails of the vector forms. Only the kernel library
-// includes this. The antiderivatives and unit curves have internal linkage: the AVX2 form of the
-// antialiased kernels takes them lane by lane, and each file gets its own copy built for its
-// instruction set, so an AVX2 file never emits a copy the baseline files could be linked to.
+// includes this. The antiderivatives, unit curves and fused-mix antialiased samples have internal
+// linkage: the wide forms of the antialiased kernels take them, and each file gets its own copy
+// built for its instruction set, so an AVX2 file never emits a copy the baseline files could be
+// linked to.
 
 #include "kernels/shapers/YWaveShaper.h"
 
@@ -284,6 +285,45 @@ inline double AntialiasedQuotient(double x, double& u, double& f, double& y) noe
     u = un;
     f = fn;
     return y;
+}
+
+/// The antialiased samples of family F one at a time, from and into the memory (u, f, y), as the
+/// wide forms take them where they fuse the mix: each quotient as AntialiasedQuotient forms it,
+/// times the output gain, then the mix with the even-harmonic term in two fused steps,
+/// fma(fma(m m, even, g - x), mix, x) with m = min(|g|, |g - x|), the record's input gain and
+/// clamp. Internal linkage (the quotient's steps written out), so that each instruction set's file
+/// builds its own copy.
+template <int32_t F>
+static inline void FusedMixAntialiasedSamples(const YWaveShaper* s, double& u, double& f, double& y, const float* input,
+                                              float* output, int32_t count) noexcept
+{
+    const float inputGain = s->m_applyInputGain ? s->m_inputGain : 1.0f;
+    const bool applyGain = s->m_applyInputGain;
+    const bool clamp = s->m_clampOutput;
+    const float gain = s->m_outputGain;
+    const float mix = s->m_mix;
+    const float even = s->m_evenHarmonics;
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const float x = applyGain ? input[i] * inputGain : input[i];
+        const double un = static_cast<double>(x) * kUnitScale[F];
+        if (un == un)
+        {
+            const double fn = Antiderivative<F>(un, std::fabs(x) <= 1.0f);
+            const double du = un - u;
+            y = std::fabs(du) > 1e-10 ? (fn - f) / du : UnitCurve<F>(0.5 * (un + u));
+            u = un;
+            f = fn;
+        }
+        const float g = static_cast<float>(y) * gain;
+        const float diff = g - x;
+        const float m = std::fmin(std::fabs(g), std::fabs(diff));
+        float out = std::fma(std::fma(m * m, even, diff), mix, x);
+        // NaN as 0, then at most 1, then at least -1, as the Clamp slot does.
+        if (clamp)
+            out = out != out ? 0.0f : std::fmax(std::fmin(out, 1.0f), -1.0f);
+        output[i] = out;
+    }
 }
 
 /// The antialiasing memory as the antialiased form leaves it after a steady input x: a block
