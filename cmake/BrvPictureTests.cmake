@@ -17,4 +17,10 @@ target_link_libraries(brv_pictures_tests PRIVATE brv_hosts brv_tool_host GTest::
 gtest_discover_tests(brv_pictures_tests
   WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
   DISCOVERY_MODE PRE_TEST
-  PROPERTIES LABELS "pictures;hosts")
+  TEST_LIST brv_picture_tests)
+# The discovery passes its properties on as one flat list, which would read "hosts" as a property
+# of its own: the two labels are set on the tests once they are discovered.
+set(brv_picture_labels ${CMAKE_CURRENT_BINARY_DIR}/brv_pictures_tests_labels.cmake)
+file(WRITE ${brv_picture_labels}
+  "if(brv_picture_tests)\n  set_tests_properties(\${brv_picture_tests} PROPERTIES LABELS \"pictures;hosts\")\nendif()\n")
+set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${brv_picture_labels})

@@ -1,18 +1,29 @@
 # The threaded tests as one program, for the ThreadSanitizer build (BRV_TSAN, scripts/tsan.sh):
-# every test source below the host adapters that starts a thread of its own (std::thread,
-# std::jthread, std::async, or the lock holder of tests/support/), built against the whole library
-# with the same link-time wraps as the layers' test programs. Its tests carry the label "threads".
-# The host adapters' tests are not among them: the sanitizer stage runs the whole "hosts" label.
+# every test source below the host adapters that starts a thread, of its own (std::thread,
+# std::jthread, std::async, or the lock holder of tests/support/) or through the code it tests (a
+# class of brv_threaded_classes below), built against the whole library with the same link-time
+# wraps as the layers' test programs. Its tests carry the label "threads". The host adapters' and
+# the editor's tests are not among them: the sanitizer stage runs the whole "hosts", "pictures" and
+# "editor" labels.
 if(NOT BRV_TSAN OR NOT BRV_BUILD_TESTS OR NOT TARGET brv_hosts)
   return()
 endif()
 
 file(GLOB_RECURSE brv_thread_candidates CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tests/*.cpp)
-list(FILTER brv_thread_candidates EXCLUDE REGEX "/tests/(support|tools|hosts)/")
+list(FILTER brv_thread_candidates EXCLUDE REGEX "/tests/(support|tools|hosts|editor)/")
 list(FILTER brv_thread_candidates EXCLUDE REGEX "/tests/[^/]+/(library|modules)/")
+# The framework's classes that start threads (the thread pool and its users, the design workers,
+# the timer thread, the process launcher) and the classes built on them: a test that names one
+# runs the threads it starts.
+set(brv_threaded_classes
+  YThread YGUIResources GetThreadPool GetPriorityThreadPool YWaveformRender YSpectrogramRenderer
+  YLargeResource YPresetBackup YDesignWorker YSpectralDesigner YLinearPhaseDesigner YAudioPluginMB
+  YMBTestPlugins "YMultiband[A-Za-z]*Module" YProcessLauncher YFileExecute YInterfaceTimerThread
+  RunTimerOnOwnThread)
+list(JOIN brv_threaded_classes "|" brv_threaded_names)
 set(brv_thread_sources "")
 foreach(source IN LISTS brv_thread_candidates)
-  file(STRINGS ${source} starts REGEX "std::(thread|jthread|async)|YLockHolder" LIMIT_COUNT 1)
+  file(STRINGS ${source} starts REGEX "std::(thread|jthread|async)|YLockHolder|${brv_threaded_names}" LIMIT_COUNT 1)
   if(starts)
     list(APPEND brv_thread_sources ${source})
   endif()

@@ -210,9 +210,11 @@ TEST(YTunerControl, StringViewShowsTheStringsOfAChord)
 // writer makes it odd before its first store and even again after its last (a release), and the
 // reader keeps its copy only when the counter was even and unchanged around it (every value is
 // released and acquired, so the second look follows the copy), so a copy that overlapped a
-// publication is taken again; all values are
-// atomics, so no access races. The set-up keeps the feed out through a lock that the feed only
-// tries, so a rebuild never runs under a block.
+// publication is taken again; all values are atomics, so no access races. The set-up keeps the
+// feed out through a lock that the feed only tries, so a rebuild never runs under a block.
+// Bounded by count: each turn lasts at least 48 blocks and until the GUI thread has read it (the
+// chord's strings, then none), whatever a loaded machine interleaves; the time only guards a
+// build many times slower than usual.
 TEST(YTunerControl, PaintsWholeReadingsWhileBlocksRun)
 {
     Bench b;
@@ -224,16 +226,29 @@ TEST(YTunerControl, PaintsWholeReadingsWhileBlocksRun)
     b.host.plugin->m_mainWindow = &b.host.editor;
     b.host.plugin->SetEditorOpen(true);
 
-    std::atomic<bool> running{true};
+    // Turns of chord (even) and silence (odd); the audio thread moves on, the GUI thread tells
+    // which turn its reading showed.
+    constexpr int32_t kTurns = 8;
+    constexpr int32_t kTurnBlocks = 48;
+    constexpr int32_t kPaints = 24;
+    const auto guard = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    std::atomic<int32_t> turn{0}, turnRead{-1};
     std::atomic<int64_t> blocks{0}, blockingCalls{0};
     std::thread audio([&] {
         std::vector<float> in[2] = {std::vector<float>(512), std::vector<float>(512)};
         std::vector<float> out[2] = {std::vector<float>(512), std::vector<float>(512)};
         int64_t t = 0;
-        for (int32_t k = 0; running.load() || k < 256; ++k)
+        int32_t played = 0;
+        while (turn.load() < kTurns && std::chrono::steady_clock::now() < guard)
         {
-            // 48 blocks of chord, then 48 of silence.
-            const bool sounding = (k / 48) % 2 == 0;
+            const int32_t now = turn.load();
+            if (played >= kTurnBlocks && turnRead.load() == now)
+            {
+                turn.store(now + 1);
+                played = 0;
+                continue;
+            }
+            const bool sounding = now % 2 == 0;
             for (int32_t i = 0; i < 512; ++i, ++t)
                 in[0][static_cast<std::size_t>(i)] = in[1][static_cast<std::size_t>(i)] = sounding ? chord(t) : 0.0f;
             float* inputs[2] = {in[0].data(), in[1].data()};
@@ -242,31 +257,30 @@ TEST(YTunerControl, PaintsWholeReadingsWhileBlocksRun)
             b.host.adapter.ProcessAudio(inputs, outputs, 512);
             blockingCalls += locks.BlockingCalls();
             ++blocks;
+            ++played;
         }
     });
     int32_t counts[9] = {};
     int32_t paints = 0;
-    // Bounded by count: the GUI paints until the host has played several turns of chord and
-    // silence; the time limit only stops a build many times slower than usual from running on.
-    constexpr int64_t kBlocks = 320;
-    constexpr int32_t kPaints = 24;
-    const auto start = std::chrono::steady_clock::now();
-    while ((blocks.load() < kBlocks || paints < kPaints) &&
-           std::chrono::steady_clock::now() - start < std::chrono::seconds(120))
+    while ((turn.load() < kTurns || paints < kPaints) && std::chrono::steady_clock::now() < guard)
     {
+        const int32_t now = turn.load();
         const YPolyTuner::Reading reading = b.host.tuner->PolyTuner().GetReading();
         int32_t found = 0;
         for (bool d : reading.detected)
             found += d ? 1 : 0;
         ++counts[found];
+        // The chord's turn is read once five strings show; the silence's once none does.
+        if (now % 2 == 0 ? found >= 5 : found == 0)
+            turnRead.store(now);
         b.w.Paint();
         if (++paints % 64 == 0)
             b.host.tuner->SetSampleRate(48000.0);
     }
-    running = false;
     audio.join();
 
-    EXPECT_GE(blocks.load(), kBlocks);
+    EXPECT_EQ(turn.load(), kTurns) << "every turn was read";
+    EXPECT_GE(blocks.load(), kTurns * kTurnBlocks);
     EXPECT_GE(paints, kPaints);
     EXPECT_EQ(blockingCalls.load(), 0) << "the audio thread never makes a lock call that can wait";
     EXPECT_GT(counts[0], 0);
