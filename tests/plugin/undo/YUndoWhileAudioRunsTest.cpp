@@ -120,13 +120,14 @@ TEST_P(UndoWhileAudioRuns, UndoAndRedoMeetTheBlocksOnlyAtTheirBoundaries)
     // Undo and redo move between positions 2 and 4 of five steps (never capturing a new one)
     // while the audio thread moves the same parameter before every block; the values each side
     // writes meet only where a block takes the undo's values.
+    // The blocks go on until both sides have done their count, however the threads are scheduled.
     std::atomic<bool> done{false};
+    std::atomic<int32_t> moves{0};
     std::thread audio([&] {
-        for (int32_t b = 0; b < 3000; ++b)
+        for (int32_t b = 0; b < 3000 || moves.load() < 40; ++b)
             Block((b % 7) / 6.0);
         done = true;
     });
-    int32_t moves = 0;
     while (!done.load())
     {
         plugin->Undo();
