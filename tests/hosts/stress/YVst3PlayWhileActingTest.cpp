@@ -97,6 +97,9 @@ TEST_P(YVst3PlayWhileActingTest, NoBlockPassesDryAndSilenceOnlyWhereTheLatencyCh
 
     std::atomic<bool> playing{true};
     std::atomic<bool> acting{false};
+    // Blocks begun so far: a loaded machine's audio thread catches up after a stall, so an action
+    // can span more blocks than its length in real time.
+    std::atomic<int64_t> blocksBegun{0};
     PlayTally tally;
     std::thread audio([&] {
         std::vector<float> in[2], out[2];
@@ -130,6 +133,7 @@ TEST_P(YVst3PlayWhileActingTest, NoBlockPassesDryAndSilenceOnlyWhereTheLatencyCh
                 sumIn += 2.0 * x * x;
             }
             context.projectTimeSamples = position;
+            blocksBegun.fetch_add(1, std::memory_order_relaxed);
             tresult result;
             int64_t heapCalls = 0, blockingCalls = 0;
             {
@@ -182,12 +186,14 @@ TEST_P(YVst3PlayWhileActingTest, NoBlockPassesDryAndSilenceOnlyWhereTheLatencyCh
     int32_t latencyChange = 0;
     int32_t latestLatency = latencyAtStart;
     double longestAction = 0.0;
+    int64_t mostBlocksInAnAction = 0;
     auto next = std::chrono::steady_clock::now();
     for (int32_t a = 0; a < kActions; ++a)
     {
         next += kActionPeriod;
         std::this_thread::sleep_until(next);
         const int32_t before = static_cast<int32_t>(instance.Processor()->getLatencySamples());
+        const int64_t blocksBefore = blocksBegun.load(std::memory_order_relaxed);
         if (play.action == Action::StateLoad)
         {
             YVst3Host::Stream stream, copy;
@@ -201,6 +207,8 @@ TEST_P(YVst3PlayWhileActingTest, NoBlockPassesDryAndSilenceOnlyWhereTheLatencyCh
         const int32_t after = static_cast<int32_t>(instance.Processor()->getLatencySamples());
         longestAction = std::max(longestAction, std::chrono::duration<double, std::milli>(
                                                     std::chrono::steady_clock::now() - next).count());
+        mostBlocksInAnAction =
+            std::max(mostBlocksInAnAction, blocksBegun.load(std::memory_order_relaxed) - blocksBefore);
         latestLatency = std::max(latestLatency, after);
         latencyChange = std::max(latencyChange, std::abs(after - before));
     }
@@ -225,7 +233,9 @@ TEST_P(YVst3PlayWhileActingTest, NoBlockPassesDryAndSilenceOnlyWhereTheLatencyCh
     // holds none but the fade out and what the change itself keeps the blocks out for (nothing in
     // the optimised build on an idle machine, where it falls between two blocks): never a
     // latency's length.
-    const int64_t change = static_cast<int64_t>(longestAction * kRate / 1000.0) + kFadeFrames;
+    const int64_t change = std::max(static_cast<int64_t>(longestAction * kRate / 1000.0),
+                                    (mostBlocksInAnAction + 1) * play.frames) +
+                           kFadeFrames;
     const int64_t allowed =
         latencyChange != 0
             ? (latestLatency + change + kFadeFrames + 2 * play.frames - 1) / play.frames * play.frames
