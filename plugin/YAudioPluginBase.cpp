@@ -3,6 +3,7 @@
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
+#include "generators/parameters/YGeneratorSyncBatch.h"
 #include "parameters/base/YParameter.h"
 #include "platform/time/YMillisecondClock.h"
 
@@ -112,10 +113,14 @@ void YAudioPluginBase::Setup_Locked()
     // Host values still waiting are applied, and every parameter's processing starts at its
     // value: the points dropped below would otherwise leave shown and processed values apart.
     ApplyHostSlots();
-    for (Parameter& record : m_records)
     {
-        record.parameter->ResetRamp();
-        record.parameter->SyncApplied();
+        // Each generator's table is rendered once, from all of its synchronised values.
+        const YGeneratorSyncBatch generators;
+        for (Parameter& record : m_records)
+        {
+            record.parameter->ResetRamp();
+            record.parameter->SyncApplied();
+        }
     }
     ClearScheduledEvents();
     SetParametersChanged(true);

@@ -97,32 +97,65 @@ __attribute__((noinline)) void MeasuredCopyLoop(benchmark::State& state, float**
     state.SetItemsProcessed(state.iterations() * frames);
 }
 
+/// The product at its defaults, set up for stereo blocks of frames frames at 48 kHz and played
+/// for warmFrames frames of the signal.
+struct PlayingProduct
+{
+    PlayingProduct(int32_t frames, int32_t warmFrames) : signal(frames)
+    {
+        // The messages of creation (none with a complete catalogue) go nowhere.
+        YSystemMessageBox::SetReceiver([](std::u16string_view) {});
+        // The modulator takes its seed from the global random state: a fixed state makes every run
+        // process the same signal, so instruction counts repeat from run to run.
+        YGlobalRandom::SetState(0x5EEDu);
+        YHostInfo info;
+        info.name = YString("Brenvatica");
+        host.AttachPlugin(CreatePlugin(info), YString("Bench"));
+        host.SetSampleRate(48000.0);
+        host.SetChannelCounts(2, 2);
+        host.SetMaximumBlockSize(frames);
+        host.SetupPlugin(false);
+        for (int32_t warm = 0; warm < warmFrames / frames + 8; ++warm)
+            host.ProcessAudio(inputs, outputs, frames);
+    }
+    ~PlayingProduct() { YSystemMessageBox::SetReceiver(nullptr); }
+
+    BenchHost host;
+    Signal signal;
+    float* inputs[2] = {signal.left.data(), signal.right.data()};
+    float* outputs[2] = {signal.outLeft.data(), signal.outRight.data()};
+};
+
 void ProductChain(benchmark::State& state)
 {
     const auto frames = static_cast<int32_t>(state.range(0));
-    // The messages of creation (none with a complete catalogue) go nowhere.
-    YSystemMessageBox::SetReceiver([](std::u16string_view) {});
-    // The modulator takes its seed from the global random state: a fixed state makes every run
-    // process the same signal, so instruction counts repeat from run to run.
-    YGlobalRandom::SetState(0x5EEDu);
-    YHostInfo info;
-    info.name = YString("Brenvatica");
-    BenchHost host;
-    host.AttachPlugin(CreatePlugin(info), YString("Bench"));
-    host.SetSampleRate(48000.0);
-    host.SetChannelCounts(2, 2);
-    host.SetMaximumBlockSize(frames);
-    host.SetupPlugin(false);
-    Signal signal(frames);
-    float* inputs[2] = {signal.left.data(), signal.right.data()};
-    float* outputs[2] = {signal.outLeft.data(), signal.outRight.data()};
     // Past the macro controls' glides and the modulator's first steps.
-    for (int32_t warm = 0; warm < 48000 / frames + 8; ++warm)
-        host.ProcessAudio(inputs, outputs, frames);
-    MeasuredProductLoop(state, host, inputs, outputs, frames);
+    PlayingProduct product(frames, 48000);
+    MeasuredProductLoop(state, product.host, product.inputs, product.outputs, frames);
     if (s_levelCapped)
         state.SetLabel(std::string("level cap ") + std::getenv("BRV_BENCH_LEVEL_CAP"));
-    YSystemMessageBox::SetReceiver(nullptr);
+}
+
+__attribute__((noinline)) void MeasuredOversamplingLoop(benchmark::State& state, YAudioPlugin& plugin)
+{
+    int32_t factor = 1;
+    for (auto _ : state)
+    {
+        factor = factor == 1 ? 2 : 1;
+        // The settings menu's call.
+        plugin.SetOversamplingFactor(factor);
+        plugin.UpdateLatency();
+    }
+    state.SetItemsProcessed(state.iterations());
+}
+
+/// The settings menu's oversampling switch between 1 and 2 on the whole product between blocks of
+/// state.range(0) frames: items are changes. Instructions per change under callgrind with
+/// --toggle-collect='*MeasuredOversamplingLoop*'; which set-up step costs what, from the same profile.
+void ProductOversamplingSwitch(benchmark::State& state)
+{
+    PlayingProduct product(static_cast<int32_t>(state.range(0)), 4800);
+    MeasuredOversamplingLoop(state, *product.host.GetPlugin());
 }
 
 void ProductPlainCopy(benchmark::State& state)
@@ -137,4 +170,5 @@ void ProductPlainCopy(benchmark::State& state)
 } // namespace
 
 BENCHMARK(ProductChain)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Arg(384)->Arg(512)->Arg(1024)->Iterations(kIterations);
+BENCHMARK(ProductOversamplingSwitch)->Arg(256)->Iterations(40);
 BENCHMARK(ProductPlainCopy)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Arg(384)->Arg(512)->Arg(1024)->Iterations(kIterations);

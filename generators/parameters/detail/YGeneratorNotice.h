@@ -1,6 +1,7 @@
 #pragma once
 
 #include "generators/generator/YSignalGenerator.h"
+#include "generators/parameters/YGeneratorSyncBatch.h"
 
 namespace YGeneratorNotice
 {
@@ -14,10 +15,11 @@ inline void Changed(YSignalGenerator* generator, bool rebuild)
     generator->NotifyGUI();
 }
 
-/// The generator's update after the applied values were synchronised.
+/// The generator's update after the applied values were synchronised, at once or at the end of
+/// the batch open on this thread.
 inline void Synced(YSignalGenerator* generator)
 {
-    if (generator != nullptr)
+    if (generator != nullptr && !YGeneratorSyncBatch::Defer(*generator))
         generator->Update();
 }
 } // namespace YGeneratorNotice
