@@ -1024,7 +1024,7 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
         HandOverBlock(outputs, frames, layout, busy);
     m_blocksEnded.fetch_add(1, std::memory_order_release);
     if (m_parent == nullptr)
-        m_handOver.NoteBlockEnd();
+        m_handOver.NoteBlockEnd(frames);
 }
 
 void YAudioPlugin::HandOverBlock(float** outputs, int32_t frames, const YBlockLayout& layout, bool busy) noexcept

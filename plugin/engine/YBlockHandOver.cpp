@@ -5,19 +5,37 @@
 void YBlockHandOver::Quiet(bool flowing) noexcept
 {
     uint32_t word = m_word.load(std::memory_order_relaxed);
-    // The first change asks the hold anew: a hold no block took (no audio) is gone.
-    if (word < kChange)
-        m_hold.store(0, std::memory_order_relaxed);
+    // The first change asks the hold anew: a hold no block took (no audio, or none shaped since) is
+    // gone. One that silent blocks have yet to take is the previous change's, still owed.
+    if (word < kChange && (!flowing || m_silentAhead.load() == 0))
+        m_hold.store(0);
+    uint32_t next = 0;
     for (;;)
     {
         const uint32_t phase = word & kPhaseMask;
         // Without blocks there is nothing to fade: the silence holds for the next one.
-        const uint32_t next = (word & ~kPhaseMask) + kChange + (phase == kSilent || !flowing ? kSilent : kFadingOut);
-        if (m_word.compare_exchange_weak(word, next, std::memory_order_acq_rel, std::memory_order_relaxed))
+        next = (word & ~kPhaseMask) + kChange + (phase == kSilent || !flowing ? kSilent : kFadingOut);
+        if (m_word.compare_exchange_weak(word, next))
             break;
     }
-    if (!flowing)
+    if (!flowing || (next & kPhaseMask) == kSilent)
         return;
+    // A change that comes while the blocks hold the silence of the previous one (the settings
+    // menu's two set-ups) has nothing to fade: the silence stays in force at once. It does when
+    // any block that read the open phase before the fade was asked (at most the one running)
+    // holds silence for its whole length: the hold it still has, or the one it has yet to take,
+    // covers the longest block seen. Every later block reads the fade, from silence.
+    const int32_t published = m_silentAhead.load();
+    const int32_t pending = m_hold.load();
+    const int32_t ahead = published == kSilentUntilOpen ? pending : (published > 0 ? std::max(published, pending) : 0);
+    if (ahead > 0 && ahead >= m_longestBlock.load(std::memory_order_relaxed))
+    {
+        word = next;
+        while ((word & kPhaseMask) == kFadingOut && !m_word.compare_exchange_weak(word, (word & ~kPhaseMask) | kSilent))
+        {
+        }
+        return;
+    }
     const auto until = std::chrono::steady_clock::now() + kLongestWait;
     m_waiters.fetch_add(1, std::memory_order_acq_rel);
     while ((m_word.load(std::memory_order_acquire) & kPhaseMask) != kSilent && std::chrono::steady_clock::now() < until)
@@ -77,8 +95,11 @@ void YBlockHandOver::Shape(float* const* outputs, int32_t buses, int32_t stride,
 {
     const auto channel = [&](int32_t k) { return outputs[static_cast<std::ptrdiff_t>(k / channels) * stride + k % channels]; };
     const int32_t count = buses * channels;
-    const uint32_t word = m_word.load(std::memory_order_acquire);
+    // In one order with the changes' requests (Quiet): a block that reads the open phase leaves
+    // the silence it holds where a change will find it.
+    const uint32_t word = m_word.load();
     const uint32_t phase = word & kPhaseMask;
+
     const float step = 1.0f / std::max(1.0f, static_cast<float>(kFadeSeconds * sampleRate));
     const auto silence = [&](int32_t from, int32_t to) {
         for (int32_t k = 0; k < count; ++k)
@@ -102,8 +123,6 @@ void YBlockHandOver::Shape(float* const* outputs, int32_t buses, int32_t stride,
         }
         return gain;
     };
-    if (phase != kOpen)
-        m_holdTaken = false;
     if (phase == kSilent || (phase == kFadingOut && busy))
     {
         // A block that found the change's lock before it faded out steps to silence rather than
@@ -115,16 +134,17 @@ void YBlockHandOver::Shape(float* const* outputs, int32_t buses, int32_t stride,
         m_gain = ramp(0, 0.0f);
     else
     {
-        if (!m_holdTaken)
-        {
-            m_holding = m_hold.exchange(0, std::memory_order_relaxed);
-            m_holdTaken = true;
-        }
+        // The hold the last change asked, taken by the first open block after it; what is left of
+        // a hold that a change cut short still holds.
+        m_holding = std::max(m_holding, m_hold.exchange(0));
         const int32_t held = std::min(frames, m_holding);
         m_holding -= held;
         silence(0, held);
         m_gain = ramp(held, 1.0f);
     }
+    // Silent frames the next blocks hold while the phase stays open (none once the hold ended:
+    // the gain rises from there); silent blocks hold until the change opens, then its hold.
+    m_silentAhead.store(phase == kOpen ? m_holding : (m_gain <= 0.0f ? kSilentUntilOpen : 0));
     if (phase == kFadingOut && m_gain <= 0.0f)
     {
         uint32_t expected = word;

@@ -13,7 +13,7 @@
 /// (`Open`), the blocks hold the silence for the frames the change asks (the latency of delays it
 /// cleared, which hold nothing yet) and fade back in. The changes of several threads nest.
 ///
-/// The block's side (`IsShaping`, `NoteBlockEnd`) is one relaxed load while nothing is asked,
+/// The block's side (`IsShaping`, `NoteBlockEnd`) is two relaxed loads while nothing is asked,
 /// never waits and never calls the heap; a host thread waits on what the blocks signal, bounded by
 /// the steady clock, never spinning.
 class YBlockHandOver
@@ -49,9 +49,12 @@ public:
     /// fades or silences them.
     void Shape(float* const* outputs, int32_t buses, int32_t stride, int32_t channels, int32_t frames,
                double sampleRate, bool busy) noexcept;
-    /// Audio thread, at the top plug-in's block end: wakes a host thread waiting for it.
-    void NoteBlockEnd() noexcept
+    /// Audio thread, at the top plug-in's block end (of frames frames): wakes a host thread
+    /// waiting for it.
+    void NoteBlockEnd(int32_t frames) noexcept
     {
+        if (frames > m_longestBlock.load(std::memory_order_relaxed))
+            m_longestBlock.store(frames, std::memory_order_relaxed);
         if (m_waiters.load(std::memory_order_acquire) > 0)
             m_signal.release();
     }
@@ -66,6 +69,8 @@ private:
     };
     static constexpr uint32_t kChange = 0x100;
     static constexpr uint32_t kPhaseMask = 0xff;
+    /// The blocks' silence ahead while they are silent for a change: until it opens.
+    static constexpr int32_t kSilentUntilOpen = -1;
 
     void Signal() noexcept;
     void Wait(std::chrono::steady_clock::time_point until) noexcept;
@@ -74,9 +79,12 @@ private:
     /// Frames of silence the blocks hold after the last change ended; the longest asked wins.
     std::atomic<int32_t> m_hold{0};
     std::atomic<int32_t> m_waiters{0};
+    /// Written by the blocks, read by a change that asks for silence: the frames of silence the
+    /// blocks still hold after the last one (or kSilentUntilOpen), and the longest block seen.
+    std::atomic<int32_t> m_silentAhead{0};
+    std::atomic<int32_t> m_longestBlock{0};
     std::counting_semaphore<1 << 20> m_signal{0};
     /// The blocks' own: the output gain reached, and the frames of silence still held.
     float m_gain = 1.0f;
     int32_t m_holding = 0;
-    bool m_holdTaken = false;
 };
