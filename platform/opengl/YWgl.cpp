@@ -20,6 +20,8 @@ struct YWgl::Surface
     /// The window surface the pbuffer was last read into whole; null until then and for a new
     /// pbuffer.
     const uint32_t* shown = nullptr;
+    /// The context last made current on the pbuffer.
+    EGLContext boundContext = EGL_NO_CONTEXT;
     /// The rows of a partial read, bottom row first.
     std::vector<uint32_t> rows;
 };
@@ -49,6 +51,8 @@ struct Egl
     EGLContext (*CreateContext)(EGLDisplay, EGLConfig, EGLContext, const EGLint*) = nullptr;
     EGLBoolean (*DestroyContext)(EGLDisplay, EGLContext) = nullptr;
     EGLBoolean (*MakeCurrent)(EGLDisplay, EGLSurface, EGLSurface, EGLContext) = nullptr;
+    EGLContext (*GetCurrentContext)() = nullptr;
+    EGLSurface (*GetCurrentSurface)(EGLint) = nullptr;
     EGLint (*GetError)() = nullptr;
 };
 Egl g_egl;
@@ -104,6 +108,31 @@ template <typename F> bool Symbol(F& slot, const char* name)
     return slot != nullptr;
 }
 
+// The driver keeps a destroyed surface's buffers for a context that was current on it until that
+// context is next made current on no surface, however many new surfaces it is made current on
+// meanwhile. A context that outlives its pbuffers (a closed window's, kept for the next window,
+// or one across resizes) is therefore made current on no surface once, and the thread's binding
+// put back.
+void DestroyPbuffer(YWgl::Surface& surface)
+{
+    if (surface.pbuffer == EGL_NO_SURFACE)
+        return;
+    const EGLContext context = g_egl.GetCurrentContext();
+    const EGLSurface draw = g_egl.GetCurrentSurface(EGL_DRAW), read = g_egl.GetCurrentSurface(EGL_READ);
+    const bool current = draw == surface.pbuffer || read == surface.pbuffer;
+    g_egl.DestroySurface(g_egl.display, surface.pbuffer);
+    if (surface.boundContext != EGL_NO_CONTEXT &&
+        g_egl.MakeCurrent(g_egl.display, EGL_NO_SURFACE, EGL_NO_SURFACE, surface.boundContext))
+    {
+        if (current || context == EGL_NO_CONTEXT)
+            g_egl.MakeCurrent(g_egl.display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        else
+            g_egl.MakeCurrent(g_egl.display, draw, read, context);
+    }
+    surface.pbuffer = EGL_NO_SURFACE;
+    surface.boundContext = EGL_NO_CONTEXT;
+}
+
 // The pbuffer of the window's current client size (at least 1 x 1).
 bool MakePbuffer(YWgl::Surface& surface)
 {
@@ -113,8 +142,7 @@ bool MakePbuffer(YWgl::Surface& surface)
     EGLSurface pbuffer = g_egl.CreatePbufferSurface(g_egl.display, surface.config, attributes);
     if (pbuffer == EGL_NO_SURFACE)
         return Failed();
-    if (surface.pbuffer != EGL_NO_SURFACE)
-        g_egl.DestroySurface(g_egl.display, surface.pbuffer);
+    DestroyPbuffer(surface);
     surface.pbuffer = pbuffer;
     surface.width = width;
     surface.height = height;
@@ -142,7 +170,8 @@ bool YWgl::LoadLibrary() noexcept
         !Symbol(g_egl.CreatePbufferSurface, "eglCreatePbufferSurface") ||
         !Symbol(g_egl.DestroySurface, "eglDestroySurface") || !Symbol(g_egl.CreateContext, "eglCreateContext") ||
         !Symbol(g_egl.DestroyContext, "eglDestroyContext") || !Symbol(g_egl.MakeCurrent, "eglMakeCurrent") ||
-        !Symbol(g_egl.GetError, "eglGetError"))
+        !Symbol(g_egl.GetCurrentContext, "eglGetCurrentContext") ||
+        !Symbol(g_egl.GetCurrentSurface, "eglGetCurrentSurface") || !Symbol(g_egl.GetError, "eglGetError"))
     {
         t_lastError = "libEGL.so.1 lacks EGL 1.5.";
         return false;
@@ -179,8 +208,7 @@ int32_t YWgl::ReleaseDC(HWND window, HDC dc) noexcept
 {
     if (dc == nullptr || dc->window != window)
         return 0;
-    if (dc->pbuffer != EGL_NO_SURFACE)
-        g_egl.DestroySurface(g_egl.display, dc->pbuffer);
+    DestroyPbuffer(*dc);
     delete dc;
     return 1;
 }
@@ -289,7 +317,10 @@ bool YWgl::wglMakeCurrent(HDC dc, HGLRC context) noexcept
         if (!MakePbuffer(*dc))
             return false;
     }
-    return g_egl.MakeCurrent(g_egl.display, dc->pbuffer, dc->pbuffer, context->context) || Failed();
+    if (!g_egl.MakeCurrent(g_egl.display, dc->pbuffer, dc->pbuffer, context->context))
+        return Failed();
+    dc->boundContext = context->context;
+    return true;
 }
 
 void YWgl::ReadFrame(uint32_t* pixels, int32_t width, int32_t height) noexcept

@@ -7,6 +7,12 @@
 #include <cstdlib>
 #include <thread>
 
+#include <unistd.h>
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer runtime's own call (its header is not installed with this compiler).
+extern "C" void __sanitizer_purge_allocator();
+#endif
+
 // The VST3 libraries under stress, loaded through their entry points as hosts load them: an
 // audio thread processes blocks of 1 to 4,096 frames with the host's parameter points while a
 // host thread loads and saves states, picks presets, moves and automates parameters (the
@@ -18,6 +24,23 @@
 
 namespace
 {
+
+// What the process holds in memory now, with what the sanitizer's allocator keeps of freed blocks
+// given back first.
+int64_t ResidentMegabytes()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    __sanitizer_purge_allocator();
+#endif
+    long pages = 0, resident = 0;
+    std::FILE* statm = std::fopen("/proc/self/statm", "r");
+    if (statm == nullptr)
+        return 0;
+    if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+        resident = 0;
+    std::fclose(statm);
+    return static_cast<int64_t>(resident) * sysconf(_SC_PAGESIZE) / (1024 * 1024);
+}
 
 class YVst3StressTest : public testing::Test
 {
@@ -89,4 +112,31 @@ TEST_F(YVst3StressTest, ProductStateLoadsWhileTheEditorOpensAndCloses)
     instance.Stop();
     std::printf("%d state loads, %d editor openings\n", loads, openings.load());
     EXPECT_GT(openings.load(), 0);
+}
+
+// A host may open and close the editor any number of times (some do on every track switch): each
+// opening's window, surfaces and drawing buffers go with it. The drawer's context, kept for the
+// next opening, once held every closed window's pixels: 0.5 MB an opening, which a long run
+// under the thread sanitizer turned into gigabytes.
+TEST_F(YVst3StressTest, TheEditorOpenedAndClosedAgainAndAgainHoldsNoMoreMemory)
+{
+    using namespace YVst3;
+    constexpr int32_t kOpenings = 400;
+    YVst3HostInstance instance(BRV_VST3_STRESS_LIBRARY, true, u"Stress Host");
+    ASSERT_EQ(instance.Error(), "");
+    instance.Start(48000.0, 512);
+    const auto openAndClose = [&] {
+        IPlugView* const view = instance.Controller()->createView("editor");
+        ASSERT_NE(view, nullptr);
+        EXPECT_EQ(view->attached(reinterpret_cast<void*>(uintptr_t{0x3a00001}), kPlatformTypeX11EmbedWindowID),
+                  kResultOk);
+        view->removed();
+        view->release();
+    };
+    openAndClose();
+    const int64_t before = ResidentMegabytes();
+    for (int32_t i = 0; i < kOpenings; ++i)
+        openAndClose();
+    EXPECT_LT(ResidentMegabytes() - before, 48) << "MB held after " << kOpenings << " openings";
+    instance.Stop();
 }
