@@ -6,7 +6,6 @@
 
 #include <array>
 #include <atomic>
-#include <chrono>
 #include <cstdint>
 #include <string>
 #include <thread>
@@ -146,9 +145,12 @@ TEST(YAudioPluginBlockLayoutTest, SetupsAndStateLoadsBesideRunningBlocks)
     });
     while (blocks.load() < 1)
         std::this_thread::yield();
-    const auto start = std::chrono::steady_clock::now();
+    // Bounded by count on both sides, however a busy machine interleaves them: the passes go on
+    // until both they and the blocks beside them have reached theirs.
+    constexpr int32_t kPasses = 300;
+    constexpr int64_t kBlocks = 1000;
     int32_t passes = 0;
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(1))
+    while (passes < kPasses || blocks.load() < kBlocks)
     {
         EXPECT_TRUE(LoadChunk(adapter, chunk));
         adapter.SetupPlugin(false);
@@ -159,7 +161,7 @@ TEST(YAudioPluginBlockLayoutTest, SetupsAndStateLoadsBesideRunningBlocks)
         std::this_thread::yield();
     running = false;
     audio.join();
-    EXPECT_GT(passes, 5);
-    EXPECT_GT(blocks.load(), 50);
+    EXPECT_GE(passes, kPasses);
+    EXPECT_GE(blocks.load(), kBlocks);
     EXPECT_EQ(mixed.load(), 0) << "of " << blocks.load() << " blocks";
 }

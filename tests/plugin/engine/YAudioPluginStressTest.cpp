@@ -67,7 +67,7 @@ private:
 } // namespace
 
 // The audio thread's blocks and MIDI controller stream, a host thread's unpaced automation, and
-// the main thread's state loads, timer ticks and undo/redo, all at once for a few seconds: no
+// the main thread's state loads, timer ticks and undo/redo, all at once for a count of each: no
 // crash (the suite runs under the address sanitizer), no blocking lock call on the audio thread,
 // no block passed through dry except while a load or an undo step held the processing lock, and
 // the latest host value and the latest controller value are where they must be once the streams
@@ -161,9 +161,12 @@ TEST(YAudioPluginStressTest, HostAutomationMIDIStateLoadsAndUndoAgainstTheAudioT
         }
     });
 
-    const auto start = std::chrono::steady_clock::now();
+    // Bounded by count on both sides, however a busy machine interleaves them: the loads go on
+    // until both they and the blocks beside them have reached theirs.
+    constexpr int32_t kLoads = 500;
+    constexpr int64_t kBlocks = 3000;
     int32_t loads = 0;
-    while (std::chrono::steady_clock::now() - start < std::chrono::seconds(3))
+    while (loads < kLoads || blocks.load() < kBlocks)
     {
         passes.Run([&] { EXPECT_TRUE(LoadChunk(adapter, chunk)); });
         ++loads;
@@ -176,8 +179,10 @@ TEST(YAudioPluginStressTest, HostAutomationMIDIStateLoadsAndUndoAgainstTheAudioT
         }
     }
     loadsRunning = false;
-    // The streams go on alone for a while, then stop; the blocks after them apply what is left.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // The streams go on alone for some blocks, then stop; the blocks after them apply what is left.
+    const int64_t blocksAfterLoads = blocks.load();
+    while (blocks.load() < blocksAfterLoads + 200)
+        std::this_thread::yield();
     streamsRunning = false;
     automation.join();
     const int64_t blocksAtStop = blocks.load();
@@ -187,8 +192,8 @@ TEST(YAudioPluginStressTest, HostAutomationMIDIStateLoadsAndUndoAgainstTheAudioT
     audio.join();
     adapter.OnTimer();
 
-    EXPECT_GT(loads, 10);
-    EXPECT_GT(blocks.load(), 1000);
+    EXPECT_GE(loads, kLoads);
+    EXPECT_GE(blocks.load(), kBlocks);
     EXPECT_EQ(dryOutsidePasses.load(), 0) << dryBlocks.load() << " dry blocks of " << blocks.load();
     EXPECT_EQ(unwritten.load(), 0);
     EXPECT_EQ(blockingCalls.load(), 0) << "the audio thread never makes a lock call that can wait";
