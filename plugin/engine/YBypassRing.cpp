@@ -5,11 +5,11 @@
 
 void YBypassRing::Reserve(int32_t capacity)
 {
-    // A ring of this very room keeps its storage; any other gets storage of its own size.
+    // A ring of this very room keeps its storage as it is: without a length it stores nothing and
+    // reads only the sample just written, and the length that starts it clears it (SetLength). Any
+    // other room gets storage of its own size.
     const std::size_t size = static_cast<std::size_t>(std::max(capacity, 0)) + 1;
-    if (samples.size() == size)
-        std::fill(samples.begin(), samples.end(), 0.0f);
-    else
+    if (samples.size() != size)
         samples = std::vector<float>(size, 0.0f);
     length = 0;
     position = 0;

@@ -18,8 +18,8 @@ struct YBypassRing
     int32_t length = 0;         ///< samples, the plug-in's latency in host samples, 0 <= length <= capacity
     int32_t position = 0;       ///< next write place, 0 <= position < samples.size()
 
-    /// Sizes the ring for lengths up to capacity, silent, position 0 and length 0. Set-up work;
-    /// allocates.
+    /// Sizes the ring for lengths up to capacity, position 0 and length 0: it holds nothing until
+    /// a length starts it from silence (SetLength). Set-up work; allocates.
     void Reserve(int32_t capacity);
 
     /// The longest length the ring holds without allocating.
