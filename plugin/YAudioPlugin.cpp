@@ -147,7 +147,25 @@ bool YAudioPlugin::ToggleBypass()
 
 int32_t YAudioPlugin::ChosenOversamplingFactor()
 {
-    int32_t choice = m_oversamplingNormal.Value().Get();
+    return FactorOfChoice(m_oversamplingNormal.Value().Get());
+}
+
+int32_t YAudioPlugin::OversamplingFactorChosenFor(int32_t normalFactor)
+{
+    return FactorOfChoice(ChoiceOfFactor(normalFactor));
+}
+
+int32_t YAudioPlugin::ChoiceOfFactor(int32_t factor) noexcept
+{
+    int32_t choice = 0;
+    if (factor >= 2 && factor <= kOversamplingFactors[14])
+        while (kOversamplingFactors[choice] < factor)
+            ++choice;
+    return choice;
+}
+
+int32_t YAudioPlugin::FactorOfChoice(int32_t choice)
+{
     if (IsOffline())
     {
         const int32_t offline = m_oversamplingOffline.Value().Get();

@@ -479,10 +479,15 @@ public:
     /// channel of every bus; keeps the oversampling latency (factor x its latency / 2).
     void PrepareOversampler();
     /// Before a change of the oversampling takes the locks: designs the oversampler for the factor
-    /// chosen now and reserves its channel states apart from the blocks, which play on meanwhile
-    /// (the event lock is held only to read the layout and to hand the result over). The set-up
-    /// takes it in one swap when it still fits. Any thread but the audio thread.
+    /// given (the one chosen now by default) and reserves its channel states apart from the blocks,
+    /// which play on meanwhile (the event lock is held only to read the layout and to hand the
+    /// result over). The set-up takes it in one swap when it still fits. Any thread but the audio
+    /// thread.
     void PrepareOversamplingAside();
+    void PrepareOversamplingAside(int32_t factor);
+    /// The factor the oversampling choices give with the normal choice that SetOversamplingFactor
+    /// makes of normalFactor (the offline choice's too while offline).
+    int32_t OversamplingFactorChosenFor(int32_t normalFactor);
     /// After the set-up let go of the locks: frees what it gave up in the swap, or what was
     /// prepared aside and did not fit it. Any thread but the audio thread.
     void ReleaseOversamplingAside();
@@ -1302,6 +1307,11 @@ public:
     /// Swaps in the oversampler prepared aside when it was built for this factor, the host rate, the
     /// HQ switch and the layout of the set-up running; false when none fits. Under the event lock.
     bool TakeOversamplingAside(int32_t factor);
+    /// The "Oversampling (normal)" choice of a factor: the smallest listed factor at least as large,
+    /// "1x" below 2 and above 1024.
+    static int32_t ChoiceOfFactor(int32_t factor) noexcept;
+    /// The factor of a normal choice, with the offline choice while offline.
+    int32_t FactorOfChoice(int32_t choice);
     /// The channel states the oversampler needs: one per processed channel of every bus.
     int32_t OversamplerChannelsWanted() const noexcept
     {

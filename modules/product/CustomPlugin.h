@@ -46,9 +46,12 @@ public:
     /// The product's compact state (see the class comment). A `YException` ends the pass
     /// quietly; keys handled keep their new values. Main thread.
     void Store(const YStoreContext& context) override;
-    /// The product's state holds no chain (Store keeps the compact state): a load builds nothing
-    /// aside.
-    bool PrepareLoadAside(const YStoreContext&) override { return false; }
+    /// The product's state holds no chain (Store keeps the compact state): of what a load can build
+    /// aside it builds the oversampler of a factor the state changes, which the load's set-up swaps
+    /// in. No chain is prepared (false). Main thread, before the load's locks.
+    bool PrepareLoadAside(const YStoreContext& context) override;
+    /// Frees what the load's set-up gave up in the swap, after the locks.
+    void FinishLoadAside() override;
     /// The whole module chain: the modular class's store on the same context.
     void StoreSettings(const YStoreContext& context) override;
 

@@ -6,6 +6,8 @@
 #include "runtime/files/YFile.h"
 #include "runtime/xml/YStoreContext.h"
 
+#include <algorithm>
+
 namespace
 {
 
@@ -58,6 +60,27 @@ void CustomPlugin::Store(const YStoreContext& context)
     {
         YCatchAll::Report("CustomPlugin::Store");
     }
+}
+
+bool CustomPlugin::PrepareLoadAside(const YStoreContext& context)
+{
+    if (context.m_node == nullptr)
+        return false;
+    // The choice the store makes of the state's index (ApplyOversamplingChoice).
+    YXMLNode& node = *context.m_node;
+    const YValueInt& choice = m_description->m_oversamplingChoice;
+    int32_t index = node.HasAttribute(Key("Oversampling")) ? node.GetAttribute().GetInt() : 0;
+    index = std::clamp(std::clamp(index, choice.GetMin(), choice.GetMax()), 0, 30);
+    const int32_t factor = OversamplingFactorChosenFor(1 << index);
+    if (factor != OversamplingFactor())
+        PrepareOversamplingAside(factor);
+    return false;
+}
+
+void CustomPlugin::FinishLoadAside()
+{
+    YAudioPluginCustomTemplate::FinishLoadAside();
+    ReleaseOversamplingAside();
 }
 
 void CustomPlugin::StorePass(const YStoreContext& context)

@@ -72,7 +72,11 @@ bool YAudioPlugin::TakeOversamplingAside(int32_t factor)
 
 void YAudioPlugin::PrepareOversamplingAside()
 {
-    const int32_t factor = ChosenOversamplingFactor();
+    PrepareOversamplingAside(ChosenOversamplingFactor());
+}
+
+void YAudioPlugin::PrepareOversamplingAside(int32_t factor)
+{
     if (factor <= 1 || m_sampleRate < 1.0)
         return;
     int32_t channelCount = 0;
@@ -121,10 +125,7 @@ void YAudioPlugin::ReleaseOversamplingAside()
 
 void YAudioPlugin::SetOversamplingFactor(int32_t factor)
 {
-    int32_t choice = 0;
-    if (factor >= 2 && factor <= kOversamplingFactors[14])
-        while (kOversamplingFactors[choice] < factor)
-            ++choice;
+    const int32_t choice = ChoiceOfFactor(factor);
     YValueInt& value = m_oversamplingNormal.Value();
     if (value.Get() != choice)
     {
@@ -152,6 +153,10 @@ void YAudioPlugin::OnOversamplingChanged(const YParameterEventArgs& args)
         RequestDeferredSetup();
         return;
     }
+    // A load that sets up after its store takes the new factor in that one set-up (the factor
+    // chosen is not the one in force then), with what it prepared aside before its locks.
+    if ((m_setupFlags & kSetupAfterLoad) && ChosenOversamplingFactor() != OversamplingFactor())
+        return;
     // The new oversampler is built while the blocks play on; the set-up swaps it in.
     PrepareOversamplingAside();
     {
