@@ -14,10 +14,11 @@
 YAudioPluginModular::YAudioPluginModular(const YPluginCreationRecord& record) : YAudioPluginModularBase(record)
 {
     m_rebuildFlag.exchange(0);
-    m_plans[0] = std::make_unique<RoutingPlan>();
-    m_plans[1] = std::make_unique<RoutingPlan>();
+    for (std::unique_ptr<RoutingPlan>& plan : m_plans)
+        plan = std::make_unique<RoutingPlan>();
     m_plan = m_plans[0].get();
-    m_sparePlan.store(m_plans[1].get());
+    GiveBackPlan(*m_plans[1]);
+    GiveBackPlan(*m_plans[2]);
     // A child's latency reaches this plug-in through its processor, which re-measures the grid.
     m_fxFlags = static_cast<uint8_t>(m_fxFlags & ~kForwardLatency);
     m_kindFlags |= kKindInherited;
@@ -291,7 +292,7 @@ void YAudioPluginModular::ClearPlans() noexcept
             ExchangeChildren(posted->midiChildren);
             posted->midiChildrenChanged = false;
         }
-        m_sparePlan.store(posted);
+        GiveBackPlan(*posted);
     }
     for (std::unique_ptr<RoutingPlan>& plan : m_plans)
     {
@@ -452,10 +453,7 @@ YAudioPluginModular::Processor* YAudioPluginModular::AddProcessorAside(int32_t c
         m_afterChangeEvent.ExecuteImmediately(YPluginEventArgs());
     }
     WaitForPostedPlan(installs);
-    // A latency beyond the room the last set-up left the latency buffers is set up anew by the
-    // timer; within it the blocks move their lengths in place.
-    if (GetLatency() > std::min(m_latencyCapacity, m_processingLatencyCapacity))
-        RequestDeferredSetup();
+    SetUpForLatency();
     // The host list leaves the processor replaced before it goes.
     RebuildParameters(false);
     previous.reset();

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <semaphore>
 #include <vector>
 
 class YDelayLine;
@@ -150,8 +151,16 @@ public:
     /// and the row alignments move their lengths within the room the last rebuild made; a delay
     /// beyond it is held to it until the next rebuild.
     bool RebuildRouting(bool setup, bool inPlace = false);
-    /// RebuildRouting(true) under the locks; a changed total latency fires the latency event.
+    /// The rebuild after a grid edit. A thread that holds no lock of the tree (and a grid not
+    /// nested) builds the plan aside without the processing lock and puts it in force in one
+    /// step at a block's start (WaitForPostedPlan), then sets the plug-in up again only for a
+    /// latency beyond the room its last set-up left (SetUpForLatency). Under the locks held,
+    /// RebuildRouting(true); a changed total latency fires the latency event.
     void RebuildRoutingLocked();
+    /// A latency beyond the room the last set-up left the latency buffers sets the plug-in up anew:
+    /// at once without audio, else on the timer's tick (which fades the blocks out first); within
+    /// it the blocks move their lengths in place. Off the audio thread.
+    void SetUpForLatency();
     /// The rebuild a grid edit asks for ("Enabled" switched off the audio thread). While the top
     /// plug-in's audio flows and the calling thread does not hold its processing lock, the edit
     /// takes no lock: the plan is built aside and the next block takes it over at its start, so
@@ -276,9 +285,13 @@ private:
     /// The row's alignment record, emptied for the rebuild; null in place when the last rebuild
     /// made none.
     ColumnAlignment* RowAlignment(RoutingPlan& plan, int32_t row, bool inPlace);
-    /// The plan not in force, for a rebuild to fill: the one given back, else the one posted and
-    /// not yet taken (taken back). With the rebuild flag held.
-    RoutingPlan& TakeSparePlan() noexcept;
+    /// The plan not in force, for a rebuild to fill: the one posted and not yet taken (taken back),
+    /// else one given back. With the rebuild flag held; never waits: of the three plans the
+    /// blocks follow one, and a block taking the posted one over gives the plan it leaves back
+    /// only once it is past it, so a third is always free (null would break that count).
+    RoutingPlan* TakeSparePlan() noexcept;
+    /// A plan no block follows any more, kept for the next rebuild. Any thread; never waits.
+    void GiveBackPlan(RoutingPlan& plan) noexcept;
     /// Puts a plan in force: every row line whose delay stays carries its history over, the
     /// processors take their routed counts and MIDI inputs from it, and the plan left is given
     /// back. Audio thread at a block's start, or with the processing lock held; never allocates.
@@ -303,12 +316,20 @@ private:
     /// Empties both plans (the posted one taken back). With the processing lock held.
     void ClearPlans() noexcept;
     /// Waits until a plan posted after the count of installs PostRouting returned is in force and
-    /// the block that took it over is past the plan it left (or, should the host stop calling
-    /// blocks, puts it in force under the processing lock). Off the audio thread.
+    /// the block that took it over is past the plan it left. Woken by the blocks' ends, never
+    /// spinning: without audio, when no block of the grid began within a wait (the host stopped
+    /// calling them), or after a few that did not take it, the plan comes into force here under
+    /// the processing lock, held for the swap alone (running blocks faded out around it). Off the
+    /// audio thread.
     void WaitForPostedPlan(int64_t installs);
+    /// The posted plan put in force between blocks, under the processing and event locks, and a
+    /// changed latency reported; false when none was posted. Off the audio thread.
+    bool InstallPostedPlanLocked();
     /// Waits for and takes the rebuild flag; false (not taken) on a thread that holds it already.
-    /// Off the audio thread.
+    /// The wait sleeps until the holder gives the flag back (the audio thread's latency re-check
+    /// within its block, another thread's rebuild), woken by its release. Off the audio thread.
     bool AcquireRebuildFlag() noexcept;
+    /// Gives the flag back and wakes a thread waiting for it. Any thread; never waits.
     void ReleaseRebuildFlag() noexcept;
     /// Delays the columns of a row's alignment in place (a column fed by an input takes it
     /// first). A state record gives its own delay lines (channels per column, column-major) and,
@@ -319,8 +340,8 @@ private:
                       std::vector<ColumnSlot>* buffers = nullptr);
     /// At the top of the tree every block starts with empty send channels.
     void RestartSends() noexcept;
-    /// At the start of a block: the plan a chain change posted comes into force. Audio thread;
-    /// never allocates, never waits.
+    /// At the start of a block: counted, and the plan a chain change posted comes into force.
+    /// Audio thread; never allocates, never waits.
     void TakePostedPlan() noexcept;
     /// Whether the top plug-in's host is calling blocks now (awake and recently).
     bool AudioFlows() noexcept;
@@ -352,14 +373,17 @@ private:
     /// meanwhile, so their bus counts come with the plan when it comes into force.
     bool m_routingAside = false;
     int32_t m_rowCount = kRows;
-    /// The two plans; the blocks follow m_plan. The other is posted (waiting for a block to take
-    /// it over) or spare (given back, to be reused by the next rebuild).
-    std::unique_ptr<RoutingPlan> m_plans[2];
+    /// The three plans; the blocks follow m_plan. Each other one is posted (waiting for a block to
+    /// take it over), being built by the rebuild that holds the flag, or spare (given back, to be
+    /// reused by the next rebuild).
+    std::unique_ptr<RoutingPlan> m_plans[3];
     RoutingPlan* m_plan = nullptr;
     std::atomic<RoutingPlan*> m_postedPlan{nullptr};
-    std::atomic<RoutingPlan*> m_sparePlan{nullptr};
+    std::atomic<RoutingPlan*> m_sparePlans[2] = {};
     /// Plans put in force in place of another.
     std::atomic<int64_t> m_installs{0};
+    /// Blocks of the grid begun (each takes a posted plan over at its start).
+    std::atomic<uint64_t> m_blocksBegun{0};
     /// The change mark read before the last walk of the modules' updates, and whether that walk
     /// found every module idle with the mark unmoved since the walk before.
     uint32_t m_walkMark = 0;
@@ -372,6 +396,9 @@ private:
     std::vector<uint64_t> m_produced;
     std::vector<std::vector<Processor*>> m_grid;
     std::atomic<int32_t> m_rebuildFlag{0};
+    /// Threads waiting for the rebuild flag, and the release that wakes them.
+    std::atomic<int32_t> m_flagWaiters{0};
+    std::counting_semaphore<1 << 20> m_flagReleased{0};
     /// Switches a block met wait for the idle tick: some bank to load, a routing to rebuild.
     std::atomic<bool> m_switchesPending{false};
     std::atomic<bool> m_routingPending{false};

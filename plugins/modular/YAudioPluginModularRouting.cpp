@@ -9,6 +9,8 @@
 #include "plugins/modular/YAudioPluginModularRoute.h"
 
 #include <algorithm>
+#include <chrono>
+#include <optional>
 
 namespace
 {
@@ -138,19 +140,32 @@ void YAudioPluginModular::ClearPlan(RoutingPlan& plan) noexcept
             std::fill(row->delay.begin(), row->delay.end(), 0);
 }
 
-YAudioPluginModular::RoutingPlan& YAudioPluginModular::TakeSparePlan() noexcept
+YAudioPluginModular::RoutingPlan* YAudioPluginModular::TakeSparePlan() noexcept
 {
-    // The plan given back, else the one posted and not taken yet: the rebuild replaces it.
-    RoutingPlan* spare = m_sparePlan.exchange(nullptr, std::memory_order_acq_rel);
-    if (!spare)
-        spare = m_postedPlan.exchange(nullptr, std::memory_order_acq_rel);
-    // Neither: a block is taking the posted plan over right now and gives the other back at once.
-    while (!spare)
+    // The one posted and not taken yet, taken back (the rebuild replaces it, on top of the change
+    // of MIDI children it carries), else one given back. A block taking the posted plan over
+    // right now holds the plan it leaves until it is past it: the third one is free.
+    if (RoutingPlan* posted = m_postedPlan.exchange(nullptr, std::memory_order_acq_rel))
+        return posted;
+    // A plan given back with a change of MIDI children it carries (a rebuild that did not post)
+    // is the one taken.
+    RoutingPlan* spares[2] = {m_sparePlans[0].exchange(nullptr, std::memory_order_acq_rel),
+                              m_sparePlans[1].exchange(nullptr, std::memory_order_acq_rel)};
+    const int32_t taken = !spares[0] || (spares[1] && spares[1]->midiChildrenChanged) ? 1 : 0;
+    if (spares[1 - taken])
+        GiveBackPlan(*spares[1 - taken]);
+    return spares[taken];
+}
+
+void YAudioPluginModular::GiveBackPlan(RoutingPlan& plan) noexcept
+{
+    // Two plans at most are not in force: a slot is always free.
+    for (std::atomic<RoutingPlan*>& slot : m_sparePlans)
     {
-        YThisThread::SwitchToThread();
-        spare = m_sparePlan.exchange(nullptr, std::memory_order_acq_rel);
+        RoutingPlan* none = nullptr;
+        if (slot.compare_exchange_strong(none, &plan, std::memory_order_acq_rel))
+            return;
     }
-    return *spare;
 }
 
 void YAudioPluginModular::InstallPlan(RoutingPlan& next) noexcept
@@ -212,13 +227,15 @@ void YAudioPluginModular::InstallPlan(RoutingPlan& next) noexcept
     YParameterOwner::RaiseChangeMark();
     if (left == &next)
         return;
-    m_sparePlan.store(left, std::memory_order_release);
+    GiveBackPlan(*left);
     // Counted once the plan left is past.
     m_installs.fetch_add(1, std::memory_order_acq_rel);
 }
 
 void YAudioPluginModular::TakePostedPlan() noexcept
 {
+    // Only this thread writes it.
+    m_blocksBegun.store(m_blocksBegun.load(std::memory_order_relaxed) + 1, std::memory_order_release);
     if (m_postedPlan.load(std::memory_order_relaxed) == nullptr)
         return;
     RoutingPlan* posted = m_postedPlan.exchange(nullptr, std::memory_order_acq_rel);
@@ -235,25 +252,36 @@ void YAudioPluginModular::TakePostedPlan() noexcept
 bool YAudioPluginModular::AcquireRebuildFlag() noexcept
 {
     // A rebuild that this thread runs already (a set-up it started reaching back): none nested.
-    if (m_rebuildThread.load(std::memory_order_acquire) == YThisThread::Id())
+    const uint64_t self = YThisThread::Id();
+    if (m_rebuildThread.load(std::memory_order_acquire) == self)
         return false;
-    // Held by the audio thread's latency re-check (microseconds) or by another rebuild.
-    for (;;)
-    {
+    const auto take = [&] {
         int32_t idle = 0;
-        if (m_rebuildFlag.compare_exchange_weak(idle, 1, std::memory_order_acq_rel))
-        {
-            m_rebuildThread.store(YThisThread::Id(), std::memory_order_release);
-            return true;
-        }
-        YThisThread::SwitchToThread();
-    }
+        if (!m_rebuildFlag.compare_exchange_strong(idle, 1, std::memory_order_seq_cst))
+            return false;
+        m_rebuildThread.store(self, std::memory_order_release);
+        return true;
+    };
+    if (take())
+        return true;
+    // Held by the audio thread's latency re-check (within its block) or by another rebuild: this
+    // thread sleeps until the holder gives the flag back. Counted in before it looks again, so a
+    // release after that look wakes it; each sleep is bounded, so that no wake-up lost to a
+    // surplus permit can keep it.
+    constexpr std::chrono::milliseconds kLongestSleep{50};
+    m_flagWaiters.fetch_add(1, std::memory_order_seq_cst);
+    while (!take())
+        (void)m_flagReleased.try_acquire_for(kLongestSleep);
+    m_flagWaiters.fetch_sub(1, std::memory_order_seq_cst);
+    return true;
 }
 
 void YAudioPluginModular::ReleaseRebuildFlag() noexcept
 {
     m_rebuildThread.store(0, std::memory_order_release);
-    m_rebuildFlag.store(0, std::memory_order_release);
+    m_rebuildFlag.store(0, std::memory_order_seq_cst);
+    if (m_flagWaiters.load(std::memory_order_seq_cst) > 0)
+        m_flagReleased.release();
 }
 
 int64_t YAudioPluginModular::PostRouting(const std::function<void(RoutingPlan&)>& change)
@@ -274,7 +302,11 @@ int64_t YAudioPluginModular::PostRouting(const std::function<void(RoutingPlan&)>
     } release{*this};
     // The child list and the grid hold still while the plan is built from them.
     YScopedLock list(m_childListLock);
-    RoutingPlan& plan = TakeSparePlan();
+    RoutingPlan* const spare = TakeSparePlan();
+    if (!spare)
+        throw YException(YString::FromLiteral("YAudioPluginModular::PostRouting"),
+                         YString("No routing plan is free."), 0);
+    RoutingPlan& plan = *spare;
     try
     {
         if (change)
@@ -282,7 +314,7 @@ int64_t YAudioPluginModular::PostRouting(const std::function<void(RoutingPlan&)>
         if (m_columnBuffers.empty())
         {
             // Not set up yet: the set-up routes.
-            m_sparePlan.store(&plan, std::memory_order_release);
+            GiveBackPlan(plan);
             return -1;
         }
         // Nothing is set up here: the modules the plan runs are set up already (a new one before
@@ -296,7 +328,7 @@ int64_t YAudioPluginModular::PostRouting(const std::function<void(RoutingPlan&)>
         m_routingAside = false;
         ClearPlan(plan);
         // A change it carries still comes into force with the next plan.
-        m_sparePlan.store(&plan, std::memory_order_release);
+        GiveBackPlan(plan);
         throw;
     }
     // Every plan put in force from here on was built after this change.
@@ -309,36 +341,68 @@ void YAudioPluginModular::WaitForPostedPlan(int64_t installs)
 {
     if (installs < 0)
         return;
-    while (m_installs.load(std::memory_order_acquire) == installs)
+    // Blocks of the grid that begin without taking the plan over are waited for this many times
+    // at most.
+    constexpr int32_t kBlockEnds = 4;
+    YAudioPlugin& top = *GetTopPlugin();
+    // A wait that sees no block of the grid begin may have ended with a block begun before it: the
+    // blocks stopped once two in a row see none.
+    int32_t idleWaits = 0;
+    for (int32_t ends = 0; m_installs.load(std::memory_order_acquire) == installs;)
     {
-        if (!AudioFlows() || m_blockThread.load(std::memory_order_relaxed) == YThisThread::Id())
+        // The plan comes into force at a block's start: this thread sleeps until the block running
+        // or next due has ended (bounded by the steady clock).
+        const bool flowing = m_blockThread.load(std::memory_order_relaxed) != YThisThread::Id() && AudioFlows();
+        if (flowing && ends < kBlockEnds && idleWaits < 2)
         {
-            // The host stopped calling blocks, or calls them on this very thread: the plan comes
-            // into force here, between blocks.
-            YAudioPlugin& top = *GetTopPlugin();
-            YScopedLock processing(top.GetProcessingLock());
-            YScopedLock events(top.GetEventLock());
-            if (RoutingPlan* posted = m_postedPlan.exchange(nullptr, std::memory_order_acq_rel))
+            const uint64_t begun = m_blocksBegun.load(std::memory_order_acquire);
+            top.AwaitBlockEnd();
+            if (m_blocksBegun.load(std::memory_order_acquire) != begun)
             {
-                const int32_t previous = m_totalLatency;
-                InstallPlan(*posted);
-                if (m_totalLatency != previous)
-                {
-                    m_latencyEvent.ExecuteImmediately(YPluginEventArgs());
-                    CheckLatencyChange(false, false);
-                }
+                ++ends;
+                idleWaits = 0;
             }
-            // Otherwise another rebuild took it back to build it anew and posts it soon.
+            else
+                ++idleWaits;
+            continue;
         }
-        else
+        // Here between blocks: without audio, with the blocks on this very thread, when the
+        // grid's blocks stopped, or when they went on without taking it (another rebuild took it
+        // back). Blocks still running fade out around the swap rather than meet the lock held.
+        bool installed = false;
         {
-            // The plan comes into force at a block's start: woken by the end of the block running
-            // or next due (bounded by the steady clock), rather than spinning while the blocks
-            // play. A thread that holds a lock of the tree is not kept waiting there; it yields.
-            GetTopPlugin()->AwaitBlockEnd();
+            std::optional<QuietScope> quiet;
+            if (flowing && idleWaits < 2)
+                quiet.emplace(top);
+            installed = InstallPostedPlanLocked();
         }
-        YThisThread::SwitchToThread();
+        // None posted: another rebuild took it back to build it anew. The grid as it stands is
+        // posted once more after it (nothing to post: not set up, so no block runs the grid).
+        if (!installed && PostRouting() < 0)
+            return;
     }
+}
+
+bool YAudioPluginModular::InstallPostedPlanLocked()
+{
+    bool installed = false;
+    {
+        YAudioPlugin& top = *GetTopPlugin();
+        YScopedLock processing(top.GetProcessingLock());
+        YScopedLock events(top.GetEventLock());
+        if (RoutingPlan* posted = m_postedPlan.exchange(nullptr, std::memory_order_acq_rel))
+        {
+            const int32_t previous = m_totalLatency;
+            InstallPlan(*posted);
+            installed = true;
+            if (m_totalLatency != previous)
+            {
+                m_latencyEvent.ExecuteImmediately(YPluginEventArgs());
+                CheckLatencyChange(false, false);
+            }
+        }
+    }
+    return installed;
 }
 
 void YAudioPluginModular::ReserveEntries(RoutingPlan& plan)
@@ -402,6 +466,15 @@ YAudioPluginModular::ColumnAlignment* YAudioPluginModular::RowAlignment(RoutingP
 
 void YAudioPluginModular::RebuildRoutingLocked()
 {
+    // A thread that holds no lock of the tree builds the plan aside, audio flowing or not: only
+    // the swap that puts it in force meets the blocks, and a block that starts meanwhile runs
+    // whole on the plan in force. The modules it routes are set up already.
+    if (!m_nestedMode && !HoldsPluginLocks())
+    {
+        WaitForPostedPlan(PostRouting());
+        SetUpForLatency();
+        return;
+    }
     const int32_t previous = m_totalLatency;
     {
         YAudioPlugin& top = *GetTopPlugin();
@@ -411,6 +484,17 @@ void YAudioPluginModular::RebuildRoutingLocked()
     }
     if (m_totalLatency != previous)
         m_latencyEvent.ExecuteImmediately(YPluginEventArgs());
+}
+
+void YAudioPluginModular::SetUpForLatency()
+{
+    if (GetLatency() <= std::min(m_latencyCapacity, m_processingLatencyCapacity))
+        return;
+    // Flowing blocks meet the set-up on the timer's tick, which fades them out first.
+    if (AudioFlows())
+        RequestDeferredSetup();
+    else
+        Setup();
 }
 
 bool YAudioPluginModular::RebuildRouting(bool setup, bool inPlace)
@@ -450,9 +534,11 @@ bool YAudioPluginModular::RebuildRouting(bool setup, bool inPlace)
         {
             YScopedLock processing(owner.GetProcessingLock());
             YScopedLock events(owner.GetEventLock());
-            RoutingPlan& plan = TakeSparePlan();
-            anyActive = RoutePlan(plan, setup, false);
-            InstallPlan(plan);
+            RoutingPlan* const plan = TakeSparePlan();
+            if (!plan)
+                return false;
+            anyActive = RoutePlan(*plan, setup, false);
+            InstallPlan(*plan);
         }
     }
     // Set up after the plan stands and the rebuild is over: the set-up routes once more for the

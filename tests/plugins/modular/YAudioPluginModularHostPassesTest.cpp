@@ -260,3 +260,75 @@ TEST(YAudioPluginModularHostPassesTest, ListRebuildsLoadsUndoAndAutomationAgains
         }
     }
 }
+
+// A chain change made right after the host stopped calling blocks (the plug-in still counts audio
+// as flowing for a second) waits for no block that will not come: each returns after a few bounded
+// waits for the blocks' ends, so all of them are done while audio still counts as flowing, and the
+// chain they leave is in force for the next block, as a fresh instance of it sounds.
+TEST(YAudioPluginModularHostPassesTest, ChainChangesRightAfterTheBlocksStopReturnAtOnce)
+{
+    constexpr int32_t kChanges = 6;
+    auto* plugin = new YTestModular(GainBeforeDelay);
+    QuietAdapter adapter;
+    adapter.AttachStereo(plugin);
+    adapter.SetMaximumBlockSize(kFrames);
+    adapter.SetupPlugin(false);
+    const YModuleTypeEntry& delay16 = *plugin->FindModuleType(YString("Delay 16"));
+    const YModuleTypeEntry& gain = *plugin->FindModuleType(YString("Gain"));
+
+    std::vector<float> in[2] = {std::vector<float>(kFrames, 0.25f), std::vector<float>(kFrames, 0.25f)};
+    std::vector<float> out[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    std::vector<float> side(kFrames, 0.0f);
+    float* inputs[4] = {in[0].data(), in[1].data(), side.data(), side.data()};
+    float* outputs[2] = {out[0].data(), out[1].data()};
+    // The host's audio thread plays a few paced blocks, then stops calling them.
+    std::thread audio([&] {
+        auto due = std::chrono::steady_clock::now();
+        for (int32_t b = 0; b < 16; ++b)
+        {
+            due += std::chrono::microseconds(1333);
+            std::this_thread::sleep_until(due);
+            adapter.ProcessAudio(inputs, outputs, kFrames);
+        }
+    });
+    audio.join();
+    ASSERT_TRUE(plugin->IsAudioFlowing());
+
+    for (int32_t c = 0; c < kChanges; ++c)
+        ASSERT_NE(plugin->AddProcessor(0, 2, c % 2 == 0 ? gain : delay16, true), nullptr);
+    EXPECT_TRUE(plugin->IsAudioFlowing()) << "every change returned while audio still counts as flowing";
+    // The last change (a delay of 16 in row 2) is in force before any block takes it over.
+    EXPECT_EQ(plugin->GetLatency(), 80);
+
+    const auto withDelay = [](YTestModular& m) {
+        GainBeforeDelay(m);
+        m.Put(0, 2, "Delay 16");
+    };
+    auto* fresh = new YTestModular(withDelay);
+    QuietAdapter freshAdapter;
+    freshAdapter.AttachStereo(fresh);
+    freshAdapter.SetMaximumBlockSize(kFrames);
+    freshAdapter.SetupPlugin(false);
+    std::vector<float> expected[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    float* freshOutputs[2] = {expected[0].data(), expected[1].data()};
+    uint32_t seed = 11;
+    for (int32_t b = 0; b < 8; ++b)
+    {
+        for (int32_t i = 0; i < kFrames; ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            const float v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            in[0][static_cast<std::size_t>(i)] = v;
+            in[1][static_cast<std::size_t>(i)] = v;
+        }
+        std::vector<float> freshIn[2] = {in[0], in[1]};
+        float* freshInputs[4] = {freshIn[0].data(), freshIn[1].data(), side.data(), side.data()};
+        adapter.ProcessAudio(inputs, outputs, kFrames);
+        freshAdapter.ProcessAudio(freshInputs, freshOutputs, kFrames);
+        // Both are past the chain's latency (and what the blocks before held) after two blocks.
+        if (b >= 2)
+        {
+            ASSERT_EQ(out[0], expected[0]) << "block " << b;
+        }
+    }
+}
