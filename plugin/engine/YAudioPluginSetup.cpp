@@ -256,15 +256,27 @@ bool YAudioPlugin::RunDeferredSetup()
         UpdateLatency();
         return true;
     }
-    // A module's tick never waits for the processing lock (it runs inside its parent's child-list
-    // lock, which a thread holding the lock may wait for): while a block or another thread holds
-    // it the set-up stays pending for the next tick. Setup takes it again inside.
-    const YTryLock processing(m_processingLock);
-    if (!processing.Held())
-        return false;
-    m_setupRequested.store(false, std::memory_order_release);
-    UpdateLatency();
-    return true;
+    // A module's set-up fades the top's blocks out before it holds its own processing lock: held
+    // from the start, the lock would make the module's blocks before the fade pass its input into
+    // the chain dry. Its tick never waits for that lock (it runs inside its parent's child-list
+    // lock, which a thread holding the lock may wait for): it only tries it, once after each of a
+    // few block ends while the blocks (still processed, silenced) hold it; a lock busy after
+    // those keeps the set-up pending for the next tick. Setup takes it again inside.
+    constexpr int32_t kTries = 4;
+    const QuietScope quiet(*this);
+    for (int32_t attempt = 1;; ++attempt)
+    {
+        const YTryLock processing(m_processingLock);
+        if (processing.Held())
+        {
+            m_setupRequested.store(false, std::memory_order_release);
+            UpdateLatency();
+            return true;
+        }
+        if (attempt == kTries)
+            return false;
+        GetTopLevelPlugin().AwaitBlockEnd();
+    }
 }
 
 void YAudioPlugin::UpdateLatency()

@@ -367,12 +367,13 @@ void YAudioPluginModular::WaitForPostedPlan(int64_t installs)
             continue;
         }
         // Here between blocks: without audio, with the blocks on this very thread, when the
-        // grid's blocks stopped, or when they went on without taking it (another rebuild took it
-        // back). Blocks still running fade out around the swap rather than meet the lock held.
+        // grid's blocks stopped (or stalled), or when they went on without taking it (another
+        // rebuild took it back). Blocks that may still run fade out around the swap (at once,
+        // once the wait for them is over) rather than meet the lock held.
         bool installed = false;
         {
             std::optional<QuietScope> quiet;
-            if (flowing && idleWaits < 2)
+            if (flowing)
                 quiet.emplace(top);
             installed = InstallPostedPlanLocked();
         }

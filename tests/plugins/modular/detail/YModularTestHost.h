@@ -11,9 +11,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <new>
+#include <thread>
 #include <vector>
 
 /// The small module types of the modular tests, each a plug-in of its own.
@@ -42,6 +45,34 @@ public:
                 outputs[k][i] = inputs[k][i] * factor;
     }
     YParameterDouble m_factor{YValueReference<double>(1.0), 0.0, 8.0};
+};
+
+/// A gain whose "Room" (0..1), moved off the blocks, asks for a set-up of the module on the
+/// interface's tick, as a module does whose delay outgrows its room; the set-up takes a few
+/// milliseconds. Counts its own blocks and set-ups.
+class RoomGain : public Gain
+{
+public:
+    explicit RoomGain(const YPluginCreationRecord& record) : Gain(record)
+    {
+        m_room.Init(this, YString("Room"), YString(), YString());
+        m_room.ChangedEvent().AddListener(this, &RoomGain::OnRoomChanged);
+    }
+    void OnRoomChanged(const YParameterEventArgs&) { RequestDeferredSetup(); }
+    void Setup_Locked() override
+    {
+        Gain::Setup_Locked();
+        std::this_thread::sleep_for(std::chrono::milliseconds(3));
+        setups.fetch_add(1);
+    }
+    void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+    {
+        Gain::ProcessBasicPlugin(inputs, outputs, frames);
+        blocks.fetch_add(1);
+    }
+    YParameterDouble m_room{YValueReference<double>(0.0), 0.0, 1.0};
+    std::atomic<int64_t> blocks{0};
+    std::atomic<int32_t> setups{0};
 };
 
 /// Delays bus 0 by N samples and reports latency N.
@@ -429,6 +460,7 @@ public:
     {
         using namespace YModularTestModules;
         Register("Gain", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Gain(r); });
+        Register("RoomGain", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new RoomGain(r); });
         Register("AppliedGain", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new AppliedGain(r); });
         Register("Modulated", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Modulated(r); });
         Register("Delay 64", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Delay(r, 64); });
