@@ -28,6 +28,13 @@ void GainBeforeDelay(YTestModular& m)
     m.Put(0, 1, "Delay 64");
 }
 
+/// GainBeforeDelay with a delay of 16 samples in row 2.
+void GainBeforeDelays(YTestModular& m)
+{
+    GainBeforeDelay(m);
+    m.Put(0, 2, "Delay 16");
+}
+
 /// The recording adapter without its records on the audio thread: the latency re-check reports
 /// from there.
 class QuietAdapter : public YRecordingAdapter
@@ -35,6 +42,42 @@ class QuietAdapter : public YRecordingAdapter
 public:
     void ReportLatency(int32_t latency) override { YAudioPluginInterface::ReportLatency(latency); }
 };
+
+/// The adapter's chain sounds as a fresh instance of GainBeforeDelays does, once both are past the
+/// chain's latency (and what the blocks before held): from the third block on.
+void ExpectSoundsAsAFreshChainWithDelays(QuietAdapter& adapter)
+{
+    QuietAdapter freshAdapter;
+    freshAdapter.AttachStereo(new YTestModular(GainBeforeDelays));
+    freshAdapter.SetMaximumBlockSize(kFrames);
+    freshAdapter.SetupPlugin(false);
+    uint32_t seed = 3;
+    std::vector<float> in[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    std::vector<float> out[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    std::vector<float> expected[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
+    std::vector<float> side(kFrames, 0.0f);
+    for (int32_t b = 0; b < 8; ++b)
+    {
+        for (int32_t i = 0; i < kFrames; ++i)
+        {
+            seed = seed * 1664525u + 1013904223u;
+            const float v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+            in[0][static_cast<std::size_t>(i)] = v;
+            in[1][static_cast<std::size_t>(i)] = v;
+        }
+        std::vector<float> freshIn[2] = {in[0], in[1]};
+        float* inputs[4] = {in[0].data(), in[1].data(), side.data(), side.data()};
+        float* outputs[2] = {out[0].data(), out[1].data()};
+        float* freshInputs[4] = {freshIn[0].data(), freshIn[1].data(), side.data(), side.data()};
+        float* freshOutputs[2] = {expected[0].data(), expected[1].data()};
+        adapter.ProcessAudio(inputs, outputs, kFrames);
+        freshAdapter.ProcessAudio(freshInputs, freshOutputs, kFrames);
+        if (b >= 2)
+        {
+            ASSERT_EQ(out[0], expected[0]) << "block " << b;
+        }
+    }
+}
 
 /// Odd while a pass of one kind runs; moved twice per pass. A block during which it stayed even
 /// and unchanged met none of them.
@@ -68,10 +111,6 @@ private:
 // chain sounds as a fresh instance of the last state loaded does.
 TEST(YAudioPluginModularHostPassesTest, ListRebuildsLoadsUndoAndAutomationAgainstTheBlocks)
 {
-    const auto withDelay = [](YTestModular& m) {
-        GainBeforeDelay(m);
-        m.Put(0, 2, "Delay 16");
-    };
     auto* plugin = new YTestModular(GainBeforeDelay);
     QuietAdapter adapter;
     adapter.AttachStereo(plugin);
@@ -83,7 +122,7 @@ TEST(YAudioPluginModularHostPassesTest, ListRebuildsLoadsUndoAndAutomationAgains
     const std::string without = SaveChunk(adapter);
     const std::string with = [&] {
         QuietAdapter other;
-        other.AttachStereo(new YTestModular(withDelay));
+        other.AttachStereo(new YTestModular(GainBeforeDelays));
         return SaveChunk(other);
     }();
     const YModuleTypeEntry& delay16 = *plugin->FindModuleType(YString("Delay 16"));
@@ -104,14 +143,10 @@ TEST(YAudioPluginModularHostPassesTest, ListRebuildsLoadsUndoAndAutomationAgains
         std::vector<float> side(kFrames, 0.0f);
         uint32_t seed = 7;
         // Paced as a host's audio thread is: one block of 64 frames at 48 kHz every 1.33 ms.
-        const auto period = std::chrono::microseconds(1333);
-        auto due = std::chrono::steady_clock::now();
+        YBlockPacer pacer;
         while (running.load())
         {
-            due += period;
-            std::this_thread::sleep_until(due);
-            if (std::chrono::steady_clock::now() - due > 4 * period)
-                due = std::chrono::steady_clock::now();
+            pacer.Wait();
             for (int32_t i = 0; i < kFrames; ++i)
             {
                 seed = seed * 1664525u + 1013904223u;
@@ -226,39 +261,8 @@ TEST(YAudioPluginModularHostPassesTest, ListRebuildsLoadsUndoAndAutomationAgains
     EXPECT_EQ(plugin->FindParameter(YString("Gain 1 - Factor")), factorIndex);
 
     // The chain is the state loaded last: it sounds as a fresh instance of it does.
-    auto* fresh = new YTestModular(withDelay);
-    QuietAdapter freshAdapter;
-    freshAdapter.AttachStereo(fresh);
-    freshAdapter.SetMaximumBlockSize(kFrames);
-    freshAdapter.SetupPlugin(false);
     ASSERT_EQ(plugin->GetLatency(), 80);
-    uint32_t seed = 3;
-    std::vector<float> in[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
-    std::vector<float> out[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
-    std::vector<float> expected[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
-    std::vector<float> side(kFrames, 0.0f);
-    for (int32_t b = 0; b < 8; ++b)
-    {
-        for (int32_t i = 0; i < kFrames; ++i)
-        {
-            seed = seed * 1664525u + 1013904223u;
-            const float v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-            in[0][static_cast<std::size_t>(i)] = v;
-            in[1][static_cast<std::size_t>(i)] = v;
-        }
-        std::vector<float> freshIn[2] = {in[0], in[1]};
-        float* inputs[4] = {in[0].data(), in[1].data(), side.data(), side.data()};
-        float* outputs[2] = {out[0].data(), out[1].data()};
-        float* freshInputs[4] = {freshIn[0].data(), freshIn[1].data(), side.data(), side.data()};
-        float* freshOutputs[2] = {expected[0].data(), expected[1].data()};
-        adapter.ProcessAudio(inputs, outputs, kFrames);
-        freshAdapter.ProcessAudio(freshInputs, freshOutputs, kFrames);
-        // Both are past the chain's latency after two blocks.
-        if (b >= 2)
-        {
-            ASSERT_EQ(out[0], expected[0]) << "block " << b;
-        }
-    }
+    ExpectSoundsAsAFreshChainWithDelays(adapter);
 }
 
 // A chain change made right after the host stopped calling blocks (the plug-in still counts audio
@@ -283,11 +287,10 @@ TEST(YAudioPluginModularHostPassesTest, ChainChangesRightAfterTheBlocksStopRetur
     float* outputs[2] = {out[0].data(), out[1].data()};
     // The host's audio thread plays a few paced blocks, then stops calling them.
     std::thread audio([&] {
-        auto due = std::chrono::steady_clock::now();
+        YBlockPacer pacer;
         for (int32_t b = 0; b < 16; ++b)
         {
-            due += std::chrono::microseconds(1333);
-            std::this_thread::sleep_until(due);
+            pacer.Wait();
             adapter.ProcessAudio(inputs, outputs, kFrames);
         }
     });
@@ -300,35 +303,5 @@ TEST(YAudioPluginModularHostPassesTest, ChainChangesRightAfterTheBlocksStopRetur
     // The last change (a delay of 16 in row 2) is in force before any block takes it over.
     EXPECT_EQ(plugin->GetLatency(), 80);
 
-    const auto withDelay = [](YTestModular& m) {
-        GainBeforeDelay(m);
-        m.Put(0, 2, "Delay 16");
-    };
-    auto* fresh = new YTestModular(withDelay);
-    QuietAdapter freshAdapter;
-    freshAdapter.AttachStereo(fresh);
-    freshAdapter.SetMaximumBlockSize(kFrames);
-    freshAdapter.SetupPlugin(false);
-    std::vector<float> expected[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
-    float* freshOutputs[2] = {expected[0].data(), expected[1].data()};
-    uint32_t seed = 11;
-    for (int32_t b = 0; b < 8; ++b)
-    {
-        for (int32_t i = 0; i < kFrames; ++i)
-        {
-            seed = seed * 1664525u + 1013904223u;
-            const float v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
-            in[0][static_cast<std::size_t>(i)] = v;
-            in[1][static_cast<std::size_t>(i)] = v;
-        }
-        std::vector<float> freshIn[2] = {in[0], in[1]};
-        float* freshInputs[4] = {freshIn[0].data(), freshIn[1].data(), side.data(), side.data()};
-        adapter.ProcessAudio(inputs, outputs, kFrames);
-        freshAdapter.ProcessAudio(freshInputs, freshOutputs, kFrames);
-        // Both are past the chain's latency (and what the blocks before held) after two blocks.
-        if (b >= 2)
-        {
-            ASSERT_EQ(out[0], expected[0]) << "block " << b;
-        }
-    }
+    ExpectSoundsAsAFreshChainWithDelays(adapter);
 }

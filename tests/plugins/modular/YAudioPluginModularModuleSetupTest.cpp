@@ -149,14 +149,10 @@ TEST(YAudioPluginModularModuleSetupTest, AModulesSetUpOnTheTickMeetsOnlyBlocksTh
     std::atomic<int64_t> blocks{0};
     int64_t dryModule = 0, moduleMissed = 0, heapCalls = 0, blockingCalls = 0;
     std::thread audio([&] {
-        const auto period = std::chrono::microseconds(1333);
-        auto due = std::chrono::steady_clock::now();
+        YBlockPacer pacer;
         while (running.load())
         {
-            due += period;
-            std::this_thread::sleep_until(due);
-            if (std::chrono::steady_clock::now() - due > 4 * period)
-                due = std::chrono::steady_clock::now();
+            pacer.Wait();
             fill();
             const int64_t moduleBlocks = module.blocks.load();
             {

@@ -537,6 +537,29 @@ private:
     Build m_build;
 };
 
+/// Paces blocks as a host's audio thread does, one every period (64 frames at 48 kHz by default);
+/// a thread held up far behind starts afresh rather than catching up in a burst.
+class YBlockPacer
+{
+public:
+    explicit YBlockPacer(std::chrono::microseconds period = std::chrono::microseconds(1333))
+        : m_period(period), m_due(std::chrono::steady_clock::now())
+    {
+    }
+    /// Sleeps until the next block is due.
+    void Wait()
+    {
+        m_due += m_period;
+        std::this_thread::sleep_until(m_due);
+        if (std::chrono::steady_clock::now() - m_due > 4 * m_period)
+            m_due = std::chrono::steady_clock::now();
+    }
+
+private:
+    std::chrono::microseconds m_period;
+    std::chrono::steady_clock::time_point m_due;
+};
+
 /// A stereo host with a main and a side-chain input around a modular test plug-in; blocks are
 /// fed from per-channel signals the test fills.
 struct YModularTestHost
