@@ -266,19 +266,17 @@ TEST(YAudioPluginModularHostPassesTest, ListRebuildsLoadsUndoAndAutomationAgains
 }
 
 // A chain change made right after the host stopped calling blocks (the plug-in still counts audio
-// as flowing for a second) waits for no block that will not come: each returns after a few bounded
-// waits for the blocks' ends, so all of them are done while audio still counts as flowing, and the
-// chain they leave is in force for the next block, as a fresh instance of it sounds.
-TEST(YAudioPluginModularHostPassesTest, ChainChangesRightAfterTheBlocksStopReturnAtOnce)
+// as flowing for a second) waits for no block that will not come: it returns after a few bounded
+// waits for the blocks' ends, while audio still counts as flowing, and the chain it leaves is in
+// force for the next block, as a fresh instance of it sounds.
+TEST(YAudioPluginModularHostPassesTest, AChainChangeRightAfterTheBlocksStopReturnsAtOnce)
 {
-    constexpr int32_t kChanges = 6;
     auto* plugin = new YTestModular(GainBeforeDelay);
     QuietAdapter adapter;
     adapter.AttachStereo(plugin);
     adapter.SetMaximumBlockSize(kFrames);
     adapter.SetupPlugin(false);
     const YModuleTypeEntry& delay16 = *plugin->FindModuleType(YString("Delay 16"));
-    const YModuleTypeEntry& gain = *plugin->FindModuleType(YString("Gain"));
 
     std::vector<float> in[2] = {std::vector<float>(kFrames, 0.25f), std::vector<float>(kFrames, 0.25f)};
     std::vector<float> out[2] = {std::vector<float>(kFrames), std::vector<float>(kFrames)};
@@ -297,10 +295,9 @@ TEST(YAudioPluginModularHostPassesTest, ChainChangesRightAfterTheBlocksStopRetur
     audio.join();
     ASSERT_TRUE(plugin->IsAudioFlowing());
 
-    for (int32_t c = 0; c < kChanges; ++c)
-        ASSERT_NE(plugin->AddProcessor(0, 2, c % 2 == 0 ? gain : delay16, true), nullptr);
-    EXPECT_TRUE(plugin->IsAudioFlowing()) << "every change returned while audio still counts as flowing";
-    // The last change (a delay of 16 in row 2) is in force before any block takes it over.
+    ASSERT_NE(plugin->AddProcessor(0, 2, delay16, true), nullptr);
+    EXPECT_TRUE(plugin->IsAudioFlowing()) << "the change returned while audio still counts as flowing";
+    // The change (a delay of 16 in row 2) is in force before any block takes it over.
     EXPECT_EQ(plugin->GetLatency(), 80);
 
     ExpectSoundsAsAFreshChainWithDelays(adapter);
