@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <memory>
 
 namespace
@@ -102,6 +103,8 @@ YMenu* YMenu::MakeSubmenu() const
 {
     auto* const sub = new YMenu(m_owner, YString());
     sub->CopySettings(*this);
+    if (m_measuredItemHeight != 0 && GetItemHeight() == m_measuredItemHeight)
+        sub->SetItemHeight(m_itemHeightSetting, m_itemHeightSettingAbsolute);
     sub->SetFont(GetFontIndex());
     sub->m_arrowColumnWidth = m_arrowColumnWidth;
     sub->m_naturalRows = m_naturalRows;
@@ -137,13 +140,26 @@ void YMenu::ReadAttributes(YXMLNode& node)
 
 void YMenu::GetMinimalSize(int32_t& width, int32_t& height)
 {
+    // The rows are measured from the menu's own row height, not the last measure's, which was
+    // taken at the scale the window had then.
+    if (m_measuredItemHeight == 0 || GetItemHeight() != m_measuredItemHeight)
+    {
+        m_itemHeightSetting = GetItemHeight();
+        m_itemHeightSettingAbsolute = IsItemHeightAbsolute();
+    }
+    SetItemHeight(m_itemHeightSetting, m_itemHeightSettingAbsolute);
+    m_measuredItemHeight = 0;
     int32_t w0 = 0, h0 = 0;
     YListBox::GetMinimalSize(w0, h0);
     width = w0;
     height = h0;
     const int32_t count = GetCount();
     m_rows->Update();
-    const YSize screen = GetScreenSize();
+    // The work area in the style's pixels, which the rows are measured in.
+    const YSize design = GetScreenSize();
+    const double scale = GetWindowScale();
+    const YSize screen{static_cast<int32_t>(std::lround(design.width * scale)),
+                       static_cast<int32_t>(std::lround(design.height * scale))};
     // Without a window system there is no work area to keep to.
     const int32_t areaWidth = screen.width > 0 ? screen.width : INT32_MAX / 4;
     const int32_t areaHeight = screen.height > 0 ? screen.height : INT32_MAX / 4;
@@ -198,6 +214,7 @@ void YMenu::GetMinimalSize(int32_t& width, int32_t& height)
         }
         const int32_t d = std::max({m8, f + 2, rh, 1});
         SetItemHeight(d, true);
+        m_measuredItemHeight = d;
         const int32_t rowsThatFit = std::max(areaHeight / d, 1);
         int32_t columns = std::max(GetColumnCount(), (count + rowsThatFit - 1) / rowsThatFit);
         w += 4;
@@ -314,6 +331,22 @@ int32_t YMenu::GetCursor(int32_t x, int32_t y)
 
 // --- Showing ------------------------------------------------------------------------------------
 
+void YMenu::FitAt(YPoint point)
+{
+    MoveWindowTo(point);
+    // Measured at the scale of the monitor it is on; moved to one of another density by the fit
+    // (a menu grows and shrinks from its top left corner), it is measured there once more.
+    for (int32_t pass = 0; pass < 2; ++pass)
+    {
+        const double scale = GetWindowScale();
+        ComputeMinimalSize();
+        SetWindowSize(GetMinimalWidth(), GetMinimalHeight());
+        MoveWindowTo(point);
+        if (GetWindowScale() == scale)
+            break;
+    }
+}
+
 void YMenu::PlaceAtPointer()
 {
     PlaceAt(GetScreenMousePosition());
@@ -329,10 +362,7 @@ void YMenu::PlaceAt(YPoint point)
         SetOwnerWindow(ownerRoot);
         ShareStyle(*ownerRoot);
     }
-    MoveWindowTo(point);
-    ComputeMinimalSize();
-    SetWindowSize(GetMinimalWidth(), GetMinimalHeight());
-    MoveWindowTo(point);
+    FitAt(point);
     m_chosenItem = nullptr;
     m_result = -1;
     m_childMenu = nullptr;
@@ -464,11 +494,9 @@ void YMenu::OpenSubmenu(YMenu* submenu, int32_t index)
     if (submenu == nullptr)
         return;
     submenu->SetOwnerWindow(this);
-    submenu->ComputeMinimalSize();
-    submenu->SetWindowSize(submenu->GetMinimalWidth(), submenu->GetMinimalHeight());
     ReadWindowPosition();
     const YRect row = GetItemRect(index);
-    submenu->MoveWindowTo({GetX() + GetWidth(), GetY() + row.top});
+    submenu->FitAt({GetX() + GetWidth(), GetY() + row.top});
     submenu->m_chosenItem = nullptr;
     submenu->m_childMenu = nullptr;
     submenu->m_parentMenu = this;

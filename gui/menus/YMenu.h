@@ -127,6 +127,8 @@ private:
     int32_t OnKeyDown(YControlEvent& event);
     /// A copy of this menu's list and menu settings, without rows.
     YMenu* MakeSubmenu() const;
+    /// Sizes the window to its rows and moves its top left corner to point, kept on the screen.
+    void FitAt(YPoint point);
     /// Scrolls by whole rows (negative: up) and makes the row under the pointer current.
     void ScrollRows(int32_t rows);
     /// -1 in the top strip, 1 in the bottom strip while rows lie beyond it, else 0.
@@ -141,6 +143,12 @@ private:
     YMenu* m_parentMenu = nullptr;
     YControl* m_ownerControl = nullptr;
     int32_t m_arrowColumnWidth = 12;
+    /// The row height the menu was set up with (`GetItemHeight`), apart from the one its last
+    /// measure gave its rows (`m_measuredItemHeight`, 0 before one): each measure starts from the
+    /// setting, at the window's scale of the moment.
+    int32_t m_itemHeightSetting = 0;
+    bool m_itemHeightSettingAbsolute = false;
+    int32_t m_measuredItemHeight = 0;
     bool m_naturalRows = false;
     YButton* m_closeButton = nullptr;
 };

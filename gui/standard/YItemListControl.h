@@ -47,6 +47,7 @@ public:
     /// The requested row height (0 or less: rows are measured); absolute: in screen pixels, not
     /// scaled by the style.
     int32_t GetItemHeight() const noexcept { return m_itemHeight; }
+    bool IsItemHeightAbsolute() const noexcept { return m_itemHeightAbsolute; }
     void SetItemHeight(int32_t height, bool absolute) noexcept
     {
         m_itemHeight = height;

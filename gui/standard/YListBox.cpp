@@ -289,6 +289,11 @@ void YListBox::EnsureVisible(int32_t index)
 
 void YListBox::UpdateRowHeight()
 {
+    if (const double scale = GetWindowScale(); scale != m_measuredScale)
+    {
+        m_measured.Clear();
+        m_measuredScale = scale;
+    }
     if (m_itemHeight < 1)
     {
         m_rowHeight = 0;

@@ -162,6 +162,8 @@ private:
 
     YListItemModel* m_model = nullptr;
     YArray<MeasuredRow> m_measured;
+    /// The window scale the measured rows were taken at: another scale measures them all again.
+    double m_measuredScale = 0.0;
     bool m_ownsModel = true;
     YIntRef m_selection;
     int32_t m_anchorIndex = 0;

@@ -236,12 +236,13 @@ void YWin32WindowSystem::UpdateWindowScale(YControl* control)
         scale = m_getDpiForWindow(data->window) / 96.0;
     else if (m_getDpiForMonitor != nullptr)
     {
+        // The monitor of the window's top left corner, as the system's own answer for a window
+        // goes by: the window grows and shrinks from there as its DPI changes.
         YRect r;
         GetSystemWindowRect(r, control);
-        const W::POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
         uint32_t dpiX = 0, dpiY = 0;
-        if (m_getDpiForMonitor(W::MonitorFromPoint(centre, W::MONITOR_DEFAULTTONEAREST), W::MDT_EFFECTIVE_DPI, &dpiX,
-                               &dpiY) == 0)
+        if (m_getDpiForMonitor(W::MonitorFromPoint(W::POINT{r.left, r.top}, W::MONITOR_DEFAULTTONEAREST),
+                               W::MDT_EFFECTIVE_DPI, &dpiX, &dpiY) == 0)
             scale = std::max(dpiX / 96.0, 1.0);
     }
     if (std::fabs(scale - data->scale) >= 1e-10)

@@ -1253,13 +1253,20 @@ uint32_t YX11Windows::WindowDpi(HWND window) const
     const ServerConnection& c = C();
     if (c.display == nullptr)
         return 0;
-    const Embedded* e = Find(window);
-    int rootX = 0, rootY = 0;
-    Window unused = 0;
-    if (e == nullptr || e->gone || c.broken || !X11().TranslateCoordinates(c.display, e->child, e->root, 0, 0, &rootX, &rootY, &unused))
-        return c.dpi;
     // Its top left corner decides: a window grows and shrinks from there as its DPI changes, so the
     // monitor it is on stays the same (its middle could cross over to the other monitor and back).
+    // A window without an X window yet (a menu or dialog being laid out) is where the framework
+    // placed it on the screen.
+    const Embedded* e = Find(window);
+    if (e == nullptr)
+    {
+        W::RECT r{};
+        return W::GetWindowRect(window, &r) ? DpiAt(r.left, r.top) : c.dpi;
+    }
+    int rootX = 0, rootY = 0;
+    Window unused = 0;
+    if (e->gone || c.broken || !X11().TranslateCoordinates(c.display, e->child, e->root, 0, 0, &rootX, &rootY, &unused))
+        return c.dpi;
     return DpiAt(rootX, rootY);
 }
 

@@ -72,7 +72,8 @@ public:
     /// of the server's other than the main one,
     /// `ScreenDpi` times that monitor's density over the main one's (each from its size in pixels
     /// and millimetres, RandR 1.5, in steps of 24 dpi), at least 96 unless `ScreenDpi` is less;
-    /// `ScreenDpi` without monitor sizes, and for a window that is none of the layer's.
+    /// `ScreenDpi` without monitor sizes. A window that is none of the layer's (a menu or dialog
+    /// not shown yet) goes by its corner on the headless screen.
     uint32_t WindowDpi(HWND window) const override;
 
     /// Whether the X server of the last connection went away and no connection has been opened

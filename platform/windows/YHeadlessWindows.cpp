@@ -1336,7 +1336,11 @@ uint32_t DpiForWindow(W::HWND window)
         if (const uint32_t dpi = layer->WindowDpi(native); dpi != 0)
             return dpi;
     }
-    const W::HMONITOR m = W::MonitorFromWindow(window, W::MONITOR_DEFAULTTONEAREST);
+    // As on a native system, the monitor of the window's top left corner: a window grows and
+    // shrinks from there as its DPI changes.
+    W::RECT r{};
+    const W::HMONITOR m = W::GetWindowRect(window, &r) ? W::MonitorFromPoint(W::POINT{r.left, r.top}, W::MONITOR_DEFAULTTONEAREST)
+                                                         : W::MonitorFromWindow(window, W::MONITOR_DEFAULTTONEAREST);
     return m != nullptr ? m->setting.dpi : 96;
 }
 

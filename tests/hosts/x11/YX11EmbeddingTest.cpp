@@ -522,11 +522,11 @@ public:
     }
 
     /// A right click on the editor's background at (200, 10) of the host's window (the screen's
-    /// 240, 40, high enough for the menu's one column), which opens the settings menu; answers
-    /// when the modal run the click began is over.
-    void RightClickTheBackground()
+    /// 240, 40, high enough for the menu's one column), or at another point of it, which opens the
+    /// settings menu; answers when the modal run the click began is over.
+    void RightClickTheBackground(int32_t x = 200, int32_t y = 10)
     {
-        x11.MoveTo(200, 10);
+        x11.MoveTo(x, y);
         Pump();
         x11.Button(3, true);
         x11.Button(3, false);
@@ -538,19 +538,27 @@ public:
     /// them) fill the columns left to right, then top to bottom.
     static YPoint RowMiddle(const YBitmap& menu, int32_t row)
     {
+        const YSize cell = RowCell(menu);
+        if (cell.width == 0)
+            return {0, 0}; // no menu on the screen: a click on its corner
+        const int32_t columns = std::max(1, (menu.GetWidth() + cell.width / 2) / cell.width);
+        return {cell.width * (row % columns) + cell.width / 2, cell.height * (row / columns) + cell.height / 2};
+    }
+
+    /// The size of the lit first row's cell in the settings menu's picture (0 x 0 without one).
+    static YSize RowCell(const YBitmap& menu)
+    {
         const auto at = [&](int32_t x, int32_t y) { return menu.GetPixels()[y * menu.GetWidth() + x].Value(); };
         constexpr int32_t kProbeX = 150, kProbeY = 4; // inside the lit block, above its text
         if (menu.GetWidth() <= kProbeX || menu.GetHeight() <= kProbeY)
-            return {0, 0}; // no menu on the screen: a click on its corner
+            return {0, 0};
         const uint32_t lit = at(kProbeX, kProbeY);
         int32_t right = kProbeX, bottom = kProbeY;
         while (right + 1 < menu.GetWidth() && at(right + 1, kProbeY) == lit)
             ++right;
         while (bottom + 1 < menu.GetHeight() && at(right - 2, bottom + 1) == lit) // the block's right end: no text
             ++bottom;
-        const int32_t cellWidth = right + 1, cellHeight = bottom + 1;
-        const int32_t columns = std::max(1, (menu.GetWidth() + cellWidth / 2) / cellWidth);
-        return {cellWidth * (row % columns) + cellWidth / 2, cellHeight * (row / columns) + cellHeight / 2};
+        return {right + 1, bottom + 1};
     }
 
     /// The user's side of "Paste settings" with nothing of ours on the clipboard: once the
@@ -846,6 +854,72 @@ TEST_F(YX11EmbeddingTest, AnImageCursorShowsItsPixelsOverTheEditor)
         shown.push_back(p & 0xFFFFFFFFu);
     EXPECT_EQ(shown, expected);
     W::DestroyCursor(cursor);
+}
+
+/// Menus with the user's "HDPI" setting on and a style that follows each window's scale, as the
+/// product's do.
+class YX11MonitorDensityTest : public YX11PopupTest
+{
+public:
+    void SetUp() override
+    {
+        hdpi = true;
+        style.FollowWindowScale(2.0);
+        YX11PopupTest::SetUp();
+    }
+    void TearDown() override
+    {
+        if (x11.HasDisplay())
+            SetTwoMonitors(false);
+        YX11PopupTest::TearDown();
+    }
+
+    /// The picture of the settings menu opened by a right click at a point of the host's window,
+    /// closed again by Escape.
+    YBitmap OpenMenuAt(int32_t x, int32_t y)
+    {
+        YBitmap seen;
+        user.Start([&](YX11User& u) {
+            const Window menu = u.WaitForTopLevel(true);
+            if (menu == 0)
+                return;
+            YX11User::Sleep(300);
+            seen = u.Screenshot(menu);
+            u.Key(XK_Escape);
+        });
+        RightClickTheBackground(x, y);
+        user.Join();
+        return seen;
+    }
+};
+
+TEST_F(YX11MonitorDensityTest, AMenuTakesTheDensityOfTheMonitorItOpensOn)
+{
+    YProductHost& host = MakeHost(kRoot, kGui);
+    YPluginEditorWindow* window = OpenInX11(host);
+    ASSERT_NE(window, nullptr);
+    Settle();
+    ASSERT_EQ(window->GetWidth(), 400);
+    SetTwoMonitors(true);
+    ASSERT_TRUE(YX11TestHost::Until([&] { Pump(); }, [&] {
+        W::MONITORINFO info{};
+        return W::GetMonitorInfoW(W::MonitorFromPoint(W::POINT{1000, 100}, W::MONITOR_DEFAULTTONEAREST), &info) &&
+               info.rcMonitor.left == 80;
+    })) << "the monitors did not follow the server's";
+    Settle();
+    ASSERT_EQ(window->GetWidth(), 400) << "the editor's corner is on the main monitor";
+
+    // Opened at the screen's (240, 40), on the right monitor: its rows twice the design's 108.
+    const YBitmap right = OpenMenuAt(200, 10);
+    ASSERT_GT(right.GetWidth(), 0) << "no menu on the right monitor";
+    YX11TestHost::Save(right, "x11-menu-192dpi");
+    EXPECT_EQ(RowCell(right).height, 216);
+
+    // Opened at the screen's (50, 40), its top left corner on the main monitor: at 96 dpi.
+    const YBitmap left = OpenMenuAt(10, 10);
+    ASSERT_GT(left.GetWidth(), 0) << "no menu on the main monitor";
+    YX11TestHost::Save(left, "x11-menu-96dpi");
+    EXPECT_EQ(RowCell(left).height, 108);
 }
 
 /// A window manager's work area on the server's 1280 x 1024 screen: a panel of 24 rows at the top

@@ -6,11 +6,15 @@
 #include "gui/standard/YCheckBox.h"
 #include "gui/standard/YScrollBar.h"
 #include "gui/styles/YStyledControl.h"
+#include "gui/windows/YWindowSystem.h"
+#include "gui/windows/YWindows.h"
 #include "runtime/streams/YFileStream.h"
 #include "tests/gui/detail/YTableStyle.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <memory>
 
 /// The style of the standard-control tests: the table style with a real font (DejaVu Sans, 12
 /// pixels, in every slot), no caption spacing or borders, frameless windows, and element painting
@@ -58,6 +62,24 @@ public:
         m_metrics[kMetricWindowBorderY] = 0;
         m_palette[0] = YColor::FromRGBA(0, 0, 0, 255);
         m_palette[1] = YColor::FromRGBA(250, 250, 250, 255);
+    }
+
+    /// A window at the window scale given (the user's "HDPI" setting on a dense monitor) gets
+    /// the style at that scale, its fonts as large, as the product's styles do; every other
+    /// window this one.
+    void FollowWindowScale(double scale)
+    {
+        m_scaled = std::make_unique<YStandardTestStyle>(scale);
+        m_scaled->SetFontSize(12.0 * scale);
+    }
+    YStyle* GetStyleForWindow(const YControl* window) override
+    {
+        const YWindows* const windows = YWindows::Get();
+        YWindowSystem* const system = windows != nullptr ? windows->GetWindowSystem() : nullptr;
+        if (m_scaled == nullptr || system == nullptr || window == nullptr ||
+            std::fabs(system->GetWindowScale(window) - m_scaled->GetScale()) > 1e-6)
+            return this;
+        return m_scaled.get();
     }
 
     /// Every font of the style becomes the test face at that pixel size (12 at first).
@@ -210,4 +232,7 @@ public:
         b->GetLocatorRange(kArrow, YSize{kMinThumb, kMinThumb}, start, end);
         return along >= start && along <= end ? 9 : 0;
     }
+
+private:
+    std::unique_ptr<YStandardTestStyle> m_scaled;
 };
