@@ -581,9 +581,21 @@ void TakeKeyEvent(Embedded& e, XKeyEvent& k, bool press)
     TakeKey(e, k, press);
 }
 
+// The popup shown last of those on the screen, or none.
+const Embedded* ShownPopup()
+{
+    const Embedded* shown = nullptr;
+    for (const auto& e : C().windows)
+        if (e->popup && e->visible && !e->gone && (shown == nullptr || e->shownAt > shown->shownAt))
+            shown = e.get();
+    return shown;
+}
+
 void TakeFocus(Embedded& e, bool in)
 {
-    if (in)
+    // A popup takes its keys through the window that has the server's focus: that focus coming
+    // in late (the click that opened the popup gave it) leaves the keys with the popup.
+    if (in && ShownPopup() == nullptr)
         W::SetFocus(e.window);
     else if (W::GetFocus() == e.window)
         W::SetFocus(nullptr);
@@ -789,10 +801,7 @@ void FollowGrab()
         c.grabbed = None;
         return;
     }
-    const Embedded* holder = nullptr;
-    for (const auto& e : c.windows)
-        if (e->popup && e->visible && !e->gone && (holder == nullptr || e->shownAt > holder->shownAt))
-            holder = e.get();
+    const Embedded* holder = ShownPopup();
     if (holder == nullptr)
     {
         if (c.grabbed != None)

@@ -44,6 +44,9 @@ public:
     {
         YEditorBench::SetUp();
         BRV_X11_DISPLAY_OR_SKIP(x11);
+        // The keyboard's focus as a fresh server has it (on the window under the pointer), not
+        // where the windows of the test before left it.
+        XSetInputFocus(x11.GetDisplay(), PointerRoot, RevertToPointerRoot, CurrentTime);
         x11.OpenWindow(40, 30, 900, 500);
     }
 
@@ -889,6 +892,7 @@ public:
         });
         RightClickTheBackground(x, y);
         user.Join();
+        Settle(); // a press within 100 ms of a menu's closing belongs to that menu
         return seen;
     }
 };
