@@ -63,12 +63,7 @@ YMessageDialog::YMessageDialog(YControl* parent, const YString& title, YSharedCa
       m_defaultButton(defaultButton >= 0 && defaultButton < m_buttonCount ? defaultButton : -1)
 {
     InitWindow(*this, parent, title, true, {0, 0}, {0, 0}, false);
-    // Measured as the caller made it: a single-line message is as wide as its one line.
-    if (m_message)
-        YControlDrawer::Measure(*this, [&](YDrawer& drawer) { m_messageWidth = m_message->GetSize(m_message, drawer).width; });
-    YStyle* const style = GetStyle();
-    YStyle* const scaled = style != nullptr ? style->GetStyleForWindow(this) : nullptr;
-    m_initialWidth = std::min(m_messageWidth, scaled != nullptr ? scaled->ScaleX(kMaxMessageWidth) : kMaxMessageWidth);
+    MeasureMessage();
     SetFlag(YControlFlag::ResizableX, false);
     SetFlag(YControlFlag::ResizableY, false);
     SetFlag(YControlFlag::AutoSaveState, false);
@@ -123,8 +118,19 @@ int32_t YMessageDialog::GetButtonValue(int32_t index) const noexcept
     return m_buttons[index]->modalValue;
 }
 
+void YMessageDialog::MeasureMessage()
+{
+    // Measured as the caller made it: a single-line message is as wide as its one line.
+    if (m_message)
+        YControlDrawer::Measure(*this, [&](YDrawer& drawer) { m_messageWidth = m_message->GetSize(m_message, drawer).width; });
+    YStyle* const style = GetStyle();
+    YStyle* const scaled = style != nullptr ? style->GetStyleForWindow(this) : nullptr;
+    m_initialWidth = std::min(m_messageWidth, scaled != nullptr ? scaled->ScaleX(kMaxMessageWidth) : kMaxMessageWidth);
+}
+
 void YMessageDialog::FitWindow()
 {
+    MeasureMessage();
     ComputeMinimalSize();
     m_initialWidth = std::max(m_initialWidth, GetMinimalWidth());
     ComputeMinimalSize(); // the plastic label's height for that width
@@ -133,9 +139,20 @@ void YMessageDialog::FitWindow()
 
 int32_t YMessageDialog::ExecuteModal()
 {
-    FitWindow();
-    if (m_owner != nullptr && !m_owner->IsRoot())
-        CenterOnOwner(*m_owner, false);
+    // Measured at the scale of the monitor it opens on: placed as it takes its size (in the
+    // middle of its owner window's monitor) or over its owner control, it can come onto a
+    // monitor of another density, where it is measured and placed once more.
+    const bool centred = HasFlag(YControlFlag::MoveToScreenCenter);
+    for (int32_t pass = 0; pass < 2; ++pass)
+    {
+        const double scale = GetWindowScale();
+        SetFlag(YControlFlag::MoveToScreenCenter, centred);
+        FitWindow();
+        if (m_owner != nullptr && !m_owner->IsRoot())
+            CenterOnOwner(*m_owner, false);
+        if (GetWindowScale() == scale)
+            break;
+    }
     // A responder that keeps pressing Escape cannot hold a question open for ever.
     for (int32_t attempt = 0; attempt <= kMaxButtons; ++attempt)
     {

@@ -79,7 +79,10 @@ public:
                                    const YString& title);
 
 private:
-    /// Sizes the window to its initial width and the height its content needs there.
+    /// The message's width and the initial width at the window's scale of the moment.
+    void MeasureMessage();
+    /// Sizes the window to its initial width and the height its content needs there, measured
+    /// at the window's scale of the moment.
     void FitWindow();
 
     YControl* m_owner;

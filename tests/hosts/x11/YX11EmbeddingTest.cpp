@@ -1,3 +1,4 @@
+#include "gui/dialogs/YMessageDialog.h"
 #include "gui/menus/YMenu.h"
 #include "gui/menus/YMenuItem.h"
 #include "platform/ui/YX11Windows.h"
@@ -895,6 +896,53 @@ public:
         Settle(); // a press within 100 ms of a menu's closing belongs to that menu
         return seen;
     }
+
+    /// The size of an error message shown over the editor, as "Paste settings" shows one (its
+    /// picture saved under the name given), closed again; 0 x 0 when none came.
+    struct ShownDialog
+    {
+        YSize size;
+        int32_t textHeight = 0; // the message's lines, from the top of the first to the foot of the last
+    };
+    ShownDialog ShowErrorDialog(YPluginEditorWindow& editor, const char* picture)
+    {
+        ShownDialog shown;
+        user.Start([&](YX11User& u) {
+            const Window dialog = u.WaitForTopLevel(false);
+            if (dialog == 0)
+                return;
+            YX11User::Sleep(300);
+            const XWindowAttributes a = u.Attributes(dialog);
+            shown.size = {a.width, a.height};
+            const YBitmap seen = u.Screenshot(dialog);
+            YX11TestHost::Save(seen, picture);
+            shown.textHeight = DarkRows(seen, a.height / 2);
+            int x = 0, y = 0;
+            u.RootPlace(dialog, x, y);
+            u.Click(x + a.width / 2, y + a.height - 10 * a.height / 250); // "Close"
+        });
+        YMessageDialog::ShowError(&editor, MakeSharedCaption(YString("No data present in clipboard."), 8), YString());
+        user.Join();
+        Settle();
+        return shown;
+    }
+    /// The rows from the first to the last with a dark (text) pixel among the picture's top ones.
+    static int32_t DarkRows(const YBitmap& picture, int32_t rows)
+    {
+        int32_t first = -1, last = -1;
+        for (int32_t y = 0; y < std::min(rows, picture.GetHeight()); ++y)
+            for (int32_t x = 0; x < picture.GetWidth(); ++x)
+            {
+                const uint32_t v = picture.GetPixels()[y * picture.GetWidth() + x].Value();
+                if (((v >> 16) & 0xFF) < 80 && ((v >> 8) & 0xFF) < 80 && (v & 0xFF) < 80)
+                {
+                    first = first < 0 ? y : first;
+                    last = y;
+                    break;
+                }
+            }
+        return first < 0 ? 0 : last - first + 1;
+    }
 };
 
 TEST_F(YX11MonitorDensityTest, AMenuTakesTheDensityOfTheMonitorItOpensOn)
@@ -924,6 +972,36 @@ TEST_F(YX11MonitorDensityTest, AMenuTakesTheDensityOfTheMonitorItOpensOn)
     ASSERT_GT(left.GetWidth(), 0) << "no menu on the main monitor";
     YX11TestHost::Save(left, "x11-menu-96dpi");
     EXPECT_EQ(RowCell(left).height, 108);
+}
+
+TEST_F(YX11MonitorDensityTest, AnErrorDialogTakesTheDensityOfTheMonitorItOpensOn)
+{
+    YProductHost& host = MakeHost(kRoot, kGui);
+    YPluginEditorWindow* window = OpenInX11(host);
+    ASSERT_NE(window, nullptr);
+    Settle();
+    ASSERT_EQ(window->GetWidth(), 400);
+    // One monitor at 96 dpi: the error message at the design's size.
+    const ShownDialog design = ShowErrorDialog(*window, "x11-error-dialog-96dpi");
+    ASSERT_GT(design.textHeight, 0) << "no dialog at 96 dpi";
+
+    // The host's window on the right monitor, twice as dense: the editor doubles, and the
+    // dialog, measured at that monitor's scale, is as wide as its message there, twice the
+    // design's, in as many lines of twice the height (not wrapped anew to a width measured at
+    // 96 dpi).
+    SetTwoMonitors(true);
+    XMoveWindow(x11.GetDisplay(), x11.window, 300, 30);
+    XSync(x11.GetDisplay(), False);
+    ASSERT_TRUE(YX11TestHost::Until([&] { Pump(); }, [&] { return window->GetWidth() == 800; }))
+        << window->GetWidth() << " pixels wide on the right monitor";
+    Settle();
+    const ShownDialog dense = ShowErrorDialog(*window, "x11-error-dialog-192dpi");
+    ASSERT_GT(dense.textHeight, 0) << "no dialog at 192 dpi";
+    EXPECT_NEAR(dense.size.width, 2 * design.size.width, design.size.width / 20)
+        << design.size.width << " x " << design.size.height << " at 96 dpi";
+    EXPECT_NEAR(dense.textHeight, 2 * design.textHeight, design.textHeight / 5)
+        << "the message's lines " << design.textHeight << " pixels high at 96 dpi";
+    EXPECT_GE(dense.size.height, design.size.height);
 }
 
 /// A window manager's work area on the server's 1280 x 1024 screen: a panel of 24 rows at the top
