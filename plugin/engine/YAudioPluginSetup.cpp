@@ -256,26 +256,31 @@ bool YAudioPlugin::RunDeferredSetup()
         UpdateLatency();
         return true;
     }
-    // A module's set-up fades the top's blocks out before it holds its own processing lock: held
-    // from the start, the lock would make the module's blocks before the fade pass its input into
-    // the chain dry. Its tick never waits for that lock (it runs inside its parent's child-list
-    // lock, which a thread holding the lock may wait for): it only tries it, once after each of a
-    // few block ends while the blocks (still processed, silenced) hold it; a lock busy after
-    // those keeps the set-up pending for the next tick. Setup takes it again inside.
+    // A module's set-up fades the top's blocks out before it holds any lock: held from the start,
+    // a lock would make the blocks before the fade pass the module's input into the chain dry. It
+    // then holds the top's processing lock as well as its own, so that no block of the tree (still
+    // processed while silent) reads the module's fields while the set-up writes them. Its tick
+    // never waits for either lock (it runs inside its parent's child-list lock, which a thread
+    // holding one may wait for): it only tries them, once after each of a few block ends; locks
+    // busy after those keep the set-up pending for the next tick. Setup takes its own again inside.
     constexpr int32_t kTries = 4;
+    YAudioPlugin& top = *GetTopPlugin();
     const QuietScope quiet(*this);
     for (int32_t attempt = 1;; ++attempt)
     {
-        const YTryLock processing(m_processingLock);
-        if (processing.Held())
         {
-            m_setupRequested.store(false, std::memory_order_release);
-            UpdateLatency();
-            return true;
+            const YTryLock blocks(top.GetProcessingLock());
+            const YTryLock processing(m_processingLock);
+            if (blocks.Held() && processing.Held())
+            {
+                m_setupRequested.store(false, std::memory_order_release);
+                UpdateLatency();
+                return true;
+            }
         }
         if (attempt == kTries)
             return false;
-        GetTopLevelPlugin().AwaitBlockEnd();
+        top.AwaitBlockEnd();
     }
 }
 
