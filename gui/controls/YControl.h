@@ -21,6 +21,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 
 class YBitmap;
@@ -696,8 +697,12 @@ public:
     void KeepOnScreen();
     /// Moves the window to a screen point, kept inside the work area of the monitor there.
     void MoveWindowTo(YPoint point);
-    /// Places a popup centred on reference (below it with below), inside the work area.
+    /// Places a popup centred on reference (below it with below), inside the work area, measured
+    /// at the scale of the monitor it comes onto.
     void CenterOnOwner(YControl& reference, bool below);
+    /// Sizes and places the window by fitAndPlace at the scale of the monitor that puts it on:
+    /// once more when the first placing brought it onto a monitor of another density.
+    void FitAtScaleOfPlace(const std::function<void()>& fitAndPlace);
     /// Places the window at the mouse cursor, inside the work area there, and runs it modally.
     int32_t PopupAtCursor();
     /// An empty popup window owned by owner's window (none for null or the window host).
@@ -863,6 +868,9 @@ private:
     bool IsOnFocusPath() const noexcept;
     /// Places the native window at a rectangle (screen pixels, inclusive): position and size.
     void ApplyWindowRect(const YRect& rect);
+    /// Centres the popup on reference (below it with below), inside the work area, its minimal
+    /// size measured at the window's scale of the moment.
+    void PlaceCentredOn(YControl& reference, bool below);
     /// Ends the frame drag and the window move.
     void EndFrameInteraction() noexcept;
     /// The system window of a root at a position and size (at least 16 a side, rounded up to the

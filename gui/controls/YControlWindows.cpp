@@ -806,7 +806,25 @@ void YControl::MoveWindowTo(YPoint point)
         ws->SetWindowPosition(this, {r.left, r.top});
 }
 
+void YControl::FitAtScaleOfPlace(const std::function<void()>& fitAndPlace)
+{
+    // Made where it is, a window is measured at the scale of that place: put over its owner, it
+    // can come onto a monitor of another density, where it is measured and placed once more.
+    for (int32_t pass = 0; pass < 2; ++pass)
+    {
+        const double scale = GetWindowScale();
+        fitAndPlace();
+        if (GetWindowScale() == scale)
+            break;
+    }
+}
+
 void YControl::CenterOnOwner(YControl& reference, bool below)
+{
+    FitAtScaleOfPlace([&] { PlaceCentredOn(reference, below); });
+}
+
+void YControl::PlaceCentredOn(YControl& reference, bool below)
 {
     SetFlag(YControlFlag::MoveToScreenCenter, false);
     SetFlag(YControlFlag::SaveWindowPos, false);

@@ -139,20 +139,15 @@ void YMessageDialog::FitWindow()
 
 int32_t YMessageDialog::ExecuteModal()
 {
-    // Measured at the scale of the monitor it opens on: placed as it takes its size (in the
-    // middle of its owner window's monitor) or over its owner control, it can come onto a
-    // monitor of another density, where it is measured and placed once more.
+    // Placed as it takes its size (in the middle of its owner window's monitor) or over its owner
+    // control, measured at the scale of the monitor it comes onto.
     const bool centred = HasFlag(YControlFlag::MoveToScreenCenter);
-    for (int32_t pass = 0; pass < 2; ++pass)
-    {
-        const double scale = GetWindowScale();
+    FitAtScaleOfPlace([&] {
         SetFlag(YControlFlag::MoveToScreenCenter, centred);
         FitWindow();
         if (m_owner != nullptr && !m_owner->IsRoot())
             CenterOnOwner(*m_owner, false);
-        if (GetWindowScale() == scale)
-            break;
-    }
+    });
     // A responder that keeps pressing Escape cannot hold a question open for ever.
     for (int32_t attempt = 0; attempt <= kMaxButtons; ++attempt)
     {

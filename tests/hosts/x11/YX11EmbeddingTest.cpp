@@ -13,7 +13,10 @@
 #include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 
+#include <atomic>
+#include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The editor in a real X server, embedded in the window of a host of our own as Linux hosts
@@ -926,6 +929,91 @@ public:
         Settle();
         return shown;
     }
+    /// What show makes of a dialog over the editor, first with one monitor at 96 dpi, then with
+    /// the host's window moved onto the right monitor, twice as dense, where the editor doubles;
+    /// nothing shown when the editor did not open or double.
+    std::pair<ShownDialog, ShownDialog>
+    ShownAtBothDensities(const std::function<ShownDialog(YPluginEditorWindow& editor, bool twice)>& show)
+    {
+        YProductHost& host = MakeHost(kRoot, kGui);
+        YPluginEditorWindow* window = OpenInX11(host);
+        Settle();
+        if (window == nullptr || window->GetWidth() != 400)
+        {
+            ADD_FAILURE() << "no editor of 400 pixels at 96 dpi";
+            return {};
+        }
+        const ShownDialog design = show(*window, false);
+        SetTwoMonitors(true);
+        XMoveWindow(x11.GetDisplay(), x11.window, 300, 30);
+        XSync(x11.GetDisplay(), False);
+        if (!YX11TestHost::Until([&] { Pump(); }, [&] { return window->GetWidth() == 800; }))
+        {
+            ADD_FAILURE() << window->GetWidth() << " pixels wide on the right monitor";
+            return {design, {}};
+        }
+        Settle();
+        return {design, show(*window, true)};
+    }
+    /// The value-entry dialog a double click on the knob at a point of the host's window opens (its
+    /// picture saved under the name given, as its text's measure the width of the selected value
+    /// in its edit), closed again by "Cancel"; 0 x 0 when none came.
+    ShownDialog EnterKnobValue(int32_t x, int32_t y, const char* picture)
+    {
+        ShownDialog shown;
+        std::atomic<bool> done{false};
+        user.Start([&](YX11User& u) {
+            const Window dialog = u.WaitForTopLevel(false);
+            if (dialog != 0)
+            {
+                YX11User::Sleep(300);
+                const XWindowAttributes a = u.Attributes(dialog);
+                shown.size = {a.width, a.height};
+                const YBitmap seen = u.Screenshot(dialog);
+                YX11TestHost::Save(seen, picture);
+                shown.textHeight = SelectedTextWidth(seen); // the value's width, here
+                int x = 0, y = 0;
+                u.RootPlace(dialog, x, y);
+                u.Click(x + 3 * a.width / 4, y + a.height - 8); // "Cancel"
+                u.WaitUntilHidden(dialog);
+            }
+            done = true;
+        });
+        x11.MoveTo(x, y);
+        Pump();
+        for (int32_t click = 0; click < 2; ++click)
+        {
+            x11.Button(1, true);
+            x11.Button(1, false);
+        }
+        YX11TestHost::Until([&] { Pump(); }, [&] { return done.load(); });
+        user.Join();
+        Settle();
+        return shown;
+    }
+    /// The width of the selected text in the edit at the top of a value-entry dialog's picture:
+    /// along the middle row of the first band down the middle column that is not the window's
+    /// background (the colour in its middle), the pixels of neither colour.
+    static int32_t SelectedTextWidth(const YBitmap& picture)
+    {
+        const int32_t w = picture.GetWidth(), h = picture.GetHeight();
+        const auto at = [&](int32_t x, int32_t y) { return picture.GetPixels()[y * w + x].Value(); };
+        const uint32_t background = at(w / 2, h / 2);
+        int32_t y = 0;
+        while (y < h && at(w / 2, y) == background)
+            ++y;
+        const int32_t first = y;
+        while (y < h && at(w / 2, y) != background)
+            ++y;
+        const int32_t middle = (first + y) / 2;
+        if (middle >= h)
+            return 0;
+        const uint32_t edit = at(w / 2, middle);
+        int32_t width = 0;
+        for (int32_t x = 0; x < w; ++x)
+            width += at(x, middle) != background && at(x, middle) != edit ? 1 : 0;
+        return width;
+    }
     /// The rows from the first to the last with a dark (text) pixel among the picture's top ones.
     static int32_t DarkRows(const YBitmap& picture, int32_t rows)
     {
@@ -976,32 +1064,35 @@ TEST_F(YX11MonitorDensityTest, AMenuTakesTheDensityOfTheMonitorItOpensOn)
 
 TEST_F(YX11MonitorDensityTest, AnErrorDialogTakesTheDensityOfTheMonitorItOpensOn)
 {
-    YProductHost& host = MakeHost(kRoot, kGui);
-    YPluginEditorWindow* window = OpenInX11(host);
-    ASSERT_NE(window, nullptr);
-    Settle();
-    ASSERT_EQ(window->GetWidth(), 400);
-    // One monitor at 96 dpi: the error message at the design's size.
-    const ShownDialog design = ShowErrorDialog(*window, "x11-error-dialog-96dpi");
-    ASSERT_GT(design.textHeight, 0) << "no dialog at 96 dpi";
-
-    // The host's window on the right monitor, twice as dense: the editor doubles, and the
-    // dialog, measured at that monitor's scale, is as wide as its message there, twice the
-    // design's, in as many lines of twice the height (not wrapped anew to a width measured at
+    // The dialog measured at the right monitor's scale is as wide as its message there, twice
+    // the design's, in as many lines of twice the height (not wrapped anew to a width measured at
     // 96 dpi).
-    SetTwoMonitors(true);
-    XMoveWindow(x11.GetDisplay(), x11.window, 300, 30);
-    XSync(x11.GetDisplay(), False);
-    ASSERT_TRUE(YX11TestHost::Until([&] { Pump(); }, [&] { return window->GetWidth() == 800; }))
-        << window->GetWidth() << " pixels wide on the right monitor";
-    Settle();
-    const ShownDialog dense = ShowErrorDialog(*window, "x11-error-dialog-192dpi");
+    const auto [design, dense] = ShownAtBothDensities([&](YPluginEditorWindow& editor, bool twice) {
+        return ShowErrorDialog(editor, twice ? "x11-error-dialog-192dpi" : "x11-error-dialog-96dpi");
+    });
+    ASSERT_GT(design.textHeight, 0) << "no dialog at 96 dpi";
     ASSERT_GT(dense.textHeight, 0) << "no dialog at 192 dpi";
     EXPECT_NEAR(dense.size.width, 2 * design.size.width, design.size.width / 20)
         << design.size.width << " x " << design.size.height << " at 96 dpi";
     EXPECT_NEAR(dense.textHeight, 2 * design.textHeight, design.textHeight / 5)
         << "the message's lines " << design.textHeight << " pixels high at 96 dpi";
     EXPECT_GE(dense.size.height, design.size.height);
+}
+
+TEST_F(YX11MonitorDensityTest, TheValueEntryDialogOfAKnobTakesTheDensityOfTheMonitorItOpensOn)
+{
+    // A double click on the knob (its 20 x 20 at (50, 25), twice that on the right monitor): the
+    // dialog over it, measured at the right monitor's scale, shows its value twice as wide (not
+    // at the size measured on the monitor it was made on). Its keys ask for more than either
+    // monitor holds, so the window itself fills the work area at both densities.
+    const auto [design, dense] = ShownAtBothDensities([&](YPluginEditorWindow&, bool twice) {
+        return twice ? EnterKnobValue(120, 70, "x11-value-dialog-192dpi") : EnterKnobValue(60, 35, "x11-value-dialog-96dpi");
+    });
+    ASSERT_GT(design.textHeight, 0) << "no dialog at 96 dpi";
+    ASSERT_GT(dense.textHeight, 0) << "no dialog at 192 dpi";
+    EXPECT_NEAR(dense.textHeight, 2 * design.textHeight, 2 * design.textHeight / 20)
+        << "its value " << design.textHeight << " pixels wide at 96 dpi, the dialog " << design.size.width << " x "
+        << design.size.height << ", " << dense.size.width << " x " << dense.size.height << " at 192";
 }
 
 /// A window manager's work area on the server's 1280 x 1024 screen: a panel of 24 rows at the top
