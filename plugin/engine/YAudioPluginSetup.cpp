@@ -269,13 +269,18 @@ bool YAudioPlugin::RunDeferredSetup()
     for (int32_t attempt = 1;; ++attempt)
     {
         {
+            // The module's lock only once the top's is held: taken while a block runs, it would
+            // make that block pass the module's input on before the block's output is silent.
             const YTryLock blocks(top.GetProcessingLock());
-            const YTryLock processing(m_processingLock);
-            if (blocks.Held() && processing.Held())
+            if (blocks.Held())
             {
-                m_setupRequested.store(false, std::memory_order_release);
-                UpdateLatency();
-                return true;
+                const YTryLock processing(m_processingLock);
+                if (processing.Held())
+                {
+                    m_setupRequested.store(false, std::memory_order_release);
+                    UpdateLatency();
+                    return true;
+                }
             }
         }
         if (attempt == kTries)
