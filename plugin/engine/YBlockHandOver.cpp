@@ -132,6 +132,13 @@ void YBlockHandOver::Shape(float* const* outputs, int32_t buses, int32_t stride,
     }
     else if (phase == kFadingOut)
         m_gain = ramp(0, 0.0f);
+    else if (busy && (m_gain < 1.0f || m_holding > 0 || m_hold.load() > 0))
+    {
+        // A block that found the lock of a change that ended while it ran passed its input
+        // through: it stays silent, and the hold and the fade-in start with the next block the
+        // chain processes.
+        silence(0, frames);
+    }
     else
     {
         // The hold the last change asked, taken by the first open block after it; what is left of
