@@ -135,9 +135,10 @@ void YBlockHandOver::Shape(float* const* outputs, int32_t buses, int32_t stride,
     else if (busy && (m_gain < 1.0f || m_holding > 0 || m_hold.load() > 0))
     {
         // A block that found the lock of a change that ended while it ran passed its input
-        // through: it stays silent, and the hold and the fade-in start with the next block the
-        // chain processes.
+        // through: it stays silent, and the hold and the fade-in (from silence, as the block
+        // left it) start with the next block the chain processes.
         silence(0, frames);
+        m_gain = 0.0f;
     }
     else
     {
