@@ -10,6 +10,11 @@ set(BRV_AVX512_FLAGS -mavx512f -mavx512dq -mavx512bw -mavx512vl -mavx2 -mfma -mb
 if(BRV_FUZZ)
   add_compile_options(-fsanitize=fuzzer-no-link)
 endif()
+# The sanitizer trees keep line tables only: enough for every report's stack, at half the size
+# of full debug information (a full ASan tree no longer fits a small CI disk).
+if(BRV_SANITIZE OR BRV_TSAN)
+  add_compile_options(-g1)
+endif()
 if(BRV_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
   add_link_options(-fsanitize=address,undefined)
