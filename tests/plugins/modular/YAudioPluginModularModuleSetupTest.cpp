@@ -182,7 +182,10 @@ TEST(YAudioPluginModularModuleSetupTest, AModulesSetUpOnTheTickMeetsOnlyBlocksTh
     const auto guard = std::chrono::seconds(60);
     for (int32_t s = 0; s < kSetups && std::chrono::steady_clock::now() - start < guard; ++s)
     {
-        host.plugin->SetParameterValue(room, s % 2 == 0 ? 1.0 : 0.0);
+        // As the editor's control moves it: the value first, then its change, which ramps the
+        // applied value into the blocks (a set-up takes the applied value to the value).
+        module.m_room.SetNormalized(s % 2 == 0 ? 1.0 : 0.0);
+        module.m_room.ApplyChange(false, false, false);
         while (module.setups.load() - setupsBefore <= s && std::chrono::steady_clock::now() - start < guard)
         {
             const int64_t ticked = blocks.load();
