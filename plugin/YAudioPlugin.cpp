@@ -217,6 +217,22 @@ void YAudioPlugin::Setup()
     // Without a rate nothing can be derived: the plug-in keeps its previous state.
     if (m_sampleRate < 1.0)
         return;
+    // While blocks play, a top plug-in's modules build what their set-up allocates apart from
+    // them, so the locks that the blocks meet are held for less; without audio nothing meets them.
+    // What fails to be prepared is built under the locks as ever.
+    const bool aside = m_parent == nullptr && !IsAudioIdle() && IsAudioFlowing();
+    if (aside)
+        YCatchAll::Run("YAudioPlugin::PrepareSetupAside", [&] {
+            SetupAhead ahead;
+            {
+                // The layout is the set-up's, which writes it under this lock.
+                YScopedLock events(m_eventLock);
+                ahead.rate = m_sampleRate * std::max(1, ChosenOversamplingFactor());
+                ahead.channels = m_activeChannelCount;
+                ahead.maxBlockSize = m_hostMaxBlockSize;
+            }
+            PrepareSetupAside(ahead);
+        });
     YCatchAll::Run("YAudioPlugin::Setup", [&] {
         // The blocks fade out first, and in again once the delays the set-up clears hold the
         // new signal: none passes its input dry meanwhile.
@@ -230,6 +246,8 @@ void YAudioPlugin::Setup()
         if (m_parent == nullptr)
             quiet.HoldFrames(latency);
     });
+    if (aside)
+        YCatchAll::Run("YAudioPlugin::ReleaseSetupAside", [&] { ReleaseSetupAside(); });
 }
 
 void YAudioPlugin::Setup_Locked()

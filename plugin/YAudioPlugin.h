@@ -121,8 +121,27 @@ public:
     virtual void UpdateMaxBlockSize();
     /// Per-channel preparation of set-up; resets the arpeggiator by default.
     virtual void SetupChannels() { ResetArpeggiator(); }
-    /// Takes the processing lock and then the event lock (both waited) and runs Setup_Locked.
+    /// Takes the processing lock and then the event lock (both waited) and runs Setup_Locked. A
+    /// top plug-in whose audio flows first has what the set-up allocates prepared aside
+    /// (PrepareSetupAside), and frees what it gave up once the locks are let go (ReleaseSetupAside).
     virtual void Setup();
+    /// What a set-up about to run gives a plug-in: its processing rate, its channels and the
+    /// longest host block (a module's, as ConfigureChild hands them over).
+    struct SetupAhead
+    {
+        double rate = 0.0;
+        int32_t channels = 0;
+        int32_t maxBlockSize = 0;
+    };
+    /// Before a set-up takes the locks, on the thread about to run it: builds what the set-up for
+    /// ahead allocates apart from the blocks, which play on with what they have, for the set-up to
+    /// swap in under its locks when it still fits. Reads nothing the blocks write; a module
+    /// holds its own event lock only to hand the result over. Default: nothing prepared, the
+    /// set-up builds everything under its locks. Never the audio thread.
+    virtual void PrepareSetupAside(const SetupAhead& ahead) { (void)ahead; }
+    /// After the set-up let go of its locks: frees what it gave up in the swap, or what was
+    /// prepared and did not fit. Never the audio thread.
+    virtual void ReleaseSetupAside() {}
     /// The panic command: under the processing and event locks (waited) the set-up runs again,
     /// which starts every delay and state over from silence, the latency is measured
     /// (ComputeHostLatency) and the parameters are marked changed; then the latency reaches the

@@ -217,25 +217,32 @@ void YCompressorCore::ReserveChannels(const YCompressorLimits& limits, int32_t c
     m_curve.ReserveFor(limits.maxCurvePoints);
     m_secondCurve.ReserveFor(limits.maxCurvePoints);
     m_compensationCurve.ReserveFor(limits.maxCurvePoints);
-    const int32_t rms = WindowSamples(limits.maxRMSLength, limits.sampleRate);
-    const int32_t hold = WindowSamples(limits.maxPeakHold, limits.sampleRate);
     for (int32_t c = 0; c < channelCount; ++c)
     {
         YCompressorChannel& channel = channels[c];
-        ReserveBuffer(channel.levelBuffer, block);
-        ReserveBuffer(channel.gainBuffer, block);
-        ReserveBuffer(channel.detectorBuffer, block);
-        if (limits.maxLookAhead > 0)
-        {
-            channel.lookAhead.Reserve(limits.maxLookAhead);
-            channel.gainHold.Reserve(limits.maxLookAhead + 1);
-        }
-        if (rms > 0)
-            channel.follower.rmsWindow.Reserve(rms);
-        if (hold > 0)
-            channel.follower.holdWindow.Reserve(hold);
+        ReserveChannelBuffers(limits, channel);
         m_sideChainFilter.ReserveChannel(channel.sideChain);
     }
+}
+
+void YCompressorCore::ReserveChannelBuffers(const YCompressorLimits& limits, YCompressorChannel& channel)
+{
+    const int32_t block = std::max(limits.maxBlockLength, 1);
+    ReserveBuffer(channel.levelBuffer, block);
+    ReserveBuffer(channel.gainBuffer, block);
+    ReserveBuffer(channel.detectorBuffer, block);
+    if (limits.maxLookAhead > 0)
+    {
+        channel.lookAhead.Reserve(limits.maxLookAhead);
+        channel.gainHold.Reserve(limits.maxLookAhead + 1);
+    }
+    // Every reservation leaves storage that already has the room as it is.
+    const int32_t rms = WindowSamples(limits.maxRMSLength, limits.sampleRate);
+    const int32_t hold = WindowSamples(limits.maxPeakHold, limits.sampleRate);
+    if (rms > 0)
+        channel.follower.rmsWindow.Reserve(rms);
+    if (hold > 0)
+        channel.follower.holdWindow.Reserve(hold);
 }
 
 void YCompressorCore::Update(YCompressorCoreSettings& settings)

@@ -158,6 +158,10 @@ public:
     /// gain buffers for the longest block, the look-ahead lines, the follower's RMS and hold windows
     /// and the side-chain equalizer's memories. Channel set-up only: allocates.
     void ReserveChannels(const YCompressorLimits& limits, int32_t channelCount, YCompressorChannel* channels);
+    /// The part of ReserveChannels that is one channel record's alone (the side-chain memories
+    /// aside): reads nothing of an engine, so records built apart from the blocks are sized here,
+    /// and ReserveChannels finds them sized. Allocates.
+    static void ReserveChannelBuffers(const YCompressorLimits& limits, YCompressorChannel& channel);
 
     /// Applies a settings record: the follower's TrueRMS and levelFloor (the threshold with
     /// SuperFastAttack, else 0) are overwritten, PrepareFollower runs, and unless inactive the

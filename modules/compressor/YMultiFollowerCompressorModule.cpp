@@ -32,6 +32,14 @@ constexpr int32_t kShiftVersion = 150200;
 // The longest look-ahead the parameter allows, in seconds: the engine's lines are reserved for it.
 constexpr double kMaxLookAhead = 1.0;
 
+/// Whether channel records sized for the limits a are what the limits b size.
+bool SameLimits(const YCompressorLimits& a, const YCompressorLimits& b) noexcept
+{
+    return a.maxBlockLength == b.maxBlockLength && a.maxLookAhead == b.maxLookAhead &&
+           a.maxRMSLength == b.maxRMSLength && a.maxPeakHold == b.maxPeakHold && a.sampleRate == b.sampleRate &&
+           a.maxCurvePoints == b.maxCurvePoints;
+}
+
 } // namespace
 
 YAudioPlugin* YMultiFollowerCompressorModule::Create(const YPluginCreationRecord& record)
@@ -196,6 +204,40 @@ void YMultiFollowerCompressorModule::DefineParameters()
         YPresetManagerPluginGroupBase::Attach(s.m_enabled, YString("VorrandelAlchemySaturator"), kPanelPresetTag);
 }
 
+YCompressorLimits YMultiFollowerCompressorModule::ChannelLimits(double rate, int32_t scratch, double lookAhead) noexcept
+{
+    YCompressorLimits limits;
+    limits.maxBlockLength = scratch;
+    // Room for the look-ahead in force and a tenth of a second above it, as the latency buffers
+    // have, not for the longest the parameter allows; more asks for a set-up (UpdateParameters).
+    const int32_t longest = static_cast<int32_t>(std::ceil(rate * kMaxLookAhead)) + 1;
+    const int32_t wanted = static_cast<int32_t>(std::nearbyint(rate * lookAhead));
+    limits.maxLookAhead = std::clamp(LatencyRoom(wanted, rate), 1, longest);
+    limits.sampleRate = rate;
+    // Room for the largest gain curve, which the parameter update rebuilds on the audio thread:
+    // in the engine, its settings and the transfer display.
+    limits.maxCurvePoints = MostGainCurvePoints(kProcessorCount);
+    return limits;
+}
+
+void YMultiFollowerCompressorModule::PrepareSetupAside(const SetupAhead& ahead)
+{
+    ChannelsAside prepared;
+    prepared.count = std::max(1, ahead.channels);
+    // A module's processing blocks are its host blocks below eight channels (UpdateMaxBlockSize).
+    prepared.limits = ChannelLimits(ahead.rate, std::max(kScratchMinimum, ahead.maxBlockSize),
+                                    m_lookAheadSeconds.load(std::memory_order_relaxed));
+    prepared.channels = std::make_unique<YCompressorChannel[]>(static_cast<std::size_t>(prepared.count));
+    for (int32_t i = 0; i < prepared.count; ++i)
+        YCompressorCore::ReserveChannelBuffers(prepared.limits, prepared.channels[i]);
+    m_channelsAside.Offer(std::move(prepared));
+}
+
+void YMultiFollowerCompressorModule::ReleaseSetupAside()
+{
+    m_channelsAside.Release();
+}
+
 void YMultiFollowerCompressorModule::SetupChannels()
 {
     YAudioPlugin::SetupChannels();
@@ -204,23 +246,24 @@ void YMultiFollowerCompressorModule::SetupChannels()
     m_channelCount = c;
     m_scratchLength = std::max({kScratchMinimum, m_processingBlockSize, m_hostMaxBlockSize});
 
-    m_engineChannels = std::make_unique<YCompressorChannel[]>(static_cast<std::size_t>(c));
+    const double lookAhead = std::max(m_lookAhead.GetApplied(), m_lookAhead.Value().Get());
+    m_lookAheadSeconds.store(lookAhead, std::memory_order_relaxed);
+    const YCompressorLimits limits = ChannelLimits(rate, m_scratchLength, lookAhead);
+    m_lookAheadRoom = limits.maxLookAhead;
+    // Records made and sized for these limits apart from the blocks come in one swap; those given
+    // up are freed after the locks.
+    const bool taken = m_channelsAside.Take([&](ChannelsAside& aside) {
+        if (aside.count != c || !SameLimits(aside.limits, limits))
+            return false;
+        std::swap(m_engineChannels, aside.channels);
+        aside.count = 0;
+        return true;
+    });
+    if (!taken)
+        m_engineChannels = std::make_unique<YCompressorChannel[]>(static_cast<std::size_t>(c));
     m_engine.SetSampleRate(rate);
-    YCompressorLimits limits;
-    limits.maxBlockLength = m_scratchLength;
-    // Room for the look-ahead in force and a tenth of a second above it, as the latency buffers
-    // have, not for the longest the parameter allows; more asks for a set-up (UpdateParameters).
-    const int32_t longest = static_cast<int32_t>(std::ceil(rate * kMaxLookAhead)) + 1;
-    const int32_t wanted = static_cast<int32_t>(
-        std::nearbyint(rate * std::max(m_lookAhead.GetApplied(), m_lookAhead.Value().Get())));
-    m_lookAheadRoom = std::clamp(LatencyRoom(wanted, rate), 1, longest);
-    limits.maxLookAhead = m_lookAheadRoom;
-    limits.sampleRate = rate;
-    // Room for the largest gain curve, which the parameter update rebuilds on the audio thread:
-    // in the engine, its settings and the transfer display.
-    constexpr int32_t kMostCurvePoints = MostGainCurvePoints(kProcessorCount);
-    limits.maxCurvePoints = kMostCurvePoints;
     m_engine.ReserveChannels(limits, c, m_engineChannels.get());
+    constexpr int32_t kMostCurvePoints = MostGainCurvePoints(kProcessorCount);
     m_engineSettings.curve.ReservePoints(kMostCurvePoints);
     m_transferDisplay.ReservePoints(kMostCurvePoints);
     m_transferDisplayCurve.ReserveFor(kMostCurvePoints);

@@ -28,6 +28,7 @@
 #include "parameters/classes/YParameterTimeMsMinText.h"
 #include "parameters/classes/detail/YGainRamp.h"
 #include "plugin/YAudioPlugin.h"
+#include "plugin/engine/YSetupAsideSlot.h"
 #include "plugins/modular/YModuleTypeEntry.h"
 
 #include <atomic>
@@ -66,6 +67,12 @@ public:
     void DefineParameters() override;
     /// Sizes and clears every per-channel state for the channel count and rate. Allocates.
     void SetupChannels() override;
+    /// The engine's channel records of the set-up ahead, sized apart from the blocks for its rate,
+    /// block length and channels with the look-ahead room of the last set-up, which SetupChannels
+    /// takes in one swap when its limits and channels are these.
+    void PrepareSetupAside(const SetupAhead& ahead) override;
+    /// Frees the records the set-up gave up, or those it did not take.
+    void ReleaseSetupAside() override;
     /// Turns the parameters into the prepared state of the block: the engine's curve and gains,
     /// the follower threshold, the followers, their delays, the detector drive and the dry/wet.
     /// Audio thread; allocates only when a follower's windows or delays grow.
@@ -246,6 +253,20 @@ private:
     int32_t m_scratchLength = 0;
     /// The longest look-ahead in samples the lines have room for (set-up).
     int32_t m_lookAheadRoom = 0;
+    /// The look-ahead in seconds that the last set-up made the room for, read by PrepareSetupAside.
+    std::atomic<double> m_lookAheadSeconds{0.0};
+    /// The limits of the engine's channel records at rate with blocks of scratch samples and room
+    /// for a look-ahead of lookAhead seconds.
+    static YCompressorLimits ChannelLimits(double rate, int32_t scratch, double lookAhead) noexcept;
+    /// Channel records built apart from the blocks (PrepareSetupAside) with the limits and count
+    /// they were sized for, or those the set-up gave up for them.
+    struct ChannelsAside
+    {
+        std::unique_ptr<YCompressorChannel[]> channels;
+        int32_t count = 0;
+        YCompressorLimits limits;
+    };
+    YSetupAsideSlot<ChannelsAside> m_channelsAside;
     // The combined level and each follower's detector signal, m_scratchLength per channel.
     YFloatArray m_accumulator;
     YFloatArray m_detector;

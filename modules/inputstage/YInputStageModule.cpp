@@ -225,28 +225,64 @@ void YInputStageModule::OnDelayParameterChanged(const YParameterEventArgs&)
         RequestDeferredSetup();
 }
 
+int32_t YInputStageModule::DelayRoom(double rate, int32_t wanted) const noexcept
+{
+    // The ranges' ends are fixed once the parameters are defined.
+    const int32_t longest = static_cast<int32_t>(
+        std::min<double>(kMaxDelaySamples, std::ceil(std::max(rate, 0.0) * m_delayTime.Value().GetMax()) +
+                                               m_delaySamples.Value().GetMax()));
+    const int32_t standing = static_cast<int32_t>(std::ceil(std::max(rate, 0.0) * kStandingDelayRoomSeconds));
+    return std::clamp(std::max(standing, wanted + wanted / 2), 1, std::max(longest, 1));
+}
+
+void YInputStageModule::PrepareSetupAside(const SetupAhead& ahead)
+{
+    // The delay asked for is the blocks' to read: the lines are reserved for a delay within the
+    // standing room, the room of the delays a set-up most often meets.
+    DelayLinesAside prepared;
+    prepared.room = DelayRoom(ahead.rate, 0);
+    prepared.lines.resize(static_cast<std::size_t>(std::max(ahead.channels, 1)));
+    for (std::unique_ptr<YDelayLine>& line : prepared.lines)
+    {
+        line = std::make_unique<YDelayLine>();
+        line->Reserve(prepared.room);
+    }
+    m_linesAside.Offer(std::move(prepared));
+}
+
+void YInputStageModule::ReleaseSetupAside()
+{
+    m_linesAside.Release();
+}
+
 void YInputStageModule::SetupChannels()
 {
     YAudioPlugin::SetupChannels();
     const int32_t channels = std::max(m_activeChannelCount, 1);
     const double rate = m_processingRate;
-    const int32_t longest = static_cast<int32_t>(
-        std::min<double>(kMaxDelaySamples, std::ceil(std::max(rate, 0.0) * m_delayTime.Value().GetMax()) +
-                                               m_delaySamples.Value().GetMax()));
 
     // Room for the delay in force, not for the longest the parameters allow (seconds of audio per
     // channel): a longer one grows the room at the timer's next set-up.
-    const int32_t wanted = WantedDelay();
-    const int32_t standing = static_cast<int32_t>(std::ceil(std::max(rate, 0.0) * kStandingDelayRoomSeconds));
-    const int32_t room = std::clamp(std::max(standing, wanted + wanted / 2), 1, std::max(longest, 1));
+    const int32_t room = DelayRoom(rate, WantedDelay());
     m_delayRoom.store(room, std::memory_order_relaxed);
-    m_delayLines.resize(static_cast<std::size_t>(channels));
-    for (std::unique_ptr<YDelayLine>& line : m_delayLines)
+    // Lines made and reserved for this room apart from the blocks come in one swap; those given
+    // up are freed after the locks.
+    const bool taken = m_linesAside.Take([&](DelayLinesAside& aside) {
+        if (aside.room != room || aside.lines.size() != static_cast<std::size_t>(channels))
+            return false;
+        std::swap(m_delayLines, aside.lines);
+        return true;
+    });
+    if (!taken)
     {
-        if (!line)
-            line = std::make_unique<YDelayLine>();
-        line->Free();
-        line->Reserve(room);
+        m_delayLines.resize(static_cast<std::size_t>(channels));
+        for (std::unique_ptr<YDelayLine>& line : m_delayLines)
+        {
+            if (!line)
+                line = std::make_unique<YDelayLine>();
+            line->Free();
+            line->Reserve(room);
+        }
     }
     m_dcStates.assign(static_cast<std::size_t>(channels), DCBlockerState{});
     m_rmsStates.assign(static_cast<std::size_t>(channels), 0.0);

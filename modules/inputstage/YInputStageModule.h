@@ -17,6 +17,7 @@
 #include "parameters/values/YValueTimeMsFourthRoot.h"
 #include "parameters/values/YValueTimeMsSqrt.h"
 #include "plugin/YAudioPlugin.h"
+#include "plugin/engine/YSetupAsideSlot.h"
 
 #include <array>
 #include <atomic>
@@ -92,6 +93,12 @@ public:
     /// storage reserved, DC blocker, detectors and expression variables cleared. Under the
     /// processing and event locks.
     void SetupChannels() override;
+    /// The delay lines of the set-up ahead, reserved for the standing room at its rate (the room
+    /// of every delay that asks for no more), which SetupChannels takes in one swap when its
+    /// room and channels are these.
+    void PrepareSetupAside(const SetupAhead& ahead) override;
+    /// Frees the lines the set-up gave up, or those it did not take.
+    void ReleaseSetupAside() override;
     /// The detector coefficients from their times, and the parsed expression swapped in when one
     /// is ready. Audio thread (or set-up); never allocates, never waits.
     void UpdateParameters() override;
@@ -193,6 +200,17 @@ private:
     /// A change of the delay's settings that asks for more asks the interface's timer for a set-up
     /// (RequestDeferredSetup), which makes the room; the blocks until then hold the delay to it.
     std::atomic<int32_t> m_delayRoom{0};
+    /// The room of the delay lines at rate for a delay of wanted samples: the standing room, or
+    /// half as much again as the delay, within what the parameters allow.
+    int32_t DelayRoom(double rate, int32_t wanted) const noexcept;
+    /// Delay lines built apart from the blocks (PrepareSetupAside) with the room they were reserved
+    /// for, or those the set-up gave up for them.
+    struct DelayLinesAside
+    {
+        std::vector<std::unique_ptr<YDelayLine>> lines;
+        int32_t room = 0;
+    };
+    YSetupAsideSlot<DelayLinesAside> m_linesAside;
     std::vector<DCBlockerState> m_dcStates;
     std::vector<double> m_rmsStates;
     std::vector<double> m_envelopeStates;

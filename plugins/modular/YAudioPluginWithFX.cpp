@@ -129,6 +129,37 @@ void YAudioPluginWithFX::Setup_Locked()
     SetupFinished();
 }
 
+void YAudioPluginWithFX::PrepareSetupAside(const SetupAhead& ahead)
+{
+    YAudioPlugin::PrepareSetupAside(ahead);
+    // Tried: a thread changing the list may wait for locks this one holds.
+    const YTryLock list(m_childListLock);
+    if (!list.Held())
+        return;
+    for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+    {
+        if (!holder->m_plugin)
+            continue;
+        // What ConfigureChild hands the child.
+        YAudioPlugin& child = *holder->m_plugin;
+        SetupAhead forChild = ahead;
+        forChild.channels = std::max(ahead.channels, child.m_config.minimumChannelCount);
+        child.PrepareSetupAside(forChild);
+    }
+}
+
+void YAudioPluginWithFX::ReleaseSetupAside()
+{
+    {
+        const YTryLock list(m_childListLock);
+        if (list.Held())
+            for (const std::unique_ptr<YChildPlugin>& holder : m_children)
+                if (holder->m_plugin)
+                    holder->m_plugin->ReleaseSetupAside();
+    }
+    YAudioPlugin::ReleaseSetupAside();
+}
+
 void YAudioPluginWithFX::ProcessUpdate()
 {
     YCatchAll::Run("YAudioPluginWithFX::ProcessUpdate", [&] {

@@ -39,6 +39,11 @@ public:
     /// The own set-up, then for every holder in list order (the count read again before every
     /// step) its position written into its child's index and its SetupPlugin, then SetupFinished.
     void Setup_Locked() override;
+    /// Every child's preparation, with what ConfigureChild will hand it at ahead's rate and block
+    /// length; none while another thread holds the child list (it is only tried).
+    void PrepareSetupAside(const SetupAhead& ahead) override;
+    /// Every child's release.
+    void ReleaseSetupAside() override;
     /// The own display update, then every child's; failures end the update quietly.
     void ProcessUpdate() override;
     /// The own host list, then per holder its own parameters and its child's, under the holder's

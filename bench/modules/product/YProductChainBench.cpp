@@ -136,26 +136,33 @@ void ProductChain(benchmark::State& state)
         state.SetLabel(std::string("level cap ") + std::getenv("BRV_BENCH_LEVEL_CAP"));
 }
 
-__attribute__((noinline)) void MeasuredOversamplingLoop(benchmark::State& state, YAudioPlugin& plugin)
+__attribute__((noinline)) void MeasuredOversamplingLoop(benchmark::State& state, PlayingProduct& product,
+                                                        int32_t frames)
 {
+    YAudioPlugin& plugin = *product.host.GetPlugin();
     int32_t factor = 1;
     for (auto _ : state)
     {
         factor = factor == 1 ? 2 : 1;
-        // The settings menu's call.
+        // The settings menu's call, and a block after it: audio flows, as it does when a person
+        // chooses (the set-up prepares aside only then).
         plugin.SetOversamplingFactor(factor);
         plugin.UpdateLatency();
+        product.host.ProcessAudio(product.inputs, product.outputs, frames);
     }
     state.SetItemsProcessed(state.iterations());
 }
 
 /// The settings menu's oversampling switch between 1 and 2 on the whole product between blocks of
 /// state.range(0) frames: items are changes. Instructions per change under callgrind with
-/// --toggle-collect='*MeasuredOversamplingLoop*'; which set-up step costs what, from the same profile.
+/// --toggle-collect='*MeasuredOversamplingLoop*'; which set-up step costs what, from the same profile,
+/// and what runs under the locks the blocks meet (the top plug-in's Setup_Locked, inclusive) apart
+/// from what its modules prepare before them (PrepareSetupAside).
 void ProductOversamplingSwitch(benchmark::State& state)
 {
-    PlayingProduct product(static_cast<int32_t>(state.range(0)), 4800);
-    MeasuredOversamplingLoop(state, *product.host.GetPlugin());
+    const auto frames = static_cast<int32_t>(state.range(0));
+    PlayingProduct product(frames, 4800);
+    MeasuredOversamplingLoop(state, product, frames);
 }
 
 void ProductPlainCopy(benchmark::State& state)
