@@ -194,18 +194,24 @@ void YLevelRiderModule::OnSpeedModeChanged(const YParameterEventArgs&)
     m_latencyEvent.ExecuteImmediately(latency);
 }
 
-YLevelRiderModule::Timing YLevelRiderModule::ComputeTiming(double rate) const noexcept
+YLevelRiderModule::Timing YLevelRiderModule::TimingOf(double rate, int32_t mode, double speed, double backgroundFast,
+                                                      double lookAhead) noexcept
 {
     Timing timing;
-    const int32_t mode = std::clamp(m_speedMode.Value().Get(), 0, kSpeedModeCount - 1);
-    const double speed = m_speed.GetApplied();
+    mode = std::clamp(mode, 0, kSpeedModeCount - 1);
     const double s = mode >= kSlow ? speed * speed : speed;
     timing.window = WindowSamples(((kFastTimes[mode] - kSlowTimes[mode]) * s + kSlowTimes[mode]) * rate);
-    timing.backgroundWindow = WindowSamples((timing.window - rate) * m_backgroundFast.GetApplied() + rate);
-    const double lookAhead = m_lookAhead.GetApplied() * timing.window;
-    timing.lookAhead = lookAhead >= 1.0 ? static_cast<int32_t>(lookAhead) : 0;
+    timing.backgroundWindow = WindowSamples((timing.window - rate) * backgroundFast + rate);
+    const double delay = lookAhead * timing.window;
+    timing.lookAhead = delay >= 1.0 ? static_cast<int32_t>(delay) : 0;
     timing.gateRate = rate > 0.0 ? (100.0 * speed + 20.0) / rate : 0.0;
     return timing;
+}
+
+YLevelRiderModule::Timing YLevelRiderModule::ComputeTiming(double rate) const noexcept
+{
+    return TimingOf(rate, m_speedMode.Value().Get(), m_speed.GetApplied(), m_backgroundFast.GetApplied(),
+                    m_lookAhead.GetApplied());
 }
 
 YLevelRiderModule::Timing YLevelRiderModule::RoomFor(double rate) const noexcept

@@ -16,6 +16,7 @@
 #include "parameters/classes/YParameterSwitch.h"
 #include "parameters/values/YValueDoubleFourthRoot.h"
 #include "plugin/YAudioPlugin.h"
+#include "plugin/engine/YSetupAsideSlot.h"
 
 #include <cstdint>
 #include <memory>
@@ -102,6 +103,12 @@ public:
 
     /// The timing of the parameters' current values at the rate.
     Timing ComputeTiming(double rate) const noexcept;
+    /// The gain and side-chain averages of the set-up ahead, reserved apart from the blocks for
+    /// the room at its rate and started from silence at the windows the parameters give, which
+    /// SetupChannels takes in one swap when its room and windows are these.
+    void PrepareSetupAside(const SetupAhead& ahead) override;
+    /// Frees the averages the set-up gave up, or those it did not take.
+    void ReleaseSetupAside() override;
     /// The longest windows the Speed mode in force gives at the rate, whatever Speed, Fast and
     /// Look-ahead are: the room the set-up makes.
     Timing RoomFor(double rate) const noexcept;
@@ -174,8 +181,22 @@ private:
     std::vector<DetectorState> m_mainStates;
     std::vector<DetectorState> m_sideStates;
     std::vector<std::unique_ptr<YDelayLine>> m_delayLines;
-    YMovingAverage m_gainAverage;
-    YMovingAverage m_backgroundAverage;
+    std::unique_ptr<YMovingAverage> m_gainAverage = std::make_unique<YMovingAverage>();
+    std::unique_ptr<YMovingAverage> m_backgroundAverage = std::make_unique<YMovingAverage>();
+    /// The timing at the rate for the Speed, Fast and Look-ahead values given.
+    static Timing TimingOf(double rate, int32_t mode, double speed, double backgroundFast, double lookAhead) noexcept;
+    /// The gain and side-chain averages built apart from the blocks (PrepareSetupAside), with the
+    /// room and windows they were made for, or those the set-up gave up for them.
+    struct AveragesAside
+    {
+        std::unique_ptr<YMovingAverage> gain;
+        std::unique_ptr<YMovingAverage> background;
+        int32_t gainRoom = 0;
+        int32_t backgroundRoom = 0;
+        int32_t gainWindow = 0;
+        int32_t backgroundWindow = 0;
+    };
+    YSetupAsideSlot<AveragesAside> m_averagesAside;
     YSlidingMaximum m_holdWindow;
     bool m_lookAheadActive = false;
     Timing m_timing;

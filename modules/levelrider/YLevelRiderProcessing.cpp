@@ -26,6 +26,34 @@ constexpr float kDecibelsToLn = 0.11512925464970228f;
 
 } // namespace
 
+void YLevelRiderModule::PrepareSetupAside(const SetupAhead& ahead)
+{
+    const double rate = ahead.rate > 0.0 ? ahead.rate : 48000.0;
+    // The set-up's parameters start from their values: its windows are those of the values.
+    const Timing room = RoomFor(rate);
+    const Timing timing = TimingOf(rate, m_speedMode.Value().Get(), m_speed.Value().Get(),
+                                   m_backgroundFast.Value().Get(), m_lookAhead.Value().Get());
+    AveragesAside prepared;
+    prepared.gainRoom = room.window;
+    prepared.backgroundRoom = room.backgroundWindow;
+    prepared.gainWindow = std::min(timing.window, room.window);
+    prepared.backgroundWindow = std::min(timing.backgroundWindow, room.backgroundWindow);
+    // Reserved, so a window moves within the room as the set-up's would; a new length starts
+    // from silence.
+    prepared.gain = std::make_unique<YMovingAverage>();
+    prepared.gain->Reserve(prepared.gainRoom);
+    prepared.gain->SetLength(prepared.gainWindow);
+    prepared.background = std::make_unique<YMovingAverage>();
+    prepared.background->Reserve(prepared.backgroundRoom);
+    prepared.background->SetLength(prepared.backgroundWindow);
+    m_averagesAside.Offer(std::move(prepared));
+}
+
+void YLevelRiderModule::ReleaseSetupAside()
+{
+    m_averagesAside.Release();
+}
+
 void YLevelRiderModule::SetupChannels()
 {
     YAudioPlugin::SetupChannels();
@@ -44,12 +72,27 @@ void YLevelRiderModule::SetupChannels()
     m_lowPassOn = false;
 
     m_timing = ComputeTiming(rate);
-    m_gainAverage.Reserve(m_room.window);
-    m_backgroundAverage.Reserve(m_room.backgroundWindow);
-    m_gainAverage.SetLength(std::min(m_timing.window, m_room.window));
-    m_gainAverage.Reset();
-    m_backgroundAverage.SetLength(std::min(m_timing.backgroundWindow, m_room.backgroundWindow));
-    m_backgroundAverage.Reset();
+    const int32_t gainWindow = std::min(m_timing.window, m_room.window);
+    const int32_t backgroundWindow = std::min(m_timing.backgroundWindow, m_room.backgroundWindow);
+    // Averages made for this room and these windows apart from the blocks come in one swap; those
+    // given up are freed after the locks.
+    const bool taken = m_averagesAside.Take([&](AveragesAside& aside) {
+        if (aside.gainRoom != m_room.window || aside.backgroundRoom != m_room.backgroundWindow ||
+            aside.gainWindow != gainWindow || aside.backgroundWindow != backgroundWindow)
+            return false;
+        std::swap(m_gainAverage, aside.gain);
+        std::swap(m_backgroundAverage, aside.background);
+        return true;
+    });
+    if (!taken)
+    {
+        m_gainAverage->Reserve(m_room.window);
+        m_backgroundAverage->Reserve(m_room.backgroundWindow);
+        m_gainAverage->SetLength(gainWindow);
+        m_gainAverage->Reset();
+        m_backgroundAverage->SetLength(backgroundWindow);
+        m_backgroundAverage->Reset();
+    }
     m_heldGain = 0.0f;
     m_holdWindow.Reserve(m_room.window);
     m_holdWindow.SetLength(std::clamp(m_timing.lookAhead, 1, m_room.window), true);
@@ -79,8 +122,8 @@ void YLevelRiderModule::UpdateParameters()
         RequestDeferredSetup();
     const int32_t lookAhead = std::min(m_timing.lookAhead, m_room.window);
     // The histories are decibel levels and gains: they stretch with their signs.
-    m_gainAverage.ResizeKeepingContent(std::min(m_timing.window, m_room.window), true);
-    m_backgroundAverage.ResizeKeepingContent(std::min(m_timing.backgroundWindow, m_room.backgroundWindow), true);
+    m_gainAverage->ResizeKeepingContent(std::min(m_timing.window, m_room.window), true);
+    m_backgroundAverage->ResizeKeepingContent(std::min(m_timing.backgroundWindow, m_room.backgroundWindow), true);
     if (lookAhead > 0)
     {
         for (std::unique_ptr<YDelayLine>& line : m_delayLines)
@@ -284,14 +327,14 @@ void YLevelRiderModule::RideChunk(float* const* sideChain, float** outputs, int3
             // The louder the side chain (from the quiet end up to -20 dB), the deeper the cut.
             const float quiet = -40.0f - 40.0f * sensitivity;
             YKernels::Clamp(target, target, frames, quiet, kTargetLevel);
-            m_backgroundAverage.ProcessSigned(target, target, frames);
+            m_backgroundAverage->ProcessSigned(target, target, frames);
             YKernels::SubtractFromConstant(gain, target, frames, quiet);
             u = gain[frames - 1];
         }
         else
         {
             YKernels::ThresholdLower(target, target, frames, kBackgroundFloor);
-            m_backgroundAverage.ProcessSigned(target, target, frames);
+            m_backgroundAverage->ProcessSigned(target, target, frames);
             // A target of -20 dB + sensitivity x (background + 20 dB).
             if (std::fabs(sensitivity - 1.0f) >= 1e-10f)
                 YKernels::ScaleOffset(target, target, frames, sensitivity, 20.0f * sensitivity - 20.0f);
@@ -313,17 +356,17 @@ void YLevelRiderModule::RideChunk(float* const* sideChain, float** outputs, int3
     // The gain scaled and held to the range, its moving mean and the mean from decibels to the
     // natural logarithm, in one pass per run of the window's ring.
     const float sensitivity = static_cast<float>(m_sensitivity.GetApplied());
-    const float inverseLength = static_cast<float>(m_gainAverage.InverseLength());
-    if (m_gainAverage.Length() == 0)
+    const float inverseLength = static_cast<float>(m_gainAverage->InverseLength());
+    if (m_gainAverage->Length() == 0)
         YVec::Zero(gain, frames);
-    for (int32_t i = 0, run = 0; i < frames && m_gainAverage.Length() > 0; i += run)
+    for (int32_t i = 0, run = 0; i < frames && m_gainAverage->Length() > 0; i += run)
     {
-        float* ring = m_gainAverage.NextRun(frames - i, run);
-        const double sum = YKernels::ClampedMovingMeanRun(ring, gain + i, gain + i, run, m_gainAverage.Sum(), inverseLength,
+        float* ring = m_gainAverage->NextRun(frames - i, run);
+        const double sum = YKernels::ClampedMovingMeanRun(ring, gain + i, gain + i, run, m_gainAverage->Sum(), inverseLength,
                                                           0.0f, sensitivity, -range, range, kDecibelsToLn);
-        m_gainAverage.EndRun(run, sum);
+        m_gainAverage->EndRun(run, sum);
     }
-    m_gainAverage.EndBlock();
+    m_gainAverage->EndBlock();
     YFastMath::ExpBlock(gain, gain, frames);
 
     if (m_lookAheadActive)

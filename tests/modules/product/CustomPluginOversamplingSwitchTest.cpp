@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 // The settings menu's oversampling switch on a product that plays: the modules' set-up at the new
@@ -59,7 +60,31 @@ struct SwitchCase
 {
     int32_t fromIndex;
     int32_t toIndex;
+    /// Host parameters both products take before they play, at their normalised values: a module
+    /// heard that the defaults leave silent, or whose set-up then builds state of other sizes.
+    std::vector<std::pair<const char*, double>> values = {};
 };
+
+/// The case's host values, as the host sends them before the first block.
+void SendCaseValues(YProductHost& host, const SwitchCase& c)
+{
+    for (const auto& [name, normalized] : c.values)
+    {
+        YParameter* parameter = host.HostParameter(name);
+        ASSERT_NE(parameter, nullptr) << name;
+        host.SetNormalized(*parameter, normalized);
+    }
+}
+
+/// The level rider heard (the product's Leveller at 0 leaves its gain out), its windows at Speed.
+SwitchCase Riding(int32_t fromIndex, int32_t toIndex, double speed, double backgroundFast)
+{
+    return SwitchCase{fromIndex,
+                      toIndex,
+                      {{"Glissomare 1 - General - Sensitivity", 0.5},
+                       {"Glissomare 1 - Advanced - Speed", speed},
+                       {"Glissomare 1 - Side-chain - Fast", backgroundFast}}};
+}
 
 class CustomPluginOversamplingSwitchTest : public ::testing::TestWithParam<SwitchCase>
 {
@@ -74,10 +99,12 @@ TEST_P(CustomPluginOversamplingSwitchTest, TheProductAfterASwitchPlaysAsOneSetUp
     const std::vector<float> tone = Sine(24000, 0.2, 48.0);
 
     YProductHost fresh;
+    SendCaseValues(fresh, c);
     ChooseFactor(fresh, c.toIndex);
     const CountedRun expected(fresh, tone);
 
     YProductHost played;
+    SendCaseValues(played, c);
     if (c.fromIndex != 0)
         ChooseFactor(played, c.fromIndex);
     const CountedRun before(played, tone);
@@ -99,4 +126,7 @@ TEST_P(CustomPluginOversamplingSwitchTest, TheProductAfterASwitchPlaysAsOneSetUp
 }
 
 INSTANTIATE_TEST_SUITE_P(Switches, CustomPluginOversamplingSwitchTest,
-                         ::testing::Values(SwitchCase{0, 1}, SwitchCase{1, 0}, SwitchCase{0, 2}, SwitchCase{2, 1}));
+                         ::testing::Values(SwitchCase{0, 1}, SwitchCase{1, 0}, SwitchCase{0, 2}, SwitchCase{2, 1},
+                                           // The level rider's gain and side-chain windows, at
+                                           // its default Speed and at other lengths.
+                                           Riding(0, 1, 0.5, 0.0), Riding(1, 0, 0.9, 0.7), Riding(2, 1, 0.2, 0.3)));
