@@ -15,6 +15,7 @@
 #include "parameters/classes/YParameterSwitch.h"
 #include "parameters/classes/YParameterTimeMs.h"
 #include "plugin/YAudioPlugin.h"
+#include "plugin/engine/YSetupAsideSlot.h"
 
 #include <atomic>
 #include <cmath>
@@ -59,6 +60,12 @@ public:
     /// The level averages, the detector records and the block scratch for the channel count, the
     /// processing rate and the block size. Under the processing and event locks; allocates.
     void SetupChannels() override;
+    /// The level averages of the set-up ahead, reserved apart from the blocks for 100 ms at its
+    /// rate and started from silence, which SetupChannels takes in one swap when its channels and
+    /// length are these.
+    void PrepareSetupAside(const SetupAhead& ahead) override;
+    /// Frees the averages the set-up gave up, or those it did not take.
+    void ReleaseSetupAside() override;
     /// The chain on the module's own state, then the output gain. Audio thread; never allocates,
     /// never waits.
     void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override;
@@ -200,6 +207,15 @@ private:
     /// The 100 ms averages of the input and output magnitudes, one per channel.
     std::vector<std::unique_ptr<YMovingAverage>> m_inputLevels;
     std::vector<std::unique_ptr<YMovingAverage>> m_outputLevels;
+    /// The level averages built apart from the blocks (PrepareSetupAside) with the length they
+    /// were made for, or those the set-up gave up for them.
+    struct LevelsAside
+    {
+        std::vector<std::unique_ptr<YMovingAverage>> inputLevels;
+        std::vector<std::unique_ptr<YMovingAverage>> outputLevels;
+        double length = 0.0;
+    };
+    YSetupAsideSlot<LevelsAside> m_levelsAside;
     /// The compander's detector: follower, gain curve and gain of the compressor engine, without
     /// its side-chain filter and look-ahead.
     YCompressorCore m_detector;

@@ -122,6 +122,30 @@ void YDistortionModule::PrepareState(YDistortionState& state)
     ApplyCompander(state);
 }
 
+void YDistortionModule::PrepareSetupAside(const SetupAhead& ahead)
+{
+    LevelsAside prepared;
+    prepared.length = 0.1 * ahead.rate;
+    const auto channels = static_cast<std::size_t>(std::max(ahead.channels, 1));
+    for (auto* levels : {&prepared.inputLevels, &prepared.outputLevels})
+    {
+        levels->resize(channels);
+        for (std::unique_ptr<YMovingAverage>& average : *levels)
+        {
+            // As the set-up makes them: the window's storage is its very length, from silence.
+            average = std::make_unique<YMovingAverage>();
+            average->Reserve(static_cast<int32_t>(prepared.length));
+            average->SetLength(prepared.length);
+        }
+    }
+    m_levelsAside.Offer(std::move(prepared));
+}
+
+void YDistortionModule::ReleaseSetupAside()
+{
+    m_levelsAside.Release();
+}
+
 void YDistortionModule::SetupChannels()
 {
     YAudioPlugin::SetupChannels();
@@ -131,19 +155,29 @@ void YDistortionModule::SetupChannels()
     PrepareState(m_state);
 
     const double averageLength = 0.1 * m_processingRate;
-    for (auto* levels : {&m_inputLevels, &m_outputLevels})
-    {
-        levels->resize(static_cast<std::size_t>(channels));
-        for (std::unique_ptr<YMovingAverage>& average : *levels)
+    // Averages made for these channels and this length apart from the blocks come in one swap;
+    // those given up are freed after the locks.
+    const bool taken = m_levelsAside.Take([&](LevelsAside& aside) {
+        if (aside.length != averageLength || aside.inputLevels.size() != static_cast<std::size_t>(channels))
+            return false;
+        std::swap(m_inputLevels, aside.inputLevels);
+        std::swap(m_outputLevels, aside.outputLevels);
+        return true;
+    });
+    if (!taken)
+        for (auto* levels : {&m_inputLevels, &m_outputLevels})
         {
-            if (!average)
-                average = std::make_unique<YMovingAverage>();
-            // Reserved, so the window's storage is its very length.
-            average->Reserve(static_cast<int32_t>(averageLength));
-            average->SetLength(averageLength);
-            average->Reset();
+            levels->resize(static_cast<std::size_t>(channels));
+            for (std::unique_ptr<YMovingAverage>& average : *levels)
+            {
+                if (!average)
+                    average = std::make_unique<YMovingAverage>();
+                // Reserved, so the window's storage is its very length.
+                average->Reserve(static_cast<int32_t>(averageLength));
+                average->SetLength(averageLength);
+                average->Reset();
+            }
         }
-    }
 
     m_scratch.SetCount((2 * channels + 1) * frames);
     YVec::Zero(m_scratch.Data(), m_scratch.Count());

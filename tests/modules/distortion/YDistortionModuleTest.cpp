@@ -550,6 +550,47 @@ TEST(YDistortionModuleTest, GainReductionReachesTheChainsMeter)
     }
 }
 
+TEST(YDistortionModuleTest, AFactorChangedWhileBlocksPlayMetersAsAChainSetUpAtThatFactor)
+{
+    // The settings menu's oversampling change while audio flows: the chain's set-up builds the
+    // module's level averages apart from the blocks. From the change on, the reduction meter and
+    // the output read block for block what a chain set up at that factor before any audio reads.
+    const auto drive = [](ChainRig& rig) {
+        // The module measures its reduction only for a holder that publishes it.
+        rig.module->m_reportsGainReduction = true;
+        rig.Set("Mode", 0.0);
+        rig.Set("Gain", rig.module->m_inputGain.Value().ToNormalized(12.0));
+        rig.Switch("Enable clipping", false);
+    };
+    for (const int32_t factor : {2, 4})
+    {
+        ChainRig fresh, played;
+        drive(fresh);
+        drive(played);
+        fresh.chain->SetOversamplingFactor(factor);
+        fresh.chain->UpdateLatency();
+        played.Run(0.25f, 0.2);
+        played.chain->SetOversamplingFactor(factor);
+        played.chain->UpdateLatency();
+        ASSERT_DOUBLE_EQ(played.module->m_processingRate, factor * 48000.0);
+        // A level that moves, so that the averages' history counts in every block; Run plays whole
+        // blocks of 256 frames, here one.
+        constexpr double kOneBlock = 1.5 * 256.0 / 48000.0;
+        for (int32_t b = 0; b < 80; ++b)
+        {
+            const float x = 0.25f + 0.01f * static_cast<float>(b % 7);
+            fresh.Run(x, kOneBlock);
+            played.Run(x, kOneBlock);
+            ASSERT_EQ(played.processor->m_meterGainReduction.Value().Get(),
+                      fresh.processor->m_meterGainReduction.Value().Get())
+                << "factor " << factor << " block " << b;
+            for (std::size_t c = 0; c < 2; ++c)
+                ASSERT_EQ(played.out[c], fresh.out[c]) << "factor " << factor << " block " << b;
+        }
+        EXPECT_LT(played.processor->m_meterGainReduction.Value().Get(), -1.0) << "the module reduces";
+    }
+}
+
 TEST(YDistortionModuleTest, RunsAtTheOversampledRateOfItsChain)
 {
     // Four times oversampled, the blocks the module gets may be longer than its set-up block.
