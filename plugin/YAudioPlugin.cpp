@@ -5,6 +5,7 @@
 #include "dsp/oversampling/YOversampler.h"
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
+#include "platform/threads/YThisThread.h"
 #include "plugin/config/YConfigurationFiles.h"
 #include "plugin/YParameterOrderDeferral.h"
 
@@ -22,6 +23,24 @@ void InitOversamplingChoice(YAudioPlugin* owner, YParameterInt& parameter, const
     value.SetName(YString::FromLiteral("value"));
     value.SetMinMax(0, 14);
 }
+
+/// Names the calling thread as the one setting the plug-in up, for a scope; a nested scope
+/// keeps the outer one's name.
+class SetupThreadScope
+{
+public:
+    explicit SetupThreadScope(std::atomic<uint64_t>& thread) noexcept
+        : m_thread(thread), m_previous(thread.exchange(YThisThread::Id(), std::memory_order_relaxed))
+    {
+    }
+    ~SetupThreadScope() { m_thread.store(m_previous, std::memory_order_relaxed); }
+    SetupThreadScope(const SetupThreadScope&) = delete;
+    SetupThreadScope& operator=(const SetupThreadScope&) = delete;
+
+private:
+    std::atomic<uint64_t>& m_thread;
+    uint64_t m_previous;
+};
 
 } // namespace
 
@@ -239,7 +258,15 @@ void YAudioPlugin::Setup()
         QuietScope quiet(*this);
         YScopedLock processing(m_processingLock);
         YScopedLock events(m_eventLock);
-        Setup_Locked();
+        {
+            // The host values that waited for a block, which the set-up applies, may move the
+            // oversampling choices after the factor was read: the set-up goes on for the factor it
+            // read, and a choice that gives another one is set up at the interface's next tick.
+            const SetupThreadScope running(m_setupThread);
+            Setup_Locked();
+        }
+        if (ChosenOversamplingFactor() != OversamplingFactor())
+            RequestDeferredSetup();
         // Measured once the whole set-up (the plug-in class's part included) is in place: what
         // the hosts are told from here on.
         const int32_t latency = ComputeHostLatency();

@@ -1261,6 +1261,10 @@ public:
     bool m_maySleepAsModule = false;
     /// A block asked for a set-up (RequestDeferredSetup); the timer runs it.
     std::atomic<bool> m_setupRequested{false};
+    /// The thread running Setup_Locked (`YThisThread::Id`), 0 while none does: the oversampling
+    /// choices that move meanwhile on that thread are the set-up's to take. Written under the
+    /// processing and event locks; any thread compares it with its own id only.
+    std::atomic<uint64_t> m_setupThread{0};
     uint8_t m_bypassState = 0; ///< last seen value of the Bypass parameter
     float m_bypassFade = 1.0f;
     /// The last block's input and output were silence (as before the first block and while

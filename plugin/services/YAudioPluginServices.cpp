@@ -2,6 +2,7 @@
 
 #include "dsp/oversampling/YOversampler.h"
 #include "foundation/core/YScopedLock.h"
+#include "platform/threads/YThisThread.h"
 #include "plugin/editor/YPluginEditor.h"
 #include "plugin/services/YPluginDialogs.h"
 
@@ -144,6 +145,10 @@ void YAudioPlugin::OnOversamplingChanged(const YParameterEventArgs& args)
     // The offline choice matters only while rendering offline, the others only in real time.
     const bool offlineChoice = args.parameter == &m_oversamplingOffline;
     if (offlineChoice != IsOffline())
+        return;
+    // Moved by the set-up running on this thread (a host value that waited for a block): a set-up
+    // begun inside it would leave the rest of it made for the factor it read before.
+    if (m_setupThread.load(std::memory_order_relaxed) == YThisThread::Id())
         return;
     if (GetBlockUpdateMark().IsCurrent())
     {
