@@ -54,9 +54,11 @@ failed=0
 # and its export copied into $exported. Ardour 7.3's export corrupts its own heap now and then
 # with a VST2 or VST3 plug-in on the track (a plug-in of a few lines that only delays its input
 # does it too; its own LV2 compressor did not in as many runs) and dies of it, in the export or
-# later, most often while it tears the session down. An export run that dies so after it has
-# written its export and said "RENDERED" has done its part; any other death by a signal is
-# repeated from a fresh session, up to five times; any other failure counts at once.
+# later, most often while it tears the session down. The export such a run wrote cannot be
+# trusted even when it said "RENDERED": on a loaded machine one held wild values in the first two
+# samples of every 2,048 of a channel (193 and 2.7e20), and Ardour died of "free(): invalid size"
+# afterwards. So every death by a signal is repeated from a fresh session, up to five times; any
+# other failure counts at once.
 run() {
   local kind=$1 step=$2 attempt
   local folder=$scratch/session-$kind-$step
@@ -65,10 +67,6 @@ run() {
     rm -rf "$folder"
     rc=0
     ardour7-lua "$here/ardour-session.lua" "$folder" "$kind" "$preset" "$step" >"$log" 2>&1 || rc=$?
-    if ((rc >= 128)) && [[ $step != state ]] && grep -q '^RENDERED' "$log"; then
-      echo "$kind: Ardour died of signal $((rc - 128)) after the export was written" >&2
-      rc=0
-    fi
     ((rc >= 128)) || break
     echo "$kind: Ardour died of signal $((rc - 128)) in $step attempt $attempt" >&2
   done
