@@ -243,14 +243,17 @@ void YAudioPlugin::Setup()
     if (aside)
         YCatchAll::Run("YAudioPlugin::PrepareSetupAside", [&] {
             SetupAhead ahead;
+            double ownRate = 0.0;
             {
                 // The layout is the set-up's, which writes it under this lock.
                 YScopedLock events(m_eventLock);
+                ownRate = m_sampleRate;
                 ahead.rate = m_sampleRate * std::max(1, ChosenOversamplingFactor());
                 ahead.channels = m_activeChannelCount;
                 ahead.maxBlockSize = m_hostMaxBlockSize;
             }
             PrepareSetupAside(ahead);
+            PrepareLatencyBuffersAside(ownRate);
         });
     YCatchAll::Run("YAudioPlugin::Setup", [&] {
         // The blocks fade out first, and in again once the delays the set-up clears hold the
@@ -274,7 +277,10 @@ void YAudioPlugin::Setup()
             quiet.HoldFrames(latency);
     });
     if (aside)
-        YCatchAll::Run("YAudioPlugin::ReleaseSetupAside", [&] { ReleaseSetupAside(); });
+        YCatchAll::Run("YAudioPlugin::ReleaseSetupAside", [&] {
+            ReleaseSetupAside();
+            ReleaseLatencyBuffersAside();
+        });
 }
 
 void YAudioPlugin::Setup_Locked()

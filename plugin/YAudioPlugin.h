@@ -20,6 +20,7 @@
 #include "plugin/engine/YBlockLayout.h"
 #include "plugin/engine/YBypassRing.h"
 #include "plugin/engine/YChannelPeak.h"
+#include "plugin/engine/YSetupAsideSlot.h"
 #include "plugin/engine/YSharedPluginSettings.h"
 #include "plugin/midi/YProgramChangeQueue.h"
 #include "plugin/links/YParamLockSection.h"
@@ -142,6 +143,13 @@ public:
     /// After the set-up let go of its locks: frees what it gave up in the swap, or what was
     /// prepared and did not fit. Never the audio thread.
     virtual void ReleaseSetupAside() {}
+    /// Before a set-up, apart from the blocks, like PrepareSetupAside: silent bypass rings as many
+    /// as the last set-up made, with the room ApplyLatencyBuffers makes at rate (the plug-in's own)
+    /// for the last set-up's latency held in seconds, which it takes in one swap when count and
+    /// room are those it makes. Never the audio thread.
+    void PrepareLatencyBuffersAside(double rate);
+    /// Frees the rings the set-up gave up, or those it did not take. Never the audio thread.
+    void ReleaseLatencyBuffersAside();
     /// The panic command: under the processing and event locks (waited) the set-up runs again,
     /// which starts every delay and state over from silence, the latency is measured
     /// (ComputeHostLatency) and the parameters are marked changed; then the latency reaches the
@@ -1306,6 +1314,19 @@ public:
     /// latencies they delay by now.
     int32_t m_latencyCapacity = 0;
     int32_t m_processingLatencyCapacity = 0;
+    /// The bypass rings' count, latency and rate of the last ApplyLatencyBuffers, read by
+    /// PrepareLatencyBuffersAside.
+    std::atomic<int32_t> m_builtRingCount{0};
+    std::atomic<int32_t> m_builtRingLatency{0};
+    std::atomic<double> m_builtRingRate{0.0};
+    /// Bypass rings built apart from the blocks with the room they were reserved for, or those
+    /// the set-up gave up for them.
+    struct RingsAside
+    {
+        std::vector<YBypassRing> rings;
+        int32_t capacity = 0;
+    };
+    YSetupAsideSlot<RingsAside> m_ringsAside;
     int32_t m_bufferLatency = 0;
     int32_t m_bufferProcessingLatency = 0;
     std::unique_ptr<YOversamplerChannel[]> m_oversamplerChannels;

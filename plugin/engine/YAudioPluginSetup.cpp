@@ -176,9 +176,24 @@ void YAudioPlugin::ApplyLatencyBuffers()
 
     // Every set-up starts the buffers over from silence; those of the same count and room keep
     // their storage (a load's set-up runs between two blocks, and allocates nothing here then).
-    m_bypassRings.resize(shared > 0 ? static_cast<std::size_t>(shared * m_processedChannelCount) : 0);
-    for (YBypassRing& ring : m_bypassRings)
-        ring.Reserve(m_latencyCapacity);
+    // Silent rings of this count and room made apart from the blocks come in one swap; those
+    // given up are freed after the locks.
+    const std::size_t ringCount = shared > 0 ? static_cast<std::size_t>(shared * m_processedChannelCount) : 0;
+    const bool taken = ringCount > 0 && m_ringsAside.Take([&](RingsAside& aside) {
+        if (aside.capacity != m_latencyCapacity || aside.rings.size() != ringCount)
+            return false;
+        std::swap(m_bypassRings, aside.rings);
+        return true;
+    });
+    if (!taken)
+    {
+        m_bypassRings.resize(ringCount);
+        for (YBypassRing& ring : m_bypassRings)
+            ring.Reserve(m_latencyCapacity);
+    }
+    m_builtRingCount.store(static_cast<int32_t>(ringCount), std::memory_order_relaxed);
+    m_builtRingLatency.store(latency, std::memory_order_relaxed);
+    m_builtRingRate.store(m_sampleRate, std::memory_order_relaxed);
 
     const auto build = [](std::vector<std::unique_ptr<YDelayLine>>& lines, int32_t count, int32_t capacity,
                           int32_t previous) {
@@ -212,6 +227,28 @@ void YAudioPlugin::ApplyLatencyBuffers()
 
     SetLatencyLengths(latency, processingLatency);
     UpdatePlainSetup();
+}
+
+void YAudioPlugin::PrepareLatencyBuffersAside(double rate)
+{
+    const int32_t count = m_builtRingCount.load(std::memory_order_relaxed);
+    const double builtRate = m_builtRingRate.load(std::memory_order_relaxed);
+    if (count <= 0 || builtRate < 1.0 || rate < 1.0)
+        return;
+    // The latency of the last set-up, in seconds the same at the new rate.
+    const double seconds = m_builtRingLatency.load(std::memory_order_relaxed) / builtRate;
+    const auto latency = static_cast<int32_t>(std::clamp(std::nearbyint(seconds * rate), 0.0, 1.0e9));
+    RingsAside prepared;
+    prepared.capacity = LatencyRoom(latency, rate);
+    prepared.rings.resize(static_cast<std::size_t>(count));
+    for (YBypassRing& ring : prepared.rings)
+        ring.ReserveSilent(prepared.capacity);
+    m_ringsAside.Offer(std::move(prepared));
+}
+
+void YAudioPlugin::ReleaseLatencyBuffersAside()
+{
+    m_ringsAside.Release();
 }
 
 bool YAudioPlugin::SetLatencyLengths(int32_t latency, int32_t processingLatency) noexcept

@@ -9,10 +9,19 @@ void YBypassRing::Reserve(int32_t capacity)
     // reads only the sample just written, and the length that starts it clears it (SetLength). Any
     // other room gets storage of its own size.
     const std::size_t size = static_cast<std::size_t>(std::max(capacity, 0)) + 1;
-    if (samples.size() != size)
+    silent = samples.size() != size;
+    if (silent)
         samples = std::vector<float>(size, 0.0f);
     length = 0;
     position = 0;
+}
+
+void YBypassRing::ReserveSilent(int32_t capacity)
+{
+    samples = std::vector<float>(static_cast<std::size_t>(std::max(capacity, 0)) + 1, 0.0f);
+    length = 0;
+    position = 0;
+    silent = true;
 }
 
 bool YBypassRing::SetLength(int32_t newLength) noexcept
@@ -22,9 +31,12 @@ bool YBypassRing::SetLength(int32_t newLength) noexcept
     // Without a length nothing was stored: what the ring holds stems from before.
     if (length == 0 && fitted > 0)
     {
-        std::fill(samples.begin(), samples.end(), 0.0f);
+        if (!silent)
+            std::fill(samples.begin(), samples.end(), 0.0f);
         position = 0;
     }
+    // Only new storage is silent: the blocks may store into the ring from here on.
+    silent = false;
     length = fitted;
     return fitted == newLength;
 }

@@ -17,16 +17,24 @@ struct YBypassRing
     std::vector<float> samples; ///< capacity + 1 places: a length equal to the capacity still reads behind the write
     int32_t length = 0;         ///< samples, the plug-in's latency in host samples, 0 <= length <= capacity
     int32_t position = 0;       ///< next write place, 0 <= position < samples.size()
+    bool silent = false;        ///< the storage holds only zeros (new storage), up to the next SetLength
 
     /// Sizes the ring for lengths up to capacity, position 0 and length 0: it holds nothing until
-    /// a length starts it from silence (SetLength). Set-up work; allocates.
+    /// a length starts it from silence (SetLength). New storage is zeros, which the first length
+    /// finds silent and need not clear; nothing may store into the ring before that length.
+    /// Set-up work; allocates.
     void Reserve(int32_t capacity);
+
+    /// Reserve with new storage in every case (a ring built apart from the blocks, so that the
+    /// set-up taking it clears nothing). Allocates.
+    void ReserveSilent(int32_t capacity);
 
     /// The longest length the ring holds without allocating.
     int32_t Capacity() const noexcept { return samples.empty() ? 0 : static_cast<int32_t>(samples.size()) - 1; }
 
     /// Moves the length to newLength, clamped to [0, capacity]; a ring that had no length starts
-    /// from silence. False when newLength did not fit. Audio thread; never allocates, never waits.
+    /// from silence, which a silent ring already holds. False when newLength did not fit. Audio
+    /// thread; never allocates, never waits.
     bool SetLength(int32_t newLength) noexcept;
 
     /// Stores x at the position, gives the sample the length behind it and moves on.

@@ -145,6 +145,7 @@ void YAudioPluginWithFX::PrepareSetupAside(const SetupAhead& ahead)
         SetupAhead forChild = ahead;
         forChild.channels = std::max(ahead.channels, child.m_config.minimumChannelCount);
         child.PrepareSetupAside(forChild);
+        child.PrepareLatencyBuffersAside(forChild.rate);
     }
 }
 
@@ -155,7 +156,10 @@ void YAudioPluginWithFX::ReleaseSetupAside()
         if (list.Held())
             for (const std::unique_ptr<YChildPlugin>& holder : m_children)
                 if (holder->m_plugin)
+                {
                     holder->m_plugin->ReleaseSetupAside();
+                    holder->m_plugin->ReleaseLatencyBuffersAside();
+                }
     }
     YAudioPlugin::ReleaseSetupAside();
 }
