@@ -55,8 +55,11 @@ void YAudioPluginMB::OnCrossoverTypeChanged(const YParameterEventArgs&)
         return;
     }
     // No block runs: the rebuild is made here under the processing lock, which a block that comes
-    // meanwhile only tries (it passes its audio through). A set-up or a load holding the lock
-    // leaves the change to the next block.
+    // meanwhile only tries. The blocks are silenced first, so such a block gives silence rather
+    // than its dry input; they fade in again after the set-up that measures the new latency (its
+    // hold covers the delays it clears). A set-up or a load holding the lock leaves the change to
+    // the next block.
+    const QuietScope quiet(*this);
     {
         const YTryLock processing(m_processingLock);
         if (!processing.Held())

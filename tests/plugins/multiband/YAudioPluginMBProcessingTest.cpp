@@ -2,6 +2,8 @@
 
 #include "plugins/modular/YAudioPluginModular.h"
 #include "dsp/oversampling/YOversampler.h"
+#include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
 #include "plugins/modular/YAudioPluginModularProcessor.h"
 #include "tests/detail/YAllocationCounter.h"
 #include "tests/modules/detail/YModuleHost.h"
@@ -1007,6 +1009,59 @@ TEST(YAudioPluginMBProcessingTest, EditorCrossoverChangesWhileAudioRunsNeverMeet
         }
     }
     EXPECT_EQ(clean, kPlugins * kThreads);
+}
+
+// Without audio an editor's crossover type is built at once on the editor's thread, under the
+// processing lock. A block that comes meanwhile finds the lock held: its output is silence, not
+// its dry input, and the blocks after the rebuild fade in again. The event lock, held here, keeps
+// the editor's thread inside the rebuild. Seeing it there takes tries of the processing lock, and
+// the editor's own try can meet one of them: that change is left to a block, and the editor moves
+// the type once more.
+TEST(YAudioPluginMBProcessingTest, ABlockDuringARebuildWithoutAudioIsSilentNotDry)
+{
+    using MB = YAudioPluginMB;
+    Rig rig(3, {{0, 0, 0}, {}});
+    rig.mb->SetBandCount(3, false);
+    const std::vector<float> in = Noise(512, 32);
+    std::vector<float> left(in), right(in), side(in.size(), 0.0f), outLeft(in.size()), outRight(in.size());
+    float* inputs[4] = {left.data(), right.data(), side.data(), side.data()};
+    float* outputs[2] = {outLeft.data(), outRight.data()};
+    constexpr int32_t kAttempts = 200;
+    int32_t type = MB::kAnalog;
+    bool met = false;
+    for (int32_t attempt = 0; attempt < kAttempts && !met; ++attempt)
+    {
+        type = type == MB::kLevel ? MB::kPanorama : MB::kLevel;
+        std::atomic<bool> returned{false};
+        std::thread editor;
+        {
+            const YScopedLock events(rig.mb->GetEventLock());
+            editor = std::thread([&] {
+                rig.Edit(rig.mb->m_crossoverTypeParameter, static_cast<double>(type) / 13.0);
+                returned.store(true, std::memory_order_release);
+            });
+            while (!met && !returned.load(std::memory_order_acquire))
+            {
+                met = !YTryLock(rig.mb->GetProcessingLock()).Held();
+                std::this_thread::yield();
+            }
+            if (met)
+            {
+                rig.host.adapter.ProcessAudio(inputs, outputs, 512);
+                size_t loud = 0;
+                for (size_t i = 0; i < in.size(); ++i)
+                    loud += static_cast<size_t>(outLeft[i] != 0.0f) + static_cast<size_t>(outRight[i] != 0.0f);
+                EXPECT_EQ(loud, 0u) << "attempt " << attempt;
+            }
+        }
+        // The rebuild, and the set-up after it, take the event lock once it is let go.
+        editor.join();
+    }
+    ASSERT_TRUE(met);
+    EXPECT_EQ(rig.mb->GetCrossoverType(), type);
+    for (int32_t block = 0; block < 2; ++block)
+        rig.host.adapter.ProcessAudio(inputs, outputs, 512);
+    EXPECT_TRUE(std::any_of(outLeft.begin(), outLeft.end(), [](float x) { return x != 0.0f; }));
 }
 
 // One band while audio flows: a type the editor selects needs no kernels or splitters, so the next
