@@ -13,6 +13,9 @@ cmake --build "$root/build/tsan" --parallel "${BRV_JOBS:-$(nproc)}" --target brv
 # The suppressions name only code of system libraries built without the sanitizer.
 export TSAN_OPTIONS=${TSAN_OPTIONS:-halt_on_error=0:exitcode=66:second_deadlock_stack=1:suppressions=$root/scripts/tsan-suppressions.txt}
 # Bounded by count: every run takes all its host actions (fewer than the optimised build's, which
-# the sanitizer slows many times over); the time limit is only a guard below the tests' timeout.
-export BRV_STRESS_ACTIONS=${BRV_STRESS_ACTIONS:-1500} BRV_STRESS_SECONDS=${BRV_STRESS_SECONDS:-280}
+# the sanitizer slows many times over); the time limit is only a guard, a minute below the tests'
+# 300 s timeout: a run that meets it still has its last action and its teardown to finish, and
+# under the sanitizer the editor's openings can hold the state loads back for minutes (400 loads
+# took from 7 s to over 280 s on one loaded machine).
+export BRV_STRESS_ACTIONS=${BRV_STRESS_ACTIONS:-1500} BRV_STRESS_SECONDS=${BRV_STRESS_SECONDS:-240}
 ctest --test-dir "$root/build/tsan" -L stress --output-on-failure --timeout 600
