@@ -49,6 +49,23 @@ stat() { sox "$1" -n stats 2>&1 | awk -v key="$2" 'index($0, key) == 1 { print $
 # crest <file>: the crest factor in dB (peak over RMS level of both channels).
 crest() { awk -v p="$(stat "$1" 'Pk lev dB')" -v r="$(stat "$1" 'RMS lev dB')" 'BEGIN { printf "%.2f", p - r }'; }
 
+# samples <file>: every sample of a 32-bit float WAV file, one a line (its data chunk found by
+# walking the file's chunks).
+samples() {
+  local at=12 id size
+  while :; do
+    id=$(dd if="$1" bs=1 skip="$at" count=4 status=none)
+    size=$(od -An -t u4 -j $((at + 4)) -N 4 "$1" | tr -d ' ')
+    [[ -n $size ]] || return 1
+    [[ $id == data ]] && break
+    at=$((at + 8 + size + size % 2))
+  done
+  od -An -v -f -w4 -j $((at + 8)) -N "$size" "$1"
+}
+# wild <file>: how many samples of an export are not finite or lie at or beyond full scale, where
+# this session's exports peak at -2.6 dBFS at most (sox's figures would clip them to 0 dBFS).
+wild() { samples "$1" | awk '$1 ~ /nan|inf/ || $1 + 0 >= 1 || $1 + 0 <= -1 { n++ } END { print n + 0 }'; }
+
 failed=0
 # run <kind> <step>: one Ardour run of the session script in a folder of its own, its log in $log
 # and its export copied into $exported. Ardour 7.3's export corrupts its own heap now and then
@@ -57,22 +74,36 @@ failed=0
 # later, most often while it tears the session down. The export such a run wrote cannot be
 # trusted even when it said "RENDERED": on a loaded machine one held wild values in the first two
 # samples of every 2,048 of a channel (193 and 2.7e20), and Ardour died of "free(): invalid size"
-# afterwards. So every death by a signal is repeated from a fresh session, up to five times; any
-# other failure counts at once.
+# afterwards; a later run's export held them (the check saw its peak at 0 dBFS) with no death
+# reported. So every death by a signal, and every export that holds a wild sample, is repeated
+# from a fresh session, up to five times; any other failure counts at once, and an export still
+# wild in the last run fails the check.
 run() {
   local kind=$1 step=$2 attempt
   local folder=$scratch/session-$kind-$step
   log=$scratch/session-$kind-$step.log
   for attempt in 1 2 3 4 5; do
     rm -rf "$folder"
-    rc=0
+    rc=0 wild_samples=0
     ardour7-lua "$here/ardour-session.lua" "$folder" "$kind" "$preset" "$step" >"$log" 2>&1 || rc=$?
-    ((rc >= 128)) || break
-    echo "$kind: Ardour died of signal $((rc - 128)) in $step attempt $attempt" >&2
+    if ((rc >= 128)); then
+      echo "$kind: Ardour died of signal $((rc - 128)) in $step attempt $attempt" >&2
+      continue
+    fi
+    for file in "$folder"/exported/*/*.wav; do
+      [[ -f $file ]] && wild_samples=$((wild_samples + $(wild "$file")))
+    done
+    ((wild_samples == 0)) && break
+    echo "$kind: the export of $step attempt $attempt holds $wild_samples samples beyond full scale or not finite" >&2
   done
   grep -E '^(PLUGIN|PARAMS|SET|SQUASH|RENDERED|RELOADED|FAIL)' "$log" | sed "s/^/$kind $step: /"
   local done_line=RENDERED
   [[ $step == state ]] && done_line=RELOADED
+  if ((wild_samples > 0)); then
+    echo "FAIL: $kind $step exported $wild_samples wild samples in its last run" >&2
+    failed=1
+    return 1
+  fi
   if [[ $rc -ne 0 ]] || ! grep -q "^$done_line" "$log"; then
     cat "$log" >&2
     echo "FAIL: $kind $step session (exit code $rc)" >&2
