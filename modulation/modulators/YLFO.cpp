@@ -155,6 +155,8 @@ void YLFO::Setup(double sampleRate, int32_t channelCount)
     m_envelopePreparePending = false;
 
     m_randomFreePosition = 0.0;
+    // The drawn curve starts again from step 0, whatever step the blocks before reached.
+    m_randomStep = 0;
     const uint64_t seed = DrawSeed();
     for (uint64_t& s : m_randomSeeds)
         s = seed;

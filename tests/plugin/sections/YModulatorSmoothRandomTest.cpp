@@ -148,3 +148,28 @@ TEST(YModulatorSmoothRandomTest, ASmoothRandomGlidesWithoutAJumpThroughEveryStep
             for (const YSmoothCase& c : cases)
                 RunCase(c, trueRandom, smoothness);
 }
+
+TEST(YModulatorSmoothRandomTest, ASetUpAgainDrawsTheCurveAsTheFirstSetUpDoes)
+{
+    // A host that sets the plug-in up again after playing (a new rate, a re-activation) hears the
+    // drawn curve start as one set up once from the same generator state: what the blocks before
+    // drew, the step they had reached included, is forgotten.
+    constexpr int32_t kAfter = 300;
+    const auto drivesAfterSetup = [](int32_t blocksBefore) {
+        YRandom48::SetState(kSeed);
+        YSmoothRandomHost host(true, 0.5);
+        for (int32_t block = 0; block < blocksBefore; ++block)
+            host.Block();
+        YRandom48::SetState(kSeed + 2);
+        host.Setup(kRate, 0.1f);
+        std::vector<double>& drives = host.plugin->drives;
+        const size_t from = drives.size();
+        for (int32_t block = 0; block < kAfter; ++block)
+            host.Block();
+        return std::vector<double>(drives.begin() + static_cast<std::ptrdiff_t>(from), drives.end());
+    };
+    const std::vector<double> fresh = drivesAfterSetup(0);
+    ASSERT_EQ(fresh.size(), static_cast<size_t>(kAfter * (kBlock / kSubBlock)));
+    // 500 blocks cross many steps of the curve before the set-up.
+    EXPECT_EQ(drivesAfterSetup(500), fresh);
+}
