@@ -1,0 +1,167 @@
+#include "modules/compressor/YMultiFollowerCompressorModule.h"
+#include "tests/modules/compressor/detail/YCompressorModuleHost.h"
+#include "tests/plugin/state/detail/YStatePlugin.h"
+#include "tests/support/YAllocationCounter.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <string>
+
+// A set-up while blocks play (the oversampling factor or the host's rate changed) builds the
+// compressor's per-channel state apart from the blocks and swaps it in under the locks. With every
+// stateful stage of the followers' side-chain filters on, the module plays from the set-up on bit
+// for bit as one set up at that setting before any audio.
+
+namespace
+{
+
+constexpr int32_t kBlock = 512;
+
+YSharedPluginSettings::FeatureSwitches EqSwitch()
+{
+    YSharedPluginSettings::FeatureSwitches features;
+    features.ferroluneAutomateFollowerEq = true;
+    return features;
+}
+
+/// Follower 1 on the input and follower 2 on the side chain, combined; follower 1's detector
+/// through the loudness prefilters, the low-pass and high-pass and a two-band equalizer, follower
+/// 2's through the loudness-weighting prefilter, three-phase filtering and six bands. The
+/// switches are stored settings without parameters: they reach the hosts in a state chunk.
+std::string SideChainChunk()
+{
+    YCompressorModuleHost source(kBlock, EqSwitch());
+    YMultiFollowerCompressorModule& m = source.Module();
+    source.Choose("General parameters - Mode", m.m_shapeMode, "Logarithmic");
+    source.SetOn("Follower 2 - Follower 2", true);
+    source.SetOn("Follower 2 - Side-chain", true);
+    source.Choose("Follower 2 - Operation", m.m_followers[1].m_operation, "Maximize");
+    YSideChainFilter& first = m.m_followerStates[0].sideChainFilter;
+    first.m_enabled = true;
+    first.m_psychoAcoustic = true;
+    first.m_eqEnabled = true;
+    YSideChainFilter& second = m.m_followerStates[1].sideChainFilter;
+    second.m_itu1770 = true;
+    second.m_threePhase = true;
+    second.m_eqEnabled = true;
+    const auto band = [&](int32_t follower, int32_t number, const char* type, double gainDb) {
+        YEqBandParameters& b = *m.m_followerStates[follower - 1].sideChainFilter.m_eq.m_parameters.m_bands[number - 1];
+        const std::string prefix = "Follower " + std::to_string(follower) + " - ";
+        const std::string n = std::to_string(number);
+        source.SetOn(prefix + "Enable " + n, true);
+        source.Choose(prefix + "Type " + n, b.type, type);
+        source.SetValue(prefix + "Gain " + n, b.gain, gainDb);
+    };
+    band(1, 1, "LowShelf", 9.0);
+    band(1, 4, "Peak", -6.0);
+    for (int32_t number = 1; number <= 6; ++number)
+        band(2, number, number % 2 == 0 ? "Peak" : "HighShelf", 3.0 * number - 8.0);
+    source.Run();
+    return SaveChunk(source.adapter);
+}
+
+/// A host with the chunk's side-chain stages; follower 1's corners at 120 Hz and 4 kHz, follower
+/// 2's equalizer cut below 80 Hz and above 6 kHz (the store keeps no frequency: every host sets
+/// them alike before its first block).
+void LoadSideChain(YCompressorModuleHost& host, const std::string& chunk)
+{
+    ASSERT_TRUE(LoadChunk(host.adapter, chunk));
+    YSideChainFilter& first = host.Module().m_followerStates[0].sideChainFilter;
+    ASSERT_TRUE(first.m_enabled && first.m_psychoAcoustic && first.m_eqEnabled);
+    YSideChainFilter& second = host.Module().m_followerStates[1].sideChainFilter;
+    ASSERT_TRUE(second.m_itu1770 && second.m_threePhase && second.m_eqEnabled);
+    first.m_minFrequency = 120.0;
+    first.m_maxFrequency = 4000.0;
+    second.m_eqHighPassFrequency = std::log10(80.0);
+    second.m_eqLowPassFrequency = std::log10(6000.0);
+    host.Module().SetParametersChanged(true);
+}
+
+/// Block b of unlike noise on the main channels and on the side chain.
+void FillBlock(YCompressorModuleHost& host, int64_t b)
+{
+    for (int32_t i = 0; i < kBlock; ++i)
+    {
+        const int64_t t = b * kBlock + i;
+        const auto at = static_cast<std::size_t>(i);
+        host.in[0][at] = BurstNoise(t, 1u);
+        host.in[1][at] = BurstNoise(t, 2u);
+        host.side[0][at] = 0.7f * BurstNoise(t + 311, 3u);
+        host.side[1][at] = 0.7f * BurstNoise(t + 97, 4u);
+    }
+}
+
+/// How a set-up comes while blocks play: the settings menu's oversampling factor, or the host's
+/// new rate.
+struct SetupChange
+{
+    int32_t factor = 1;
+    double rate = YCompressorModuleHost::kRate;
+};
+
+void Apply(YCompressorModuleHost& host, const SetupChange& change)
+{
+    if (change.rate != YCompressorModuleHost::kRate)
+    {
+        ASSERT_TRUE(host.adapter.SetSampleRate(change.rate));
+        host.adapter.SetupPlugin(false);
+    }
+    if (change.factor != 1)
+    {
+        host.plugin->SetOversamplingFactor(change.factor);
+        host.plugin->UpdateLatency();
+    }
+}
+
+class YMultiFollowerCompressorSetupSwitchTest : public ::testing::TestWithParam<SetupChange>
+{
+};
+
+} // namespace
+
+TEST_P(YMultiFollowerCompressorSetupSwitchTest, WithTheSideChainStagesOnPlaysAsOneSetUpAtTheNewSetting)
+{
+    const SetupChange& change = GetParam();
+    const std::string chunk = SideChainChunk();
+    YCompressorModuleHost fresh(kBlock, EqSwitch()), played(kBlock, EqSwitch());
+    LoadSideChain(fresh, chunk);
+    LoadSideChain(played, chunk);
+    Apply(fresh, change);
+    // Long enough for every side-chain memory, follower and gain to hold a state of its own.
+    for (int64_t b = 0; b < 40; ++b)
+    {
+        FillBlock(played, b);
+        played.Run();
+    }
+    Apply(played, change);
+    ASSERT_EQ(played.plugin->OversamplingFactor(), change.factor);
+    ASSERT_DOUBLE_EQ(played.Module().m_processingRate, change.factor * change.rate);
+
+    int64_t heapCalls = 0;
+    double inPower = 0.0, outPower = 0.0;
+    for (int64_t b = 0; b < 60; ++b)
+    {
+        FillBlock(fresh, b);
+        FillBlock(played, b);
+        fresh.Run();
+        const YAllocationCounter heap;
+        played.Run();
+        heapCalls += heap.HeapCalls();
+        for (std::size_t c = 0; c < 2; ++c)
+            ASSERT_EQ(played.out[c], fresh.out[c]) << "block " << b << " channel " << c;
+        for (int32_t i = 0; i < kBlock; ++i)
+        {
+            const auto at = static_cast<std::size_t>(i);
+            inPower += static_cast<double>(fresh.in[0][at]) * fresh.in[0][at];
+            outPower += static_cast<double>(fresh.out[0][at]) * fresh.out[0][at];
+        }
+    }
+    EXPECT_EQ(heapCalls, 0) << "the blocks after the set-up";
+    EXPECT_LT(outPower, 0.5 * inPower) << "the module compresses";
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, YMultiFollowerCompressorSetupSwitchTest,
+                         ::testing::Values(SetupChange{2}, SetupChange{4}, SetupChange{1, 96000.0},
+                                           SetupChange{2, 44100.0}));
