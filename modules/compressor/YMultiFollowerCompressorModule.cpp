@@ -230,12 +230,30 @@ void YMultiFollowerCompressorModule::PrepareSetupAside(const SetupAhead& ahead)
     prepared.channels = std::make_unique<YCompressorChannel[]>(static_cast<std::size_t>(prepared.count));
     for (int32_t i = 0; i < prepared.count; ++i)
         YCompressorCore::ReserveChannelBuffers(prepared.limits, prepared.channels[i]);
+    const int32_t count = prepared.count;
     m_channelsAside.Offer(std::move(prepared));
+
+    SideChainAside sideChain;
+    sideChain.count = count;
+    for (int32_t f = 0; f < kFollowerCount; ++f)
+    {
+        const int32_t room = m_sideChainBandRoom[f].load(std::memory_order_relaxed);
+        sideChain.channels[f] = std::make_unique<YSideChainChannel[]>(static_cast<std::size_t>(sideChain.count));
+        for (int32_t i = 0; i < sideChain.count; ++i)
+        {
+            YSideChainChannel& channel = sideChain.channels[f][i];
+            channel.eqState = std::make_unique<YSideChainEqChannel>();
+            if (channel.eqState->bandStates.Capacity() < room)
+                channel.eqState->bandStates.SetCapacity(room);
+        }
+    }
+    m_sideChainAside.Offer(std::move(sideChain));
 }
 
 void YMultiFollowerCompressorModule::ReleaseSetupAside()
 {
     m_channelsAside.Release();
+    m_sideChainAside.Release();
 }
 
 void YMultiFollowerCompressorModule::SetupChannels()
@@ -274,20 +292,34 @@ void YMultiFollowerCompressorModule::SetupChannels()
     // PublishCurves reads the records through FilledRecordCount.
     m_engine.m_shareRecords = true;
 
-    for (FollowerState& state : m_followerStates)
+    // Side-chain memories made apart from the blocks for these channels come in one swap (the
+    // reservation below then finds its room, unless the equalizer grew); those given up are freed
+    // after the locks.
+    const bool sideChainTaken = m_sideChainAside.Take([&](SideChainAside& aside) {
+        if (aside.count != c)
+            return false;
+        for (int32_t f = 0; f < kFollowerCount; ++f)
+            std::swap(m_followerStates[f].filterChannels, aside.channels[f]);
+        aside.count = 0;
+        return true;
+    });
+    for (int32_t f = 0; f < kFollowerCount; ++f)
     {
+        FollowerState& state = m_followerStates[f];
         state.channels = std::make_unique<YEnvelopeFollowerChannel[]>(static_cast<std::size_t>(c));
         state.follower.ReserveChannels(c);
         for (int32_t i = 0; i < c; ++i)
             state.follower.ResetChannel(state.channels[i]);
         state.sideChainFilter.Setup(rate);
         state.sideChainFilter.ReserveBlocks(m_scratchLength);
-        state.filterChannels = std::make_unique<YSideChainChannel[]>(static_cast<std::size_t>(c));
+        if (!sideChainTaken)
+            state.filterChannels = std::make_unique<YSideChainChannel[]>(static_cast<std::size_t>(c));
         for (int32_t i = 0; i < c; ++i)
         {
             YSideChainFilter::ResetChannel(state.filterChannels[i]);
             state.sideChainFilter.ReserveChannel(state.filterChannels[i]);
         }
+        m_sideChainBandRoom[f].store(state.filterChannels[0].eqState->bandStates.Capacity(), std::memory_order_relaxed);
         state.transform.SetLock(&GetEventLock());
         state.transformIn.SetLock(&GetEventLock());
         state.transform.RefreshPointCache();

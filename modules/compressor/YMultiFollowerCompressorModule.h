@@ -69,9 +69,11 @@ public:
     void SetupChannels() override;
     /// The engine's channel records of the set-up ahead, sized apart from the blocks for its rate,
     /// block length and channels with the look-ahead room of the last set-up, which SetupChannels
-    /// takes in one swap when its limits and channels are these.
+    /// takes in one swap when its limits and channels are these; and every follower's side-chain
+    /// memories for its channels with the band room of the last set-up, taken in one swap when
+    /// the channels are these.
     void PrepareSetupAside(const SetupAhead& ahead) override;
-    /// Frees the records the set-up gave up, or those it did not take.
+    /// Frees the records and memories the set-up gave up, or those it did not take.
     void ReleaseSetupAside() override;
     /// Turns the parameters into the prepared state of the block: the engine's curve and gains,
     /// the follower threshold, the followers, their delays, the detector drive and the dry/wet.
@@ -267,6 +269,17 @@ private:
         YCompressorLimits limits;
     };
     YSetupAsideSlot<ChannelsAside> m_channelsAside;
+    /// Every follower's side-chain memories built apart from the blocks for count channels, each
+    /// channel's equalizer memories with room for as many bands as the last set-up reserved, or
+    /// those the set-up gave up for them.
+    struct SideChainAside
+    {
+        std::unique_ptr<YSideChainChannel[]> channels[kFollowerCount];
+        int32_t count = 0;
+    };
+    YSetupAsideSlot<SideChainAside> m_sideChainAside;
+    /// Per follower, the band room of its equalizer memories as the last set-up reserved it.
+    std::atomic<int32_t> m_sideChainBandRoom[kFollowerCount] = {};
     // The combined level and each follower's detector signal, m_scratchLength per channel.
     YFloatArray m_accumulator;
     YFloatArray m_detector;
