@@ -458,7 +458,10 @@ void YLevelBandDynamicsEqualizer::PrepareChannel(YBandChannelState& state, bool 
             detector.m_delay.Stop();
             detector.m_delay.SetLength(item.m_detectorDelay);
         }
-        if (item.m_transientOn != 0 &&
+        // An item built at another rate waits for the rebuild that a set-up makes due before any
+        // block: its detector keeps the transient windows the reservation set up for the new
+        // rate, which that rebuild then finds without sizing them again on the audio thread.
+        if (item.m_transientOn != 0 && item.m_sampleRate == m_sampleRate &&
             (detector.m_transient.Window() != item.m_transientWindow ||
              detector.m_transient.SampleRate() != item.m_sampleRate))
             detector.m_transient.SetUp(item.m_sampleRate, item.m_transientWindow);

@@ -1,3 +1,4 @@
+#include "dsp/eq/YLevelBand.h"
 #include "modules/compressor/YMultiFollowerCompressorModule.h"
 #include "tests/modules/compressor/detail/YCompressorModuleHost.h"
 #include "tests/plugin/state/detail/YStatePlugin.h"
@@ -11,8 +12,9 @@
 
 // A set-up while blocks play (the oversampling factor or the host's rate changed) builds the
 // compressor's per-channel state apart from the blocks and swaps it in under the locks. With every
-// stateful stage of the followers' side-chain filters on, the module plays from the set-up on bit
-// for bit as one set up at that setting before any audio.
+// stateful stage of the followers' side-chain filters on, or the equalizer's dynamic bands, the
+// module plays from the set-up on bit for bit as one set up at that setting before any audio, and
+// its blocks make no heap call.
 
 namespace
 {
@@ -77,6 +79,35 @@ void LoadSideChain(YCompressorModuleHost& host, const std::string& chunk)
     second.m_eqHighPassFrequency = std::log10(80.0);
     second.m_eqLowPassFrequency = std::log10(6000.0);
     host.Module().SetParametersChanged(true);
+}
+
+/// The equalizer on, after the engine, with two dynamic bands from a state chunk: band 2 a peak
+/// cut by the level of its own band, band 4 a peak raised by the side chain's level, each with
+/// detector windows, a detector delay, transient emphasis and half-linked channels.
+std::string DynamicEqualizerChunk()
+{
+    YCompressorModuleHost source(kBlock);
+    source.SetOn("Eq", true);
+    for (const int32_t number : {2, 4})
+    {
+        auto& band = static_cast<YLevelBand&>(*source.Module().m_equalizer.m_bands[static_cast<std::size_t>(number - 1)]);
+        band.m_type = kBandPeak;
+        band.m_x = number == 2 ? 3.0 : std::log10(300.0);
+        band.m_y = 3.0;
+        band.m_enabled = 1;
+        band.m_dynamicGain = number == 2 ? -9.0 : 6.0;
+        YLevelBandDynamics& d = band.m_dynamics;
+        d.m_sideChain = number == 4 ? 1 : 0;
+        d.m_threshold = 0.05;
+        d.m_attack = 0.004;
+        d.m_release = 0.06;
+        d.m_rmsLength = 0.012;
+        d.m_peakHold = 0.008;
+        d.m_detectorDelay = 0.003;
+        d.m_transient = 0.5;
+        d.m_linkChannels = 0.5;
+    }
+    return SaveChunk(source.adapter);
 }
 
 /// Block b of unlike noise on the main channels and on the side chain.
@@ -165,3 +196,36 @@ TEST_P(YMultiFollowerCompressorSetupSwitchTest, WithTheSideChainStagesOnPlaysAsO
 INSTANTIATE_TEST_SUITE_P(Changes, YMultiFollowerCompressorSetupSwitchTest,
                          ::testing::Values(SetupChange{2}, SetupChange{4}, SetupChange{1, 96000.0},
                                            SetupChange{2, 44100.0}));
+
+TEST_P(YMultiFollowerCompressorSetupSwitchTest, WithTheEqualizersDynamicBandsOnPlaysAsOneSetUpAtTheNewSetting)
+{
+    const SetupChange& change = GetParam();
+    const std::string chunk = DynamicEqualizerChunk();
+    YCompressorModuleHost fresh(kBlock), played(kBlock);
+    ASSERT_TRUE(LoadChunk(fresh.adapter, chunk));
+    ASSERT_TRUE(LoadChunk(played.adapter, chunk));
+    Apply(fresh, change);
+    // Long enough for the bands' detectors, delays and gains to hold a state of their own.
+    for (int64_t b = 0; b < 40; ++b)
+    {
+        FillBlock(played, b);
+        played.Run();
+    }
+    Apply(played, change);
+    ASSERT_DOUBLE_EQ(played.Module().m_processingRate, change.factor * change.rate);
+
+    int64_t heapCalls = 0;
+    for (int64_t b = 0; b < 60; ++b)
+    {
+        FillBlock(fresh, b);
+        FillBlock(played, b);
+        fresh.Run();
+        const YAllocationCounter heap;
+        played.Run();
+        heapCalls += heap.HeapCalls();
+        for (std::size_t c = 0; c < 2; ++c)
+            ASSERT_EQ(played.out[c], fresh.out[c]) << "block " << b << " channel " << c;
+    }
+    EXPECT_EQ(heapCalls, 0) << "the blocks after the set-up";
+    EXPECT_GE(played.Module().m_equalizer.m_items.m_builtCount, 2);
+}
