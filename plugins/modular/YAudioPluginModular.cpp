@@ -349,6 +349,10 @@ YAudioPluginModular::Processor* YAudioPluginModular::AddProcessor(int32_t column
     try
     {
         YScopedLock settings(top.GetHostCallLock());
+        // The blocks fade out before the lock is taken: one that comes meanwhile (audio that
+        // flows through a nested grid, or an audio thread back after a stall) gives silence
+        // rather than its dry input. Inside a pass that keeps the blocks out already it only counts.
+        const QuietScope quiet(*this);
         YScopedLock processing(top.GetProcessingLock());
         YScopedLock events(top.GetEventLock());
         if (notify)

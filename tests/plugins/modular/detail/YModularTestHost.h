@@ -3,6 +3,7 @@
 #include "foundation/core/YException.h"
 #include "midi/processor/YMIDINoteEvent.h"
 #include "parameters/classes/YParameterDouble.h"
+#include "platform/time/YMillisecondClock.h"
 #include "plugins/modular/YAudioPluginModular.h"
 #include "plugins/modular/YAudioPluginModularProcessor.h"
 #include "plugins/modular/YModuleStateSnapshot.h"
@@ -514,6 +515,10 @@ public:
         Processor* processor = AddProcessor(column, row, *FindModuleType(YString(type)), false);
         return *processor;
     }
+
+    /// As after a host whose audio thread stopped calling blocks two seconds ago (it stalled):
+    /// audio no longer counts as flowing.
+    void StallAudio() noexcept { NoteAudioTime(YMillisecondClock::Now() - 2000u); }
 
     /// The lock a change of the child list holds (on the thread that changes it).
     YCriticalSection& ChildListLock() noexcept { return m_childListLock; }

@@ -1,0 +1,163 @@
+#include "tests/plugins/modular/detail/YModularTestHost.h"
+
+#include "foundation/core/YTryLock.h"
+#include "runtime/events/YEventListener.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <thread>
+#include <vector>
+
+using namespace YModularTestModules;
+
+// Changes of the grid that hold the processing lock while a block comes: the block finds the lock
+// held and gives silence, never its dry input, and the blocks after the change fade in again. The
+// block is run, on a thread of its own as a host's audio thread calls it, from inside the change
+// (from an event the change fires, or a module's latency its routing asks, while it holds the
+// lock), so every such block meets it.
+
+namespace
+{
+
+constexpr int32_t kFrames = 256;
+
+/// A gain of 2 before a delay of 64 samples in column 0.
+void GainBeforeDelay(YTestModular& m)
+{
+    YTestModular::ModuleOf<Gain>(m.Put(0, 0, "Gain")).m_factor.SetBoth(2.0);
+    m.Put(0, 1, "Delay 64");
+}
+
+/// Each time an event of the watched plug-ins fires while the top plug-in's processing lock is
+/// held, runs one block of the host on a thread of its own, and counts the samples of those blocks
+/// that were not silent.
+class BlockInsideTheChange : public YEventListener
+{
+public:
+    explicit BlockInsideTheChange(YModularTestHost& host) : m_host(host) {}
+    void Watch(YAudioPlugin::PluginEvent& event) { event.AddListener(this, &BlockInsideTheChange::OnEvent); }
+    void OnEvent(const YPluginEventArgs&)
+    {
+        if (!armed)
+            return;
+        std::thread audio([&] {
+            // Seen from the audio thread, as a block finds it.
+            if (YTryLock(m_host.plugin->GetProcessingLock()).Held())
+                return;
+            ++blocks;
+            m_host.Run();
+            for (const std::vector<float>& channel : m_host.out)
+                loud += std::count_if(channel.begin(), channel.end(), [](float x) { return x != 0.0f; });
+        });
+        audio.join();
+    }
+    bool armed = false;
+    int32_t blocks = 0;
+    int64_t loud = 0;
+
+private:
+    YModularTestHost& m_host;
+};
+
+/// Fills the host's main input with noise.
+void Noise(YModularTestHost& host, uint32_t& seed)
+{
+    for (int32_t i = 0; i < host.blockFrames; ++i)
+    {
+        seed = seed * 1664525u + 1013904223u;
+        const float v = static_cast<float>(seed >> 8) / 16777216.0f - 0.5f;
+        host.in[0][static_cast<std::size_t>(i)] = v;
+        host.in[1][static_cast<std::size_t>(i)] = -v;
+    }
+}
+
+/// The host stopped calling blocks two seconds ago (its audio thread stalled): audio no longer
+/// counts as flowing.
+void AudioStalled(YModularTestHost& host)
+{
+    host.plugin->StallAudio();
+    ASSERT_FALSE(host.plugin->IsAudioFlowing());
+}
+
+/// Blocks of noise after the change: the blocks fade in again and the output is the chain's gain
+/// times the input as late as the latency, to the sample, within a few blocks.
+void ExpectTheBlocksFadeIn(YModularTestHost& host, uint32_t& seed, float gain, int32_t latency)
+{
+    std::vector<float> x;
+    bool exact = false;
+    for (int32_t b = 0; b < 8 && !exact; ++b)
+    {
+        Noise(host, seed);
+        x.insert(x.end(), host.in[0].begin(), host.in[0].end());
+        host.Run();
+        const std::size_t start = x.size() - static_cast<std::size_t>(kFrames);
+        exact = b > 0;
+        for (int32_t i = 0; i < kFrames && exact; ++i)
+            exact = host.out[0][static_cast<std::size_t>(i)] ==
+                    gain * x[start + static_cast<std::size_t>(i) - static_cast<std::size_t>(latency)];
+    }
+    EXPECT_TRUE(exact) << "the blocks after the change sound again";
+}
+
+/// The warm blocks of a host, on this thread.
+void Warm(YModularTestHost& host, uint32_t& seed)
+{
+    for (int32_t b = 0; b < 4; ++b)
+    {
+        Noise(host, seed);
+        host.Run();
+    }
+    host.adapter.OnTimer();
+}
+
+} // namespace
+
+// The editor adds a module while no audio flows: the addition holds the processing lock while it
+// builds the module and routes the grid. A block that comes meanwhile (the host's audio thread
+// comes back) is silent, and the blocks fade in again after it.
+TEST(YAudioPluginModularQuietChangesTest, AModuleAddedWithoutAudioSilencesABlockThatMeetsIt)
+{
+    YModularTestHost host(GainBeforeDelay, kFrames);
+    uint32_t seed = 3;
+    Warm(host, seed);
+    AudioStalled(host);
+    BlockInsideTheChange inside(host);
+    inside.Watch(host.plugin->m_afterChangeEvent);
+    Noise(host, seed);
+    inside.armed = true;
+    std::thread editor([&] { host.plugin->AddProcessor(0, 2, *host.plugin->FindModuleType(YString("Gain")), true); });
+    editor.join();
+    inside.armed = false;
+    ASSERT_GT(inside.blocks, 0);
+    EXPECT_EQ(inside.loud, 0) << "a block that met the addition passed its input dry";
+    ExpectTheBlocksFadeIn(host, seed, 2.0f, 64);
+}
+
+// A grid nested in another's module shares the top plug-in's locks: a module added to it while
+// audio flows routes the tree under the top's processing lock. The blocks fade out first: one
+// that meets the lock is silent, and the blocks fade in again.
+TEST(YAudioPluginModularQuietChangesTest, AModuleAddedToANestedGridSilencesABlockThatMeetsIt)
+{
+    YAudioPluginModular::Processor* holder = nullptr;
+    YModularTestHost host([&](YTestModular& m) { holder = &m.Put(0, 0, "Nested"); }, kFrames);
+    YTestModular& inner = YTestModular::ModuleOf<YTestModular>(*holder);
+    ASSERT_TRUE(inner.m_nestedMode);
+    YTestModular::ModuleOf<Gain>(*inner.GetCell(0, 0)).m_factor.SetBoth(3.0);
+    uint32_t seed = 9;
+    Warm(host, seed);
+    ASSERT_TRUE(host.plugin->IsAudioFlowing());
+    BlockInsideTheChange inside(host);
+    inside.Watch(inner.m_afterChangeEvent);
+    Noise(host, seed);
+    inside.armed = true;
+    std::thread editor([&] { inner.AddProcessor(0, 1, *inner.FindModuleType(YString("Delay 16")), true); });
+    editor.join();
+    inside.armed = false;
+    ASSERT_GT(inside.blocks, 0);
+    EXPECT_EQ(inside.loud, 0) << "a block that met the nested addition passed its input dry";
+    EXPECT_EQ(host.plugin->GetLatency(), 16);
+    ExpectTheBlocksFadeIn(host, seed, 3.0f, 16);
+}
