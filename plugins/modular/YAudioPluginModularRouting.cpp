@@ -10,7 +10,6 @@
 
 #include <algorithm>
 #include <chrono>
-#include <optional>
 
 namespace
 {
@@ -369,12 +368,11 @@ void YAudioPluginModular::WaitForPostedPlan(int64_t installs)
         // Here between blocks: without audio, with the blocks on this very thread, when the
         // grid's blocks stopped (or stalled), or when they went on without taking it (another
         // rebuild took it back). Blocks that may still run fade out around the swap (at once,
-        // once the wait for them is over) rather than meet the lock held.
+        // once the wait for them is over) rather than meet the lock held; so does a block that
+        // comes without audio flowing (an audio thread back after a stall), silent at once.
         bool installed = false;
         {
-            std::optional<QuietScope> quiet;
-            if (flowing)
-                quiet.emplace(top);
+            const QuietScope quiet(top);
             installed = InstallPostedPlanLocked();
         }
         // None posted: another rebuild took it back to build it anew. The grid as it stands is

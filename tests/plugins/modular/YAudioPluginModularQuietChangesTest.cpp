@@ -136,6 +136,29 @@ TEST(YAudioPluginModularQuietChangesTest, AModuleAddedWithoutAudioSilencesABlock
     ExpectTheBlocksFadeIn(host, seed, 2.0f, 64);
 }
 
+// The editor switches a module off while no audio flows: the plan built aside is put in force
+// under the processing lock. A block that meets the swap is silent, and the blocks fade in again.
+TEST(YAudioPluginModularQuietChangesTest, ASwitchWithoutAudioSilencesABlockThatMeetsItsSwap)
+{
+    YModularTestHost host(GainBeforeDelay, kFrames);
+    uint32_t seed = 5;
+    Warm(host, seed);
+    const int32_t enabled = host.plugin->FindParameter(YString("Delay 64 1 - Enabled"));
+    ASSERT_GE(enabled, 0);
+    AudioStalled(host);
+    BlockInsideTheChange inside(host);
+    inside.Watch(host.plugin->m_latencyEvent);
+    Noise(host, seed);
+    inside.armed = true;
+    std::thread editor([&] { host.plugin->SetParameterValue(enabled, 0.0); });
+    editor.join();
+    inside.armed = false;
+    ASSERT_GT(inside.blocks, 0);
+    EXPECT_EQ(inside.loud, 0) << "a block that met the swap passed its input dry";
+    EXPECT_EQ(host.plugin->GetLatency(), 0);
+    ExpectTheBlocksFadeIn(host, seed, 2.0f, 0);
+}
+
 // A grid nested in another's module shares the top plug-in's locks: a module added to it while
 // audio flows routes the tree under the top's processing lock. The blocks fade out first: one
 // that meets the lock is silent, and the blocks fade in again.
