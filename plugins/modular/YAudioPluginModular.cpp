@@ -213,9 +213,13 @@ void YAudioPluginModular::ApplyPendingSwitches()
             PostRouting();
             return;
         }
-        // Only tried: the tick never waits for a block, and a nested plug-in's tick (inside its
-        // parent's child-list lock) never waits for the top's lock that a processor addition
-        // holds while it waits for that list. A busy lock keeps the rebuild for the next tick.
+        // The blocks fade out first: one that comes while the rebuild holds the lock (audio that
+        // flows through a nested grid, or an audio thread back after a stall) gives silence
+        // rather than its dry input. The lock is only tried: the tick waits for no lock, and a
+        // nested plug-in's tick (inside its parent's child-list lock) never waits for the top's
+        // lock that a processor addition holds while it waits for that list; the fade waits for
+        // no lock either. A busy lock keeps the rebuild for the next tick.
+        const QuietScope quiet(*this);
         const YTryLock processing(GetTopPlugin()->GetProcessingLock());
         if (!processing.Held())
         {

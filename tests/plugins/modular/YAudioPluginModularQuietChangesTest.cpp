@@ -159,6 +159,33 @@ TEST(YAudioPluginModularQuietChangesTest, ASwitchWithoutAudioSilencesABlockThatM
     ExpectTheBlocksFadeIn(host, seed, 2.0f, 0);
 }
 
+// The host switches a module off in a block; the interface's tick routes the grid for it. When
+// audio stopped flowing meanwhile the tick rebuilds under the processing lock: a block that meets
+// it is silent, and the blocks fade in again.
+TEST(YAudioPluginModularQuietChangesTest, ATickRoutingWithoutAudioSilencesABlockThatMeetsIt)
+{
+    YModularTestHost host(GainBeforeDelay, kFrames);
+    uint32_t seed = 7;
+    Warm(host, seed);
+    host.SetHostParameter("Delay 64 1 - Enabled", 0.0);
+    // The block takes the switch; the routing waits for the tick.
+    Noise(host, seed);
+    host.Run();
+    ASSERT_EQ(host.plugin->GetLatency(), 64);
+    AudioStalled(host);
+    BlockInsideTheChange inside(host);
+    inside.Watch(host.plugin->m_latencyEvent);
+    Noise(host, seed);
+    inside.armed = true;
+    std::thread timer([&] { host.adapter.OnTimer(); });
+    timer.join();
+    inside.armed = false;
+    ASSERT_GT(inside.blocks, 0);
+    EXPECT_EQ(inside.loud, 0) << "a block that met the tick's rebuild passed its input dry";
+    EXPECT_EQ(host.plugin->GetLatency(), 0);
+    ExpectTheBlocksFadeIn(host, seed, 2.0f, 0);
+}
+
 // A grid nested in another's module shares the top plug-in's locks: a module added to it while
 // audio flows routes the tree under the top's processing lock. The blocks fade out first: one
 // that meets the lock is silent, and the blocks fade in again.
