@@ -476,6 +476,10 @@ void YAudioPluginModular::RebuildRoutingLocked()
     }
     const int32_t previous = m_totalLatency;
     {
+        // A nested grid routes the tree under the top's lock: the blocks fade out first, so one
+        // that comes meanwhile gives silence rather than its dry input. Inside a pass that keeps
+        // the blocks out already it only counts.
+        const QuietScope quiet(*this);
         YAudioPlugin& top = *GetTopPlugin();
         YScopedLock processing(top.GetProcessingLock());
         YScopedLock events(top.GetEventLock());

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -210,4 +211,42 @@ TEST(YAudioPluginModularQuietChangesTest, AModuleAddedToANestedGridSilencesABloc
     EXPECT_EQ(inside.loud, 0) << "a block that met the nested addition passed its input dry";
     EXPECT_EQ(host.plugin->GetLatency(), 16);
     ExpectTheBlocksFadeIn(host, seed, 3.0f, 16);
+}
+
+// The editor switches a module of a nested grid off while no audio flows: the nested grid routes
+// the tree under the top's processing lock at once. A block that meets the routing (run from a
+// module's latency, which the routing asks) is silent, and the blocks fade in again.
+TEST(YAudioPluginModularQuietChangesTest, ASwitchInANestedGridWithoutAudioSilencesABlockThatMeetsIt)
+{
+    YAudioPluginModular::Processor* holder = nullptr;
+    YModularTestHost host([&](YTestModular& m) { holder = &m.Put(0, 0, "Nested"); }, kFrames);
+    YTestModular& inner = YTestModular::ModuleOf<YTestModular>(*holder);
+    YTestModular::ModuleOf<Gain>(*inner.GetCell(0, 0)).m_factor.SetBoth(3.0);
+    ASSERT_NE(inner.AddProcessor(0, 1, *inner.FindModuleType(YString("Delay 16")), true), nullptr);
+    ASSERT_NE(inner.AddProcessor(0, 2, *inner.FindModuleType(YString("LatencyWatch")), true), nullptr);
+    uint32_t seed = 11;
+    Warm(host, seed);
+    ASSERT_EQ(host.plugin->GetLatency(), 16);
+    const int32_t enabled = host.plugin->FindParameter(YString("Nested 1 - Delay 16 1 - Enabled"));
+    ASSERT_GE(enabled, 0);
+    AudioStalled(host);
+    BlockInsideTheChange inside(host);
+    static thread_local bool changing = false;
+    const std::function<void()> hook = [&] {
+        if (changing)
+            inside.OnEvent(YPluginEventArgs());
+    };
+    LatencyWatch::s_hook.store(&hook);
+    Noise(host, seed);
+    inside.armed = true;
+    std::thread editor([&] {
+        changing = true;
+        host.plugin->SetParameterValue(enabled, 0.0);
+    });
+    editor.join();
+    inside.armed = false;
+    LatencyWatch::s_hook.store(nullptr);
+    ASSERT_GT(inside.blocks, 0);
+    EXPECT_EQ(inside.loud, 0) << "a block that met the nested rebuild passed its input dry";
+    ExpectTheBlocksFadeIn(host, seed, 3.0f, 0);
 }

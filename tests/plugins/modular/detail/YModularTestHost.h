@@ -18,6 +18,7 @@
 #include <functional>
 #include <new>
 #include <thread>
+#include <utility>
 #include <vector>
 
 /// The small module types of the modular tests, each a plug-in of its own.
@@ -139,6 +140,34 @@ public:
             for (int32_t i = 0; i < frames; ++i)
                 outputs[k][i] = inputs[k][i] * factor;
     }
+};
+
+/// A gain that calls the test's hook, when one is set, each time a routing of the grid asks its
+/// latency (none); its own set-up's measures (inside it, and the one that ends it) call none.
+class LatencyWatch : public Gain
+{
+public:
+    using Gain::Gain;
+    void Setup_Locked() override
+    {
+        m_settingUp = true;
+        Gain::Setup_Locked();
+        m_settingUp = false;
+        m_setUp = true;
+    }
+    int32_t GetLatency() override
+    {
+        if (m_settingUp || std::exchange(m_setUp, false))
+            return 0;
+        if (const std::function<void()>* hook = s_hook.load())
+            (*hook)();
+        return 0;
+    }
+    static inline std::atomic<const std::function<void()>*> s_hook{nullptr};
+
+private:
+    bool m_settingUp = false;
+    bool m_setUp = false;
 };
 
 /// Passes its input and records the length of every sub-block it processes; one modulator of its
@@ -480,6 +509,8 @@ public:
         Register("StateGain", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new StateGain(r); });
         Register("TransportReader", 1,
                  [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new TransportReader(r); });
+        Register("LatencyWatch", 1,
+                 [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new LatencyWatch(r); });
         Register("Tone", 0, [](const YPluginCreationRecord& r) -> YAudioPlugin* { return new Tone(r); });
         // A modular plug-in of its own, running nested, with one gain module.
         Register("Nested", 1, [](const YPluginCreationRecord& r) -> YAudioPlugin* {
