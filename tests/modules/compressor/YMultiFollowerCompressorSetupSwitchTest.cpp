@@ -81,16 +81,20 @@ void LoadSideChain(YCompressorModuleHost& host, const std::string& chunk)
     host.Module().SetParametersChanged(true);
 }
 
-/// The equalizer on, after the engine, with two dynamic bands from a state chunk: band 2 a peak
-/// cut by the level of its own band, band 4 a peak raised by the side chain's level, each with
-/// detector windows, a detector delay, transient emphasis and half-linked channels.
+/// The equalizer on, after the engine, cut below 100 Hz and above 8 kHz, with two dynamic bands
+/// from a state chunk: band 2 a peak cut by the level of its own band through a detector band-pass,
+/// band 4 a peak raised by the side chain's level, each with detector windows, a detector delay,
+/// transient emphasis and half-linked channels.
 std::string DynamicEqualizerChunk()
 {
     YCompressorModuleHost source(kBlock);
+    YCompressorEqualizer& eq = source.Module().m_equalizer;
     source.SetOn("Eq", true);
+    source.SetValue("High-pass", eq.m_highPassParameter, 2.0);
+    source.SetValue("Low-pass", eq.m_lowPassParameter, std::log10(8000.0));
     for (const int32_t number : {2, 4})
     {
-        auto& band = static_cast<YLevelBand&>(*source.Module().m_equalizer.m_bands[static_cast<std::size_t>(number - 1)]);
+        auto& band = static_cast<YLevelBand&>(*eq.m_bands[static_cast<std::size_t>(number - 1)]);
         band.m_type = kBandPeak;
         band.m_x = number == 2 ? 3.0 : std::log10(300.0);
         band.m_y = 3.0;
@@ -106,6 +110,9 @@ std::string DynamicEqualizerChunk()
         d.m_detectorDelay = 0.003;
         d.m_transient = 0.5;
         d.m_linkChannels = 0.5;
+        d.m_bandPassEnabled = number == 2 ? 1 : 0;
+        d.m_highPass = std::log10(400.0);
+        d.m_lowPass = std::log10(3000.0);
     }
     return SaveChunk(source.adapter);
 }
