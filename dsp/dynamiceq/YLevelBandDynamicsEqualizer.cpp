@@ -391,34 +391,53 @@ bool YLevelBandDynamicsEqualizer::BuildBandItems(YLevelBand& band, double amount
 
 void YLevelBandDynamicsEqualizer::ReserveChannel(YBandChannelState& state)
 {
-    const int32_t items = ItemCapacity();
+    ChannelRoom room;
+    room.items = ItemCapacity();
+    // The detectors' windows and delay lines get room for the longest times the bands now ask for.
+    for (const std::unique_ptr<EqBand>& band : m_bands)
+        if (const auto* level = dynamic_cast<const YLevelBand*>(band.get()))
+        {
+            const YLevelBandDynamics& d = level->m_dynamics;
+            room.rms = std::max(room.rms, std::clamp(d.m_rmsLength, 0.0, YLevelBandDynamics::kMaxRmsLength));
+            room.hold = std::max(room.hold, std::clamp(d.m_peakHold, 0.0, YLevelBandDynamics::kMaxPeakHold));
+            room.delay =
+                std::max(room.delay, std::clamp(d.m_detectorDelay, 0.0, YLevelBandDynamics::kMaxDetectorDelay));
+        }
+    m_lastRoomItems.store(room.items, std::memory_order_relaxed);
+    m_lastRoomRms.store(room.rms, std::memory_order_relaxed);
+    m_lastRoomHold.store(room.hold, std::memory_order_relaxed);
+    m_lastRoomDelay.store(room.delay, std::memory_order_relaxed);
+    ReserveChannelFor(state, room, m_sampleRate);
+}
+
+YLevelBandDynamicsEqualizer::ChannelRoom YLevelBandDynamicsEqualizer::LastChannelRoom() const noexcept
+{
+    ChannelRoom room;
+    room.items = m_lastRoomItems.load(std::memory_order_relaxed);
+    room.rms = m_lastRoomRms.load(std::memory_order_relaxed);
+    room.hold = m_lastRoomHold.load(std::memory_order_relaxed);
+    room.delay = m_lastRoomDelay.load(std::memory_order_relaxed);
+    return room;
+}
+
+void YLevelBandDynamicsEqualizer::ReserveChannelFor(YBandChannelState& state, const ChannelRoom& room, double rate)
+{
+    const int32_t items = std::max(room.items, 1);
     if (state.m_itemStates.Count() < items)
         state.m_itemStates.SetCount(items);
     for (YBandSectionStates& entry : state.m_itemStates)
         entry.Reserve(YBandDesign::kMaxSections);
     state.m_detectors.Reserve(items);
-    // The detectors' windows and delay lines get room for the longest times the bands now ask for.
-    double rms = 0.0;
-    double hold = 0.0;
-    double delay = 0.0;
-    for (const std::unique_ptr<EqBand>& band : m_bands)
-        if (const auto* level = dynamic_cast<const YLevelBand*>(band.get()))
-        {
-            const YLevelBandDynamics& d = level->m_dynamics;
-            rms = std::max(rms, std::clamp(d.m_rmsLength, 0.0, YLevelBandDynamics::kMaxRmsLength));
-            hold = std::max(hold, std::clamp(d.m_peakHold, 0.0, YLevelBandDynamics::kMaxPeakHold));
-            delay = std::max(delay, std::clamp(d.m_detectorDelay, 0.0, YLevelBandDynamics::kMaxDetectorDelay));
-        }
-    const double rate = std::max(m_sampleRate, 0.0);
+    rate = std::max(rate, 0.0);
     YBandDetectorState* const* detectors = state.m_detectors.Data();
     for (int32_t i = 0; i < state.m_detectors.Count() + state.m_detectors.SpareCount(); ++i)
     {
         YBandDetectorState& detector = *detectors[i];
         detector.m_designStates.Reserve(YBandDesign::kMaxIsolatingSections);
-        detector.m_follower.rmsWindow.Reserve(static_cast<int32_t>(rms * rate) + 1);
-        detector.m_follower.holdWindow.Reserve(static_cast<int32_t>(std::lround(hold * rate)) + 1);
-        if (delay * rate >= 1.0)
-            detector.m_delay.Reserve(static_cast<int32_t>(delay * rate));
+        detector.m_follower.rmsWindow.Reserve(static_cast<int32_t>(room.rms * rate) + 1);
+        detector.m_follower.holdWindow.Reserve(static_cast<int32_t>(std::lround(room.hold * rate)) + 1);
+        if (room.delay * rate >= 1.0)
+            detector.m_delay.Reserve(static_cast<int32_t>(room.delay * rate));
         if (rate >= 1.0 && (detector.m_transient.Window() != YBandProcessItem::kTransientWindow ||
                             detector.m_transient.SampleRate() != rate))
             detector.m_transient.SetUp(rate, YBandProcessItem::kTransientWindow);

@@ -74,6 +74,23 @@ public:
     /// coefficients, keeping the running values of what did not change. May allocate.
     void ApplyDetectorSettings(YBandChannelState& state);
 
+    /// The room a channel state's reservation makes: entries for items processing items, detector
+    /// windows of rms and hold seconds and a detector delay of delay seconds.
+    struct ChannelRoom
+    {
+        int32_t items = 1;
+        double rms = 0.0;
+        double hold = 0.0;
+        double delay = 0.0;
+    };
+    /// The room the last reservation of a channel state made (ResetState's); the defaults before
+    /// any. Any thread.
+    ChannelRoom LastChannelRoom() const noexcept;
+    /// Makes room in state for room at rate as ResetState's reservation does, the detectors'
+    /// transient windows set up for rate. Reads no member of an equalizer: any thread, on a state
+    /// no block uses. Allocates.
+    static void ReserveChannelFor(YBandChannelState& state, const ChannelRoom& room, double rate);
+
     /// Processes one block: side filters, then every built item in order. inputs and outputs may be
     /// the same buffers; sideChains is read only by items that measure the side chain (without
     /// it they hear the input). Channels beyond the prepared channel states or the set-up channel count pass
@@ -137,6 +154,11 @@ public:
     /// A rebuild found the bands asking for more items than the set-up made room for: the owner
     /// asks for a set-up (and clears it). Set on the audio thread; never allocates.
     std::atomic<uint8_t> m_roomWanted{0};
+    /// The room of the last channel reservation (LastChannelRoom), written by the set-up's thread.
+    std::atomic<int32_t> m_lastRoomItems{1};
+    std::atomic<double> m_lastRoomRms{0.0};
+    std::atomic<double> m_lastRoomHold{0.0};
+    std::atomic<double> m_lastRoomDelay{0.0};
     YBandFollowerList m_followers;
     YChannelGainArrays m_channelGains;
     /// Set after every processed block; cleared by ResetState.

@@ -248,12 +248,14 @@ void YMultiFollowerCompressorModule::PrepareSetupAside(const SetupAhead& ahead)
         }
     }
     m_sideChainAside.Offer(std::move(sideChain));
+    m_equalizer.PrepareChannelStatesAside(count, ahead.rate);
 }
 
 void YMultiFollowerCompressorModule::ReleaseSetupAside()
 {
     m_channelsAside.Release();
     m_sideChainAside.Release();
+    m_equalizer.ReleaseChannelStatesAside();
 }
 
 void YMultiFollowerCompressorModule::SetupChannels()

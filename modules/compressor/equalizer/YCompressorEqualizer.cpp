@@ -3,7 +3,9 @@
 #include "foundation/core/YCriticalSection.h"
 #include "plugin/YAudioPlugin.h"
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 
 YCompressorEqualizer::YCompressorEqualizer()
     : m_dryWet(YValueReference<double>(1.0), 0.0, 1.0), m_shift(YValueReference<double>(0.0), -24.0, 24.0)
@@ -45,8 +47,43 @@ void YCompressorEqualizer::SetupChannels(int32_t channelCount, double sampleRate
 void YCompressorEqualizer::ResizeChannelStates(int32_t n)
 {
     m_channelStates.Resize(n < 0 ? 0 : n, true);
+    // States made for these channels at this rate apart from the blocks come in one swap (the
+    // reset below then finds their room, unless the bands ask for more); those given up are freed
+    // after the locks.
+    m_statesAside.Take([&](StatesAside& aside) {
+        if (static_cast<int32_t>(aside.states.size()) != m_channelStates.Count() || aside.rate != m_sampleRate)
+            return false;
+        for (int32_t i = 0; i < m_channelStates.Count(); ++i)
+        {
+            YBandChannelState*& slot = m_channelStates[i];
+            YBandChannelState* const given = slot;
+            slot = aside.states[static_cast<std::size_t>(i)].release();
+            aside.states[static_cast<std::size_t>(i)].reset(given);
+        }
+        aside.rate = 0.0;
+        return true;
+    });
     for (YBandChannelState* state : m_channelStates)
         ResetState(*state);
+}
+
+void YCompressorEqualizer::PrepareChannelStatesAside(int32_t n, double rate)
+{
+    StatesAside prepared;
+    prepared.rate = rate;
+    const ChannelRoom room = LastChannelRoom();
+    prepared.states.resize(static_cast<std::size_t>(std::max(n, 0)));
+    for (std::unique_ptr<YBandChannelState>& state : prepared.states)
+    {
+        state = std::make_unique<YBandChannelState>();
+        ReserveChannelFor(*state, room, rate);
+    }
+    m_statesAside.Offer(std::move(prepared));
+}
+
+void YCompressorEqualizer::ReleaseChannelStatesAside()
+{
+    m_statesAside.Release();
 }
 
 void YCompressorEqualizer::PrepareChannelStates(int32_t n)

@@ -4,8 +4,11 @@
 #include "dsp/dynamiceq/YLevelBandDynamicsEqualizer.h"
 #include "parameters/classes/YParameterDouble.h"
 #include "parameters/classes/YParameterPercents.h"
+#include "plugin/engine/YSetupAsideSlot.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 class YAudioPlugin;
 class YAudioPluginBase;
@@ -42,8 +45,15 @@ public:
 
     /// The equalizer's set-up for the channel count and rate, then ResizeChannelStates. Allocates.
     void SetupChannels(int32_t channelCount, double sampleRate);
-    /// Exactly n channel states (new ones empty), each returned to silence. Allocates when it grows.
+    /// Exactly n channel states (new ones empty), each returned to silence; states prepared aside
+    /// for n channels at the set-up's rate come in one swap. Allocates when it grows.
     void ResizeChannelStates(int32_t n);
+    /// Before a set-up, apart from the blocks: n channel states with the room of the last set-up's
+    /// at rate, which ResizeChannelStates takes in one swap when n and its rate are these. Any
+    /// thread but the audio thread; allocates.
+    void PrepareChannelStatesAside(int32_t n, double rate);
+    /// After the set-up let go of the locks: frees the states it gave up, or those it did not take.
+    void ReleaseChannelStatesAside();
     /// Sizes the channel states as ResizeChannelStates does, but keeps their running values and
     /// only attaches the rebuilt items' settings. Allocates only when the items outgrow them.
     void PrepareChannelStates(int32_t n);
@@ -75,4 +85,11 @@ private:
     YAudioPlugin* m_module = nullptr;
     const double* m_moduleDryWet = nullptr;
     YBandChannelStateList m_channelStates;
+    /// Channel states made apart from the blocks for a rate, or those the set-up gave up.
+    struct StatesAside
+    {
+        std::vector<std::unique_ptr<YBandChannelState>> states;
+        double rate = 0.0;
+    };
+    YSetupAsideSlot<StatesAside> m_statesAside;
 };
