@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace
 {
@@ -347,7 +348,13 @@ void YMacroControlEditors::RefreshAll()
 
 void YMacroControlEditors::Press(YMultiParameter& multi)
 {
+    // A press that fires under the block locks fades the blocks out first: one that comes
+    // meanwhile gives silence rather than its dry input, and they fade in again after it.
+    std::optional<YAudioPluginBase::QuietScope> quiet;
+    if (multi.PressesUnderLocks())
+        quiet.emplace(m_plugin);
     const bool toHost = multi.Press(m_plugin.GetProcessingLock(), m_plugin.GetEventLock());
+    quiet.reset();
     UpdateAll();
     if (toHost)
         ApplyToHost(multi);

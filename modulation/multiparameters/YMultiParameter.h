@@ -257,6 +257,9 @@ public:
     /// starts its transition, the links move, and the answer is true: the caller sends the change
     /// to the host.
     bool Press(YLock& processingLock, YLock& eventLock);
+    /// Whether Press fires at once under the two block locks (a randomizing trigger, or one acting
+    /// like it, without SwitchTime).
+    bool PressesUnderLocks() const noexcept;
     /// The Group text after its first "#" (all of it without one): the key by which title
     /// enable buttons find their neighbours.
     YString GroupKey() const;

@@ -83,10 +83,15 @@ void YMultiParameter::SetFromEditor(double value)
     m_value.Value().SetNormalized(std::clamp(value, 0.0, 1.0));
 }
 
+bool YMultiParameter::PressesUnderLocks() const noexcept
+{
+    return ((m_mode == kTrigger && m_randomizer) || m_actLikeRandomizer) && m_switchTime.Value().Get() < kTolerance;
+}
+
 bool YMultiParameter::Press(YLock& processingLock, YLock& eventLock)
 {
     SetFromEditor(m_mode == kTrigger ? 1.0 : (GetValue() < 0.5 ? 1.0 : 0.0));
-    if (((m_mode == kTrigger && m_randomizer) || m_actLikeRandomizer) && m_switchTime.Value().Get() < kTolerance)
+    if (PressesUnderLocks())
     {
         const YScopedLock processing(processingLock);
         const YScopedLock events(eventLock);

@@ -8,12 +8,16 @@
 #include "gui/standard/YXYPad.h"
 #include "modulation/links/YParameterLink.h"
 #include "foundation/core/YGlobalRandom.h"
+#include "foundation/core/YTryLock.h"
+#include "runtime/events/YEventListener.h"
 
 #include "tests/editor/detail/YEditorBench.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 // The editor bound to the macro controls, driven as a user and a host drive it: controls moved
@@ -117,6 +121,38 @@ bool Contains(const std::vector<std::string>& calls, const std::string& prefix)
             return true;
     return false;
 }
+
+/// A posted event that, delivered while the plug-in's processing lock is held (a turn of the
+/// global queue inside a change that holds it), runs one block of noise on a thread of its own, as
+/// a host's audio thread calls it, and counts the samples of that block that were not silent.
+class BlockInsideTheLocks : public YEventListener
+{
+public:
+    BlockInsideTheLocks(YProductHost& host, const std::vector<float>& noise) : m_host(host), m_noise(noise)
+    {
+        event.AddListener(this, &BlockInsideTheLocks::OnEvent);
+    }
+    void OnEvent(const YPluginEventArgs&)
+    {
+        std::thread audio([&] {
+            // Seen from the audio thread, as a block finds it.
+            if (YTryLock(m_host.plugin->GetProcessingLock()).Held())
+                return;
+            ++blocks;
+            m_host.Run(m_noise, static_cast<int32_t>(m_noise.size()));
+            for (const std::vector<float>* channel : {&m_host.outLeft, &m_host.outRight})
+                loud += std::count_if(channel->begin(), channel->end(), [](float x) { return x != 0.0f; });
+        });
+        audio.join();
+    }
+    YAudioPluginBase::PluginEvent event;
+    int32_t blocks = 0;
+    int64_t loud = 0;
+
+private:
+    YProductHost& m_host;
+    const std::vector<float>& m_noise;
+};
 
 } // namespace
 
@@ -230,6 +266,32 @@ TEST_F(YMacroControlEditorsTest, ATriggerButtonPressesItsMacroControl)
     EXPECT_EQ(calls.front(), "begin " + index);
     EXPECT_TRUE(Contains(calls, "value " + index + " 1.000000"));
     EXPECT_EQ(calls.back(), "end " + index);
+}
+
+// A randomizing trigger without a switch time fires at once under the block locks while audio
+// flows: the blocks fade out first, so a block that comes meanwhile gives silence rather than its
+// dry input, and the blocks fade in again after the press.
+TEST_F(YMacroControlEditorsTest, ARandomizingTriggerSilencesABlockThatMeetsItsLocks)
+{
+    Macro(7).m_randomizer = true;
+    ASSERT_TRUE(Macro(7).PressesUnderLocks());
+    const std::vector<float> noise = Noise(256, 0.25);
+    // The host's audio thread plays.
+    std::thread([&] { host->Run(noise, 256); }).join();
+    ASSERT_TRUE(host->plugin->IsAudioFlowing());
+    BlockInsideTheLocks inside(*host, noise);
+    // The press runs the global queue under the locks.
+    inside.event.PostEvent(YPluginEventArgs());
+    Click(*window, 260, 110);
+    ASSERT_GT(inside.blocks, 0);
+    EXPECT_EQ(inside.loud, 0) << "a block that met the press passed its input dry";
+    bool sounds = false;
+    for (int32_t b = 0; b < 8 && !sounds; ++b)
+    {
+        std::thread([&] { host->Run(noise, 256); }).join();
+        sounds = std::any_of(host->outLeft.begin(), host->outLeft.end(), [](float x) { return x != 0.0f; });
+    }
+    EXPECT_TRUE(sounds) << "the blocks after the press sound again";
 }
 
 TEST_F(YMacroControlEditorsTest, TheLockSwitchKeepsItsMacroControlsThroughAPreset)
