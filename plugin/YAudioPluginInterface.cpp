@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 std::atomic<bool> YAudioPluginInterface::s_bitwig{false};
 
@@ -156,12 +157,20 @@ void YAudioPluginInterface::SetupPlugin(bool onlyWhenChanged)
     n = m_plugin->AdjustChannelCount(n);
     if (onlyWhenChanged && n == m_plugin->m_hostChannelCount)
         return;
+    // A new layout silences the blocks before the lock their layout check meets and until the
+    // set-up for it is in force: a block that met the lock held would pass its input through dry.
+    // The same layout takes no lock, and the set-up fades the blocks only once it has prepared
+    // what it can apart from them.
+    std::optional<YAudioPlugin::QuietScope> quiet;
+    if (n != m_plugin->m_hostChannelCount)
     {
+        quiet.emplace(*m_plugin);
         // The blocks compare the fields with the layout they came in under this lock.
         YScopedLock processing(m_plugin->GetProcessingLock());
         m_plugin->m_hostChannelCount = n;
     }
     m_plugin->Setup();
+    quiet.reset();
     // The blocks to come find their scratch blocks grown already: the audio thread never allocates.
     const int32_t most = m_plugin->m_hostMaxBlockSize > 1 ? m_plugin->m_hostMaxBlockSize : 1;
     ScratchFor(true, most);
