@@ -153,6 +153,43 @@ void Apply(YCompressorModuleHost& host, const SetupChange& change)
     }
 }
 
+/// Plays 60 blocks on both hosts after the change, each block of the played host required to be the
+/// fresh host's to the bit; returns the heap calls of the played host's blocks and the power of the
+/// fresh host's first channel in and out.
+struct PlayedAfterTheChange
+{
+    int64_t heapCalls = 0;
+    double inPower = 0.0;
+    double outPower = 0.0;
+};
+
+PlayedAfterTheChange PlayBothAsOne(YCompressorModuleHost& fresh, YCompressorModuleHost& played)
+{
+    PlayedAfterTheChange result;
+    for (int64_t b = 0; b < 60; ++b)
+    {
+        FillBlock(fresh, b);
+        FillBlock(played, b);
+        fresh.Run();
+        const YAllocationCounter heap;
+        played.Run();
+        result.heapCalls += heap.HeapCalls();
+        for (std::size_t c = 0; c < 2; ++c)
+        {
+            EXPECT_EQ(played.out[c], fresh.out[c]) << "block " << b << " channel " << c;
+            if (played.out[c] != fresh.out[c])
+                return result;
+        }
+        for (int32_t i = 0; i < kBlock; ++i)
+        {
+            const auto at = static_cast<std::size_t>(i);
+            result.inPower += static_cast<double>(fresh.in[0][at]) * fresh.in[0][at];
+            result.outPower += static_cast<double>(fresh.out[0][at]) * fresh.out[0][at];
+        }
+    }
+    return result;
+}
+
 class YMultiFollowerCompressorSetupSwitchTest : public ::testing::TestWithParam<SetupChange>
 {
 };
@@ -177,27 +214,9 @@ TEST_P(YMultiFollowerCompressorSetupSwitchTest, WithTheSideChainStagesOnPlaysAsO
     ASSERT_EQ(played.plugin->OversamplingFactor(), change.factor);
     ASSERT_DOUBLE_EQ(played.Module().m_processingRate, change.factor * change.rate);
 
-    int64_t heapCalls = 0;
-    double inPower = 0.0, outPower = 0.0;
-    for (int64_t b = 0; b < 60; ++b)
-    {
-        FillBlock(fresh, b);
-        FillBlock(played, b);
-        fresh.Run();
-        const YAllocationCounter heap;
-        played.Run();
-        heapCalls += heap.HeapCalls();
-        for (std::size_t c = 0; c < 2; ++c)
-            ASSERT_EQ(played.out[c], fresh.out[c]) << "block " << b << " channel " << c;
-        for (int32_t i = 0; i < kBlock; ++i)
-        {
-            const auto at = static_cast<std::size_t>(i);
-            inPower += static_cast<double>(fresh.in[0][at]) * fresh.in[0][at];
-            outPower += static_cast<double>(fresh.out[0][at]) * fresh.out[0][at];
-        }
-    }
-    EXPECT_EQ(heapCalls, 0) << "the blocks after the set-up";
-    EXPECT_LT(outPower, 0.5 * inPower) << "the module compresses";
+    const PlayedAfterTheChange after = PlayBothAsOne(fresh, played);
+    EXPECT_EQ(after.heapCalls, 0) << "the blocks after the set-up";
+    EXPECT_LT(after.outPower, 0.5 * after.inPower) << "the module compresses";
 }
 
 INSTANTIATE_TEST_SUITE_P(Changes, YMultiFollowerCompressorSetupSwitchTest,
@@ -221,18 +240,6 @@ TEST_P(YMultiFollowerCompressorSetupSwitchTest, WithTheEqualizersDynamicBandsOnP
     Apply(played, change);
     ASSERT_DOUBLE_EQ(played.Module().m_processingRate, change.factor * change.rate);
 
-    int64_t heapCalls = 0;
-    for (int64_t b = 0; b < 60; ++b)
-    {
-        FillBlock(fresh, b);
-        FillBlock(played, b);
-        fresh.Run();
-        const YAllocationCounter heap;
-        played.Run();
-        heapCalls += heap.HeapCalls();
-        for (std::size_t c = 0; c < 2; ++c)
-            ASSERT_EQ(played.out[c], fresh.out[c]) << "block " << b << " channel " << c;
-    }
-    EXPECT_EQ(heapCalls, 0) << "the blocks after the set-up";
+    EXPECT_EQ(PlayBothAsOne(fresh, played).heapCalls, 0) << "the blocks after the set-up";
     EXPECT_GE(played.Module().m_equalizer.m_items.m_builtCount, 2);
 }

@@ -21,13 +21,6 @@ namespace
 
 constexpr int32_t kFrames = 64;
 
-/// A gain of 2 before a delay of 64 samples in column 0; row 2 holds what the test puts there.
-void GainBeforeDelay(YTestModular& m)
-{
-    YTestModular::ModuleOf<Gain>(m.Put(0, 0, "Gain")).m_factor.SetBoth(2.0);
-    m.Put(0, 1, "Delay 64");
-}
-
 /// GainBeforeDelay with a delay of 16 samples in row 2.
 void GainBeforeDelays(YTestModular& m)
 {

@@ -25,13 +25,6 @@ namespace
 
 constexpr int32_t kFrames = 256;
 
-/// A gain of 2 before a delay of 64 samples in column 0.
-void GainBeforeDelay(YTestModular& m)
-{
-    YTestModular::ModuleOf<Gain>(m.Put(0, 0, "Gain")).m_factor.SetBoth(2.0);
-    m.Put(0, 1, "Delay 64");
-}
-
 /// Each time an event of the watched plug-ins fires while the top plug-in's processing lock is
 /// held, runs one block of the host on a thread of its own, and counts the samples of those blocks
 /// that were not silent.
@@ -54,6 +47,17 @@ public:
                 loud += std::count_if(channel.begin(), channel.end(), [](float x) { return x != 0.0f; });
         });
         audio.join();
+    }
+    /// Makes the change on a thread of its own, as an editor or the host's thread makes it, with
+    /// the blocks armed; then requires that blocks met it and that every one of them was silent.
+    void During(const std::function<void()>& change, const char* what)
+    {
+        armed = true;
+        std::thread editor(change);
+        editor.join();
+        armed = false;
+        ASSERT_GT(blocks, 0) << what;
+        EXPECT_EQ(loud, 0) << "a block that met " << what << " passed its input dry";
     }
     bool armed = false;
     int32_t blocks = 0;
@@ -128,12 +132,8 @@ TEST(YAudioPluginModularQuietChangesTest, AModuleAddedWithoutAudioSilencesABlock
     BlockInsideTheChange inside(host);
     inside.Watch(host.plugin->m_afterChangeEvent);
     Noise(host, seed);
-    inside.armed = true;
-    std::thread editor([&] { host.plugin->AddProcessor(0, 2, *host.plugin->FindModuleType(YString("Gain")), true); });
-    editor.join();
-    inside.armed = false;
-    ASSERT_GT(inside.blocks, 0);
-    EXPECT_EQ(inside.loud, 0) << "a block that met the addition passed its input dry";
+    inside.During([&] { host.plugin->AddProcessor(0, 2, *host.plugin->FindModuleType(YString("Gain")), true); },
+                  "the addition");
     ExpectTheBlocksFadeIn(host, seed, 2.0f, 64);
 }
 
@@ -150,12 +150,7 @@ TEST(YAudioPluginModularQuietChangesTest, ASwitchWithoutAudioSilencesABlockThatM
     BlockInsideTheChange inside(host);
     inside.Watch(host.plugin->m_latencyEvent);
     Noise(host, seed);
-    inside.armed = true;
-    std::thread editor([&] { host.plugin->SetParameterValue(enabled, 0.0); });
-    editor.join();
-    inside.armed = false;
-    ASSERT_GT(inside.blocks, 0);
-    EXPECT_EQ(inside.loud, 0) << "a block that met the swap passed its input dry";
+    inside.During([&] { host.plugin->SetParameterValue(enabled, 0.0); }, "the swap");
     EXPECT_EQ(host.plugin->GetLatency(), 0);
     ExpectTheBlocksFadeIn(host, seed, 2.0f, 0);
 }
@@ -177,12 +172,7 @@ TEST(YAudioPluginModularQuietChangesTest, ATickRoutingWithoutAudioSilencesABlock
     BlockInsideTheChange inside(host);
     inside.Watch(host.plugin->m_latencyEvent);
     Noise(host, seed);
-    inside.armed = true;
-    std::thread timer([&] { host.adapter.OnTimer(); });
-    timer.join();
-    inside.armed = false;
-    ASSERT_GT(inside.blocks, 0);
-    EXPECT_EQ(inside.loud, 0) << "a block that met the tick's rebuild passed its input dry";
+    inside.During([&] { host.adapter.OnTimer(); }, "the tick's rebuild");
     EXPECT_EQ(host.plugin->GetLatency(), 0);
     ExpectTheBlocksFadeIn(host, seed, 2.0f, 0);
 }
@@ -203,12 +193,8 @@ TEST(YAudioPluginModularQuietChangesTest, AModuleAddedToANestedGridSilencesABloc
     BlockInsideTheChange inside(host);
     inside.Watch(inner.m_afterChangeEvent);
     Noise(host, seed);
-    inside.armed = true;
-    std::thread editor([&] { inner.AddProcessor(0, 1, *inner.FindModuleType(YString("Delay 16")), true); });
-    editor.join();
-    inside.armed = false;
-    ASSERT_GT(inside.blocks, 0);
-    EXPECT_EQ(inside.loud, 0) << "a block that met the nested addition passed its input dry";
+    inside.During([&] { inner.AddProcessor(0, 1, *inner.FindModuleType(YString("Delay 16")), true); },
+                  "the nested addition");
     EXPECT_EQ(host.plugin->GetLatency(), 16);
     ExpectTheBlocksFadeIn(host, seed, 3.0f, 16);
 }
@@ -238,15 +224,12 @@ TEST(YAudioPluginModularQuietChangesTest, ASwitchInANestedGridWithoutAudioSilenc
     };
     LatencyWatch::s_hook.store(&hook);
     Noise(host, seed);
-    inside.armed = true;
-    std::thread editor([&] {
-        changing = true;
-        host.plugin->SetParameterValue(enabled, 0.0);
-    });
-    editor.join();
-    inside.armed = false;
+    inside.During(
+        [&] {
+            changing = true;
+            host.plugin->SetParameterValue(enabled, 0.0);
+        },
+        "the nested rebuild");
     LatencyWatch::s_hook.store(nullptr);
-    ASSERT_GT(inside.blocks, 0);
-    EXPECT_EQ(inside.loud, 0) << "a block that met the nested rebuild passed its input dry";
     ExpectTheBlocksFadeIn(host, seed, 3.0f, 0);
 }

@@ -573,6 +573,18 @@ private:
     Build m_build;
 };
 
+namespace YModularTestModules
+{
+
+/// A gain of 2 before a delay of 64 samples in column 0.
+inline void GainBeforeDelay(YTestModular& m)
+{
+    YTestModular::ModuleOf<Gain>(m.Put(0, 0, "Gain")).m_factor.SetBoth(2.0);
+    m.Put(0, 1, "Delay 64");
+}
+
+} // namespace YModularTestModules
+
 /// Paces blocks as a host's audio thread does, one every period (64 frames at 48 kHz by default);
 /// a thread held up far behind starts afresh rather than catching up in a burst.
 class YBlockPacer
