@@ -63,8 +63,9 @@ samples() {
   od -An -v -f -w4 -j $((at + 8)) -N "$size" "$1"
 }
 # wild <file>: how many samples of an export are not finite or lie at or beyond full scale, where
-# this session's exports peak at -2.6 dBFS at most (sox's figures would clip them to 0 dBFS).
-wild() { samples "$1" | awk '$1 ~ /nan|inf/ || $1 + 0 >= 1 || $1 + 0 <= -1 { n++ } END { print n + 0 }'; }
+# this session's exports peak at -2.6 dBFS at most (sox's figures would clip them to 0 dBFS). A
+# file cut short counts what it holds; the checks after it judge the rest.
+wild() { { samples "$1" || true; } | awk '$1 ~ /nan|inf/ || $1 + 0 >= 1 || $1 + 0 <= -1 { n++ } END { print n + 0 }'; }
 
 failed=0
 # run <kind> <step>: one Ardour run of the session script in a folder of its own, its log in $log
