@@ -18,10 +18,9 @@ void YBypassRing::Reserve(int32_t capacity)
 
 void YBypassRing::ReserveSilent(int32_t capacity)
 {
-    samples = std::vector<float>(static_cast<std::size_t>(std::max(capacity, 0)) + 1, 0.0f);
-    length = 0;
-    position = 0;
-    silent = true;
+    // Without storage, Reserve makes new storage of any room.
+    samples = std::vector<float>();
+    Reserve(capacity);
 }
 
 bool YBypassRing::SetLength(int32_t newLength) noexcept
