@@ -287,6 +287,7 @@ void YAudioPlugin::Setup_Locked()
 {
     // Until the end of the set-up, every block takes the full road.
     m_plainFlags &= static_cast<uint8_t>(~kPlainSetup);
+    m_ringsOfThisSetup = false;
     // The choices decide the factor: going offline switches to the offline choice here.
     UpdateOversamplingFactor();
     const int32_t factor = m_config.oversamplingFactor > 0 ? m_config.oversamplingFactor : 1;

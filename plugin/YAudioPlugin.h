@@ -840,6 +840,10 @@ public:
     /// plug-in's band delays, a modular plug-in's row alignment, a compressor's look-ahead) keep
     /// the same room; a latency beyond it asks for a set-up (RequestDeferredSetup).
     static int32_t LatencyRoom(int32_t latency, double rate, int32_t factor = 1) noexcept;
+    /// Whether bypass rings of a capacity serve a latency (host samples at rate) as those of its
+    /// LatencyRoom do: at least half that room above it, at most twice. A set-up uses such rings
+    /// as they are rather than making new ones for the exact room.
+    static bool RingRoomFits(int32_t capacity, int32_t latency, double rate) noexcept;
     /// Gives the latency buffers the lengths of a latency in host samples and a processing
     /// latency, each clamped to the room the set-up reserved; false when one did not fit (the
     /// buffers stay that short until the next set-up). The gain compensation keeps the delay of
@@ -1314,6 +1318,9 @@ public:
     /// latencies they delay by now.
     int32_t m_latencyCapacity = 0;
     int32_t m_processingLatencyCapacity = 0;
+    /// The bypass rings were made by the set-up running now (under its locks): no block has
+    /// stored into them since their length was set.
+    bool m_ringsOfThisSetup = false;
     /// The bypass rings' count, latency and rate of the last ApplyLatencyBuffers, read by
     /// PrepareLatencyBuffersAside.
     std::atomic<int32_t> m_builtRingCount{0};

@@ -145,6 +145,14 @@ int32_t YAudioPlugin::LatencyRoom(int32_t latency, double rate, int32_t factor) 
     return static_cast<int32_t>(std::max<int64_t>(room, latency));
 }
 
+bool YAudioPlugin::RingRoomFits(int32_t capacity, int32_t latency, double rate) noexcept
+{
+    // At least half the room a set-up would reserve above the latency, at most twice it.
+    const int32_t room = LatencyRoom(latency, rate);
+    const int64_t above = static_cast<int64_t>(room) - std::max(latency, 0);
+    return capacity >= room - above / 2 && static_cast<int64_t>(capacity) <= room + above;
+}
+
 void YAudioPlugin::ApplyLatencyBuffers()
 {
     m_plainFlags &= static_cast<uint8_t>(~kPlainSetup);
@@ -174,23 +182,34 @@ void YAudioPlugin::ApplyLatencyBuffers()
     m_latencyCapacity = LatencyRoom(latency, m_sampleRate);
     m_processingLatencyCapacity = LatencyRoom(processingLatency, m_sampleRate, factor);
 
-    // Every set-up starts the buffers over from silence; those of the same count and room keep
-    // their storage (a load's set-up runs between two blocks, and allocates nothing here then).
-    // Silent rings of this count and room made apart from the blocks come in one swap; those
-    // given up are freed after the locks.
+    // Every set-up starts the bypass rings over from silence. Rings of this count whose room fits
+    // the latency are used as they are: silent rings made apart from the blocks come in one swap
+    // (those given up are freed after the locks), rings this very set-up made already keep their
+    // silence (no block ran since), and other rings keep their storage, which their first length
+    // clears. Only rings of another count, or whose room does not fit, get new storage here.
     const std::size_t ringCount = shared > 0 ? static_cast<std::size_t>(shared * m_processedChannelCount) : 0;
-    const bool taken = ringCount > 0 && m_ringsAside.Take([&](RingsAside& aside) {
-        if (aside.capacity != m_latencyCapacity || aside.rings.size() != ringCount)
-            return false;
-        std::swap(m_bypassRings, aside.rings);
-        return true;
-    });
-    if (!taken)
+    const auto fits = [&](int32_t capacity) { return RingRoomFits(capacity, latency, m_sampleRate); };
+    const bool sameCount = m_bypassRings.size() == ringCount;
+    bool ready = ringCount > 0 && sameCount && m_ringsOfThisSetup && fits(previousCapacity);
+    if (ready)
+        m_latencyCapacity = previousCapacity;
+    else if (ringCount > 0)
+        ready = m_ringsAside.Take([&](RingsAside& aside) {
+            if (aside.rings.size() != ringCount || !fits(aside.capacity))
+                return false;
+            std::swap(m_bypassRings, aside.rings);
+            m_latencyCapacity = aside.capacity;
+            return true;
+        });
+    if (!ready)
     {
+        if (ringCount > 0 && sameCount && fits(previousCapacity))
+            m_latencyCapacity = previousCapacity;
         m_bypassRings.resize(ringCount);
         for (YBypassRing& ring : m_bypassRings)
             ring.Reserve(m_latencyCapacity);
     }
+    m_ringsOfThisSetup = true;
     m_builtRingCount.store(static_cast<int32_t>(ringCount), std::memory_order_relaxed);
     m_builtRingLatency.store(latency, std::memory_order_relaxed);
     m_builtRingRate.store(m_sampleRate, std::memory_order_relaxed);

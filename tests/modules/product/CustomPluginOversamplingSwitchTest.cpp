@@ -129,4 +129,6 @@ INSTANTIATE_TEST_SUITE_P(Switches, CustomPluginOversamplingSwitchTest,
                          ::testing::Values(SwitchCase{0, 1}, SwitchCase{1, 0}, SwitchCase{0, 2}, SwitchCase{2, 1},
                                            // The level rider's gain and side-chain windows, at
                                            // its default Speed and at other lengths.
-                                           Riding(0, 1, 0.5, 0.0), Riding(1, 0, 0.9, 0.7), Riding(2, 1, 0.2, 0.3)));
+                                           Riding(0, 1, 0.5, 0.0), Riding(1, 0, 0.9, 0.7), Riding(2, 1, 0.2, 0.3),
+                                           // Bypassed: the input delayed by the new latency.
+                                           SwitchCase{0, 1, {{"Bypass", 1.0}}}, SwitchCase{2, 0, {{"Bypass", 1.0}}}));

@@ -152,6 +152,60 @@ TEST(YAudioPluginServicesTest, BypassStaysAlignedWhenTheOversamplingChangesTheLa
     }
 }
 
+TEST(YAudioPluginServicesTest, ABypassedPluginSwitchedWhileItPlaysGivesItsInputDelayedByEachNewLatency)
+{
+    // Each switch moves the latency while audio flows; the bypass rings of the set-up (made apart
+    // from the blocks with the room of the latency before, or kept when their room serves the new
+    // one) must delay by exactly the latency the host is told.
+    Rig rig(64);
+    rig.plugin->m_options.smartBypass = 0;
+    rig.plugin->SetBypass(true);
+    std::vector<float> history[2];
+    const auto play = [&](int32_t blocks) {
+        std::vector<float> in[2] = {std::vector<float>(256), std::vector<float>(256)};
+        std::vector<float> out[2] = {std::vector<float>(256), std::vector<float>(256)};
+        for (int32_t block = 0; block < blocks; ++block)
+        {
+            const auto start = static_cast<int32_t>(history[0].size());
+            for (int32_t c = 0; c < 2; ++c)
+            {
+                for (int32_t i = 0; i < 256; ++i)
+                    in[c][static_cast<std::size_t>(i)] = 0.001f * static_cast<float>((start + i) % 769) * static_cast<float>(c + 1);
+                history[c].insert(history[c].end(), in[c].begin(), in[c].end());
+            }
+            float* inputs[2] = {in[0].data(), in[1].data()};
+            float* outputs[2] = {out[0].data(), out[1].data()};
+            rig.adapter.ProcessAudio(inputs, outputs, 256);
+        }
+        return std::vector<std::vector<float>>{out[0], out[1]};
+    };
+    play(8);
+    struct Step
+    {
+        int32_t factor;
+        int32_t ownLatency; ///< at the processing rate
+    };
+    // Latencies within the rings' room, and one beyond it that needs new rings.
+    for (const Step step : {Step{2, 64}, Step{1, 64}, Step{4, 64}, Step{1, 9000}, Step{2, 9000}, Step{1, 64}})
+    {
+        rig.plugin->latency = step.ownLatency;
+        // One set-up, for the new factor and latency.
+        rig.plugin->SetOversamplingFactor(step.factor);
+        const int32_t latency = rig.plugin->GetReportedLatency();
+        const int32_t oversampler = step.factor >= 2 ? rig.plugin->m_oversampler->GetLatency() : 0;
+        ASSERT_EQ(latency, oversampler + step.ownLatency / step.factor) << step.factor;
+        // Past the set-up's silence, which lasts the latency and a fade.
+        play(latency / 256 + 10);
+        const std::vector<std::vector<float>> last = play(1);
+        const auto end = static_cast<int32_t>(history[0].size());
+        for (int32_t c = 0; c < 2; ++c)
+            for (int32_t i = 0; i < 256; ++i)
+                ASSERT_EQ(last[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)],
+                          history[c][static_cast<std::size_t>(end - 256 + i - latency)])
+                    << "factor " << step.factor << ", latency " << latency << ", channel " << c << ", sample " << i;
+    }
+}
+
 /// Passes its input through at the processing rate: what it gives out is the oversampler's.
 class PassPlugin : public YTestPlugin
 {
