@@ -40,11 +40,16 @@ void YAudioPlugin::PrepareOversampler()
         return;
     if (!m_oversampler)
         m_oversampler = std::make_unique<YOversampler>();
-    m_oversampler->Setup(m_sampleRate, factor, m_hqOversampling.GetNormalized() >= 0.5);
+    const bool redesigned = m_oversampler->Setup(m_sampleRate, factor, m_hqOversampling.GetNormalized() >= 0.5);
     m_oversamplingLatency = factor * m_oversampler->GetLatency() / 2;
-    // One channel state per processed channel of every bus, sized for the largest host block.
-    m_oversamplerChannelCount = OversamplerChannelsWanted();
-    m_oversamplerChannels = std::make_unique<YOversamplerChannel[]>(static_cast<std::size_t>(m_oversamplerChannelCount));
+    // One channel state per processed channel of every bus, sized for the largest host block. The
+    // channels of an oversampler whose design stays keep their storage and start over from silence.
+    const int32_t wanted = OversamplerChannelsWanted();
+    if (redesigned || !m_oversamplerChannels || m_oversamplerChannelCount != wanted)
+    {
+        m_oversamplerChannelCount = wanted;
+        m_oversamplerChannels = std::make_unique<YOversamplerChannel[]>(static_cast<std::size_t>(wanted));
+    }
     for (int32_t i = 0; i < m_oversamplerChannelCount; ++i)
     {
         m_oversampler->Reserve(m_oversamplerChannels[i], std::max(1, m_hostMaxBlockSize));
