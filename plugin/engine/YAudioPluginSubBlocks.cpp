@@ -926,6 +926,11 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
                 if (!outputs || !outputs[0])
                     return;
                 busy = true;
+                // Audio stopped and comes back while a pass that runs only without audio holds
+                // the lock: no change asked the blocks for silence before it, so this block is
+                // silenced here rather than heard dry.
+                if (!IsAudioFlowing())
+                    GetTopPlugin()->m_handOver.SilenceThisBlock();
                 PassThroughBusy(inputs, outputs, frames, TablesLayout(layout));
             }
             else

@@ -1,6 +1,7 @@
 #include "plugin/engine/YBlockHandOver.h"
 
 #include <algorithm>
+#include <utility>
 
 void YBlockHandOver::Quiet(bool flowing) noexcept
 {
@@ -123,10 +124,10 @@ void YBlockHandOver::Shape(float* const* outputs, int32_t buses, int32_t stride,
         }
         return gain;
     };
-    if (phase == kSilent || (phase == kFadingOut && busy))
+    if (phase == kSilent || (phase == kFadingOut && busy) || std::exchange(m_silenceBlock, false))
     {
-        // A block that found the change's lock before it faded out steps to silence rather than
-        // to its dry input.
+        // A block that found the change's lock before it faded out, or a brief pass's lock after
+        // audio stopped, steps to silence rather than to its dry input.
         silence(0, frames);
         m_gain = 0.0f;
     }

@@ -43,7 +43,15 @@ public:
 
     /// Audio thread: whether the block's outputs are to be shaped (a change asked for silence, or
     /// the blocks fade in again).
-    bool IsShaping() const noexcept { return m_word.load(std::memory_order_relaxed) != 0 || m_gain < 1.0f; }
+    bool IsShaping() const noexcept
+    {
+        return m_word.load(std::memory_order_relaxed) != 0 || m_gain < 1.0f || m_silenceBlock;
+    }
+    /// Audio thread, in a block of the tree that passed its input through (it found a lock held)
+    /// when no change asked for silence: its output is silence as well, and the blocks after it
+    /// fade in again. For a block that comes back after audio stopped and meets a brief pass that
+    /// runs without audio (a host value or an undo step applied at once).
+    void SilenceThisBlock() noexcept { m_silenceBlock = true; }
     /// Audio thread, after the top plug-in's block wrote its outputs (buses of channels, the
     /// channel pointers of bus b from b x stride; busy says the block passed its input through):
     /// fades or silences them.
@@ -84,7 +92,9 @@ private:
     std::atomic<int32_t> m_silentAhead{0};
     std::atomic<int32_t> m_longestBlock{0};
     std::counting_semaphore<1 << 20> m_signal{0};
-    /// The blocks' own: the output gain reached, and the frames of silence still held.
+    /// The blocks' own: the output gain reached, the frames of silence still held, and whether
+    /// the block running is to be silent (SilenceThisBlock).
     float m_gain = 1.0f;
     int32_t m_holding = 0;
+    bool m_silenceBlock = false;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/time/YMillisecondClock.h"
 #include "foundation/core/YScopedLock.h"
+#include "foundation/core/YTryLock.h"
 #include "plugin/YParameterOrderDeferral.h"
 #include "tests/plugin/detail/YAutomationHost.h"
 #include "tests/plugin/detail/YListPlugin.h"
@@ -260,6 +261,45 @@ TEST(YAutomationRoadTest, AHostThreadSettingValuesNeverMakesABlockDry)
     stop = true;
     automation.join();
     EXPECT_EQ(dry, 0);
+}
+
+// The host sends a value after audio stopped: the value applies at once, under the processing
+// lock, which the host's thread only tries. A block that comes back meanwhile (run from the
+// parameter's change) is silent rather than dry, and the blocks after it fade in again.
+TEST(YAutomationRoadTest, ABlockThatComesBackIntoAValueAppliedAtOnceIsSilentNotDry)
+{
+    YAutomationHost host(64);
+    host.Run(4);
+    host.plugin->StallAudio();
+    ASSERT_FALSE(host.plugin->IsAudioFlowing());
+    struct BlockInside : YEventListener
+    {
+        YAutomationHost* host;
+        int32_t blocks = 0;
+        int64_t loud = 0;
+        void OnChanged(const YParameterEventArgs&)
+        {
+            std::thread([&] {
+                if (YTryLock(host->plugin->GetProcessingLock()).Held())
+                    return;
+                ++blocks;
+                host->Run();
+                for (const std::vector<float>& channel : host->out)
+                    loud += std::count_if(channel.begin(), channel.end(), [](float x) { return x != 0.0f; });
+            }).join();
+        }
+    } inside;
+    inside.host = &host;
+    host.plugin->gain.ChangedEvent().AddListener(&inside, &BlockInside::OnChanged);
+    std::thread([&] { host.plugin->SetParameterFromHost(0, host.plugin->GainIndex(), 0.5); }).join();
+    ASSERT_EQ(inside.blocks, 1);
+    EXPECT_EQ(inside.loud, 0) << "the block that met the value passed its input dry";
+    EXPECT_NEAR(host.plugin->gain.GetAppliedNormalized(), 0.5, 1e-12);
+    // A fade of 2.5 ms, then the plug-in's doubled input.
+    host.Run(4);
+    for (const std::vector<float>& channel : host.out)
+        for (const float x : channel)
+            ASSERT_EQ(x, 0.25f);
 }
 
 // A host value that arrives while a state loads is newer than the state: the block after the load

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "parameters/classes/YParameterDouble.h"
+#include "platform/time/YMillisecondClock.h"
 #include "runtime/xml/YStoreContext.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
 
@@ -41,6 +42,9 @@ public:
 
     /// The host index of "Gain".
     int32_t GainIndex() { return GetParameterIndex(&gain); }
+    /// As after a host whose audio thread stopped calling blocks two seconds ago: audio no longer
+    /// counts as flowing.
+    void StallAudio() noexcept { NoteAudioTime(YMillisecondClock::Now() - 2000u); }
 
     YParameterDouble gain;
     std::vector<int32_t> subBlocks;

@@ -25,13 +25,14 @@ namespace
 
 constexpr int32_t kFrames = 256;
 
-/// Each time an event of the watched plug-ins fires while the top plug-in's processing lock is
-/// held, runs one block of the host on a thread of its own, and counts the samples of those blocks
-/// that were not silent.
+/// Each time an event of the watched plug-ins fires while the top plug-in's processing lock (or
+/// the lock given) is held, runs one block of the host on a thread of its own, and counts the
+/// samples of those blocks that were not silent.
 class BlockInsideTheChange : public YEventListener
 {
 public:
-    explicit BlockInsideTheChange(YModularTestHost& host) : m_host(host) {}
+    explicit BlockInsideTheChange(YModularTestHost& host) : m_host(host), m_lock(host.plugin->GetProcessingLock()) {}
+    BlockInsideTheChange(YModularTestHost& host, YLock& lock) : m_host(host), m_lock(lock) {}
     void Watch(YAudioPlugin::PluginEvent& event) { event.AddListener(this, &BlockInsideTheChange::OnEvent); }
     void OnEvent(const YPluginEventArgs&)
     {
@@ -39,7 +40,7 @@ public:
             return;
         std::thread audio([&] {
             // Seen from the audio thread, as a block finds it.
-            if (YTryLock(m_host.plugin->GetProcessingLock()).Held())
+            if (YTryLock(m_lock).Held())
                 return;
             ++blocks;
             m_host.Run();
@@ -65,6 +66,7 @@ public:
 
 private:
     YModularTestHost& m_host;
+    YLock& m_lock;
 };
 
 /// Fills the host's main input with noise.
@@ -231,5 +233,32 @@ TEST(YAudioPluginModularQuietChangesTest, ASwitchInANestedGridWithoutAudioSilenc
         },
         "the nested rebuild");
     LatencyWatch::s_hook.store(nullptr);
+    ExpectTheBlocksFadeIn(host, seed, 3.0f, 0);
+}
+
+// The host sends a module's value while no audio flows: the module applies it at once, under its
+// processing lock, which the host's thread only tries. A block that comes back meanwhile (run
+// from the parameter's change) reaches the module holding it: the block is silent rather than
+// passing the module's input on dry, and the blocks fade in again at the new gain.
+TEST(YAudioPluginModularQuietChangesTest, AModulesHostValueWithoutAudioSilencesABlockThatMeetsIt)
+{
+    Gain* gain = nullptr;
+    YModularTestHost host([&](YTestModular& m) { gain = &YTestModular::ModuleOf<Gain>(m.Put(0, 0, "Gain")); }, kFrames);
+    gain->m_factor.SetBoth(2.0);
+    uint32_t seed = 13;
+    Warm(host, seed);
+    AudioStalled(host);
+    gain->StallAudio();
+    BlockInsideTheChange inside(host, gain->GetProcessingLock());
+    struct ChangeHeard : YEventListener
+    {
+        BlockInsideTheChange* inside;
+        void OnChanged(const YParameterEventArgs&) { inside->OnEvent(YPluginEventArgs()); }
+    } heard;
+    heard.inside = &inside;
+    gain->m_factor.ChangedEvent().AddListener(&heard, &ChangeHeard::OnChanged);
+    Noise(host, seed);
+    // Factor 3 of the range 0 to 8.
+    inside.During([&] { host.SetHostParameter("Gain 1 - Factor", 3.0 / 8.0); }, "the host value");
     ExpectTheBlocksFadeIn(host, seed, 3.0f, 0);
 }

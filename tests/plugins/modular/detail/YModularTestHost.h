@@ -47,6 +47,8 @@ public:
                 outputs[k][i] = inputs[k][i] * factor;
     }
     YParameterDouble m_factor{YValueReference<double>(1.0), 0.0, 8.0};
+    /// As after its host's audio thread stalled two seconds ago, as YTestModular::StallAudio.
+    void StallAudio() noexcept { NoteAudioTime(YMillisecondClock::Now() - 2000u); }
 };
 
 /// A gain whose "Room" (0..1), moved off the blocks, asks for a set-up of the module on the
