@@ -287,14 +287,20 @@ void YInputStageModule::SetupChannels()
     m_dcStates.assign(static_cast<std::size_t>(channels), DCBlockerState{});
     m_rmsStates.assign(static_cast<std::size_t>(channels), 0.0);
     m_envelopeStates.assign(static_cast<std::size_t>(channels), 0.0);
-    m_variables.clear();
-    for (int32_t c = 0; c < channels; ++c)
+    // Each channel's variables start over at 0 with the rate; the tables of the channels kept
+    // keep their names.
+    m_variables.resize(static_cast<std::size_t>(channels));
+    for (std::unique_ptr<YExpression>& table : m_variables)
     {
-        auto table = std::make_unique<YExpression>();
-        for (const char* name : kVariableNames)
-            table->AddVariable(YString(name), 0.0);
+        if (!table)
+        {
+            table = std::make_unique<YExpression>();
+            for (const char* name : kVariableNames)
+                table->AddVariable(YString(name), 0.0);
+        }
+        for (int32_t i = 0; i < kVariableCount; ++i)
+            table->GetEntry(i).m_value = 0.0;
         table->GetEntry(kSR).m_value = rate;
-        m_variables.push_back(std::move(table));
     }
 }
 

@@ -60,13 +60,13 @@ void YAudioPlugin::SetupEngine()
     ComputeHostLatency();
     ApplyLatencyBuffers();
 
-    // The copies the block road makes of its inputs, for the longest block the host passes.
+    // The copies the block road makes of its inputs, for the longest block the host passes. Each
+    // block writes them before it reads them: storage of the right size is kept as it is.
     const std::size_t most = static_cast<std::size_t>(std::max(1, m_hostMaxBlockSize));
-    m_inputCopyScratch.assign(most * static_cast<std::size_t>(m_processedChannelCount * std::max(1, m_inputBusCount)), 0.0f);
-    m_privateCopyScratch.assign(m_processedChannelCount == 2 && m_inputBusCount >= 1 ? most * 2 * static_cast<std::size_t>(factor) : 0,
-                                0.0f);
+    m_inputCopyScratch.resize(most * static_cast<std::size_t>(m_processedChannelCount * std::max(1, m_inputBusCount)));
+    m_privateCopyScratch.resize(m_processedChannelCount == 2 && m_inputBusCount >= 1 ? most * 2 * static_cast<std::size_t>(factor) : 0);
     for (std::vector<float>& block : m_valueScratch)
-        block.assign(most * static_cast<std::size_t>(factor), 0.0f);
+        block.resize(most * static_cast<std::size_t>(factor));
 
     if (m_maySleepAsModule || m_parent == nullptr)
         ResetSilenceDetection();

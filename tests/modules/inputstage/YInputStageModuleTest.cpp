@@ -393,7 +393,11 @@ TEST(YInputStageModuleTest, ExpressionStage)
         host.Set("Expression - Parameter 1", host.module->m_parameter1, 0.75);
         host.Set("Expression - Parameter 2", host.module->m_parameter2, 0.25);
         host.module->m_expressionText.SetText(YString(c.text));
-        // A set-up starts the variables over (n = 0) at the current rate.
+        // A block leaves a history behind (x1 to y4, n); a set-up starts the variables over
+        // (n = 0) at the current rate.
+        std::fill(host.in[0].begin(), host.in[0].end(), 0.5f);
+        std::fill(host.in[1].begin(), host.in[1].end(), -0.5f);
+        host.Run();
         host.adapter.SetupPlugin(false);
         host.adapter.SetSampleRate(44100.0);
         host.adapter.SetupPlugin(false);
