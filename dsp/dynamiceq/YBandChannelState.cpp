@@ -1,9 +1,9 @@
 #include "dsp/dynamiceq/YBandChannelState.h"
 
-void YBandChannelState::ReleaseItemStates() noexcept
+void YBandChannelState::SilenceItemStates() noexcept
 {
     for (YBandSectionStates& entry : m_itemStates)
-        entry.Release();
+        entry.Silence();
 }
 
 void YBandChannelState::ZeroSideStates() noexcept

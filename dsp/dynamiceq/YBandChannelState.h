@@ -23,8 +23,8 @@ public:
     YBandChannelState(const YBandChannelState&) = delete;
     YBandChannelState& operator=(const YBandChannelState&) = delete;
 
-    /// Frees every item's filter memories (the entries stay, empty).
-    void ReleaseItemStates() noexcept;
+    /// Empties every item's filter memories, their storage kept (YBandSectionStates::Silence).
+    void SilenceItemStates() noexcept;
     /// Zeroes the side cascades' memories.
     void ZeroSideStates() noexcept;
 

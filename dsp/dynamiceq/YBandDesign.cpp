@@ -137,9 +137,9 @@ void YBandSectionStates::Zero() noexcept
         state = YBiquadState();
 }
 
-void YBandSectionStates::Release() noexcept
+void YBandSectionStates::Silence() noexcept
 {
-    m_states.Clear();
+    Zero();
     m_clearedFor = 0;
 }
 

@@ -22,8 +22,9 @@ public:
     void Reserve(int32_t sections);
     /// Zeroes every state. Audio thread; never allocates, never waits.
     void Zero() noexcept;
-    /// Frees the storage; count and cleared-for count 0.
-    void Release() noexcept;
+    /// Silences the entry, its storage kept: every state zeroed and the cleared-for count 0, so
+    /// that the next Prepare gives zeroed states without allocating. Never allocates, never waits.
+    void Silence() noexcept;
 
     YBiquadState* Data() noexcept { return m_states.Data(); }
     int32_t Count() const noexcept { return m_states.Count(); }

@@ -449,7 +449,7 @@ void YLevelBandDynamicsEqualizer::PrepareChannel(YBandChannelState& state, bool 
     const int32_t count = m_items.m_builtCount;
     if (silence)
     {
-        state.ReleaseItemStates();
+        state.SilenceItemStates();
         state.ZeroSideStates();
         ReserveChannel(state);
     }
