@@ -118,6 +118,69 @@ void ResampleCycleCubic(const float* src, int32_t n, float* dst, double step) no
     }
 }
 
+/// Appends values to a render key as their bytes; a key that would outgrow its room stays invalid.
+class KeyWriter
+{
+public:
+    KeyWriter(unsigned char* bytes, int32_t capacity) noexcept : m_bytes(bytes), m_capacity(capacity) {}
+    template <typename T> void Put(const T& value) noexcept { PutBytes(&value, static_cast<int32_t>(sizeof value)); }
+    void PutBytes(const void* data, int32_t count) noexcept
+    {
+        if (m_size + count > m_capacity)
+        {
+            m_overflow = true;
+            return;
+        }
+        std::memcpy(m_bytes + m_size, data, static_cast<size_t>(count));
+        m_size += count;
+    }
+    int32_t Size() const noexcept { return m_size; }
+    bool Overflow() const noexcept { return m_overflow; }
+
+private:
+    unsigned char* m_bytes;
+    int32_t m_capacity;
+    int32_t m_size = 0;
+    bool m_overflow = false;
+};
+
+/// A block's fields one by one, so that no padding byte enters the key.
+void PutShapeBlock(KeyWriter& key, const YGeneratorShapeBlock& b) noexcept
+{
+    // A field added to the block joins the key here.
+    static_assert(sizeof(YGeneratorShapeBlock) == (9 + 2 * YGeneratorShapeBlock::kHarmonicLevels +
+                                                   YGeneratorShapeBlock::kItems + 3) * sizeof(double));
+    for (const double v : {b.Shape, b.EnvelopeDepth, b.StepDepth, b.Smoothness, b.CustomSampleDepth, b.Phase, b.Skew,
+                           b.FullSkew, b.Halve, b.PostScale, b.PostAdd})
+        key.Put(v);
+    key.Put(b.HarmonicLevels);
+    key.Put(b.HarmonicPhases);
+    key.Put(b.Items);
+    key.Put(b.PostEnable);
+    key.Put(b.PostWrap);
+}
+
+void PutHarmonicsBlock(KeyWriter& key, const YGeneratorHarmonicsBlock& b) noexcept
+{
+    static_assert(sizeof(YGeneratorHarmonicsBlock) ==
+                  2 * YGeneratorHarmonicsBlock::kHarmonics * sizeof(float) + 10 * sizeof(double));
+    key.Put(b.Magnitudes);
+    key.Put(b.Phases);
+    for (const double v : {b.Harmonicity, b.Slope, b.Fullness, b.FundamentalMinimum, b.SampleRatio, b.Sharpen, b.Noise,
+                           b.Clean, b.Compress, b.Harmonize})
+        key.Put(v);
+}
+
+/// What a curve's build reads before it decides to rebuild: the version (0: always rebuilt, which
+/// the caller tells apart), the ranges and where the points come from.
+void PutCurve(KeyWriter& key, const YEnvelope& envelope) noexcept
+{
+    key.Put(envelope.Version());
+    for (const double v : {envelope.MinX(), envelope.MaxX(), envelope.MinY(), envelope.MaxY()})
+        key.Put(v);
+    key.Put(envelope.IsPointCacheActive());
+}
+
 } // namespace
 
 void YGeneratorShapeBlock::Reset() noexcept
@@ -268,6 +331,7 @@ void YSignalGenerator::Reset(bool apply)
     ResetCurves();
     CustomSamplePresent = false;
     std::fill(std::begin(CustomSample), std::end(CustomSample), 0.0f);
+    ++m_customSampleRevision;
     StepItemCount = 8;
     StepBaseLowest = true;
     StepQuantization = 1;
@@ -310,6 +374,56 @@ void YSignalGenerator::Update()
     NotifyGUI();
 }
 
+bool YSignalGenerator::UpdateIfStale()
+{
+    {
+        YScopedLock lock(m_lock, true, YLock::kExclusive);
+        if (m_changed == 0 && m_renderedKey.valid)
+        {
+            // A set-up synchronises every value again, mostly to what it was: the table rendered
+            // from the same settings would come out the same.
+            RenderKey now;
+            CaptureRenderKey(now, false);
+            if (now.valid && now.size == m_renderedKey.size &&
+                std::memcmp(now.bytes, m_renderedKey.bytes, static_cast<size_t>(now.size)) == 0)
+                return false;
+        }
+        RenderTable(true);
+    }
+    NotifyGUI();
+    return true;
+}
+
+void YSignalGenerator::CaptureRenderKey(RenderKey& key, bool curveLocksHeld) const
+{
+    KeyWriter writer(key.bytes, RenderKey::kCapacity);
+    writer.Put(Mode);
+    for (const bool flag : {Normalize, Invert, Interpolate10, TransformEnable, AmplitudeTransformEnable,
+                            CustomSamplePresent, StepBaseLowest, ReanalysisPending})
+        writer.Put(flag);
+    writer.Put(StepItemCount);
+    writer.Put(StepTypes);
+    writer.Put(StepQuantization);
+    writer.Put(Fundamental);
+    writer.Put(Count);
+    writer.Put(Seed);
+    writer.Put(m_customSampleRevision);
+    PutShapeBlock(writer, ActiveBlock);
+    PutHarmonicsBlock(writer, ActiveHarmonics);
+    bool versioned = true;
+    for (const YEnvelope* curve : {&Envelope, &Transform, &AmplitudeTransform})
+    {
+        // Read as a build reads them: under the lent lock, unless it is the generator's own (held).
+        YLock* const lent = curve->GetLock();
+        const YScopedLock hold(curveLocksHeld || lent == m_lock ? nullptr : lent, true, YLock::kShared);
+        PutCurve(writer, *curve);
+        versioned = versioned && curve->Version() != 0;
+    }
+    key.size = writer.Size();
+    // A pending reanalysis regenerates the harmonics from the sample: that render must run.
+    key.valid = !writer.Overflow() && versioned && !ReanalysisPending;
+}
+
 bool YSignalGenerator::TryUpdate()
 {
     const YTryLock lock(*m_lock, YLock::kExclusive);
@@ -326,17 +440,10 @@ bool YSignalGenerator::TryUpdate()
 bool YSignalGenerator::RenderTable(bool wait)
 {
     float* const table = m_cycle + 1;
-    if (Mode == kModeHarmonics)
+    if (Mode == kModeHarmonics && ReanalysisPending)
     {
-        if (ReanalysisPending)
-        {
-            ReanalysisPending = false;
-            RegenerateHarmonics(ActiveHarmonics);
-        }
-        // Without waiting, a transform pool whose buffers are all in use leaves the table and the
-        // changed flag as they are for the next try.
-        if (!RenderHarmonics(table, ActiveHarmonics, wait))
-            return false;
+        ReanalysisPending = false;
+        RegenerateHarmonics(ActiveHarmonics);
     }
     else if (Mode == kModeNormal)
     {
@@ -349,12 +456,26 @@ bool YSignalGenerator::RenderTable(bool wait)
             PrepareSmoothing();
         }
         ReanalysisPending = false;
-        RenderShapeWith(table, ActiveBlock, m_curves, !wait);
     }
+    // Taken before the render, so a setting that moves while it runs makes the next key differ;
+    // valid once the table is complete (a render that fails or throws leaves none).
+    CaptureRenderKey(m_renderedKey, !wait);
+    const bool keyValid = m_renderedKey.valid;
+    m_renderedKey.valid = false;
+    if (Mode == kModeHarmonics)
+    {
+        // Without waiting, a transform pool whose buffers are all in use leaves the table and the
+        // changed flag as they are for the next try.
+        if (!RenderHarmonics(table, ActiveHarmonics, wait))
+            return false;
+    }
+    else if (Mode == kModeNormal)
+        RenderShapeWith(table, ActiveBlock, m_curves, !wait);
     SetGuardPoints(Interpolate10);
     m_spanRatio = m_spanY / m_spanX;
     m_samplesPerSpan = kTableSize * m_spanX / m_spanY;
     m_changed = 0;
+    m_renderedKey.valid = keyValid;
     return true;
 }
 
@@ -867,6 +988,7 @@ void YSignalGenerator::SetCustomSample(YAudioBuffer& buffer)
             x /= m;
     }
     CustomSamplePresent = true;
+    ++m_customSampleRevision;
     ReanalysisPending = false;
     RequestRender(false);
 }

@@ -120,8 +120,13 @@ public:
 
     /// T[0]; T[-1] and T[8192], T[8193] are readable beside it.
     const float* Table() const noexcept { return m_table; }
-    /// The points for writing a new shape; call SetGuardPoints after every change.
-    float* EditTable() noexcept { return m_cycle + 1; }
+    /// The points for writing a new shape; call SetGuardPoints after every change. The table no
+    /// longer counts as the render of the settings: the next `UpdateIfStale` renders.
+    float* EditTable() noexcept
+    {
+        m_renderedKey.valid = false;
+        return m_cycle + 1;
+    }
     /// What the shape kernels receive: a reference to the pointer to T[0], followed when they start.
     const float* const* TableReference() const noexcept { return &m_table; }
     /// Sets the guard points after a rebuild: for a periodic shape T[-1] = T[8191], T[8192] = T[0]
@@ -164,6 +169,12 @@ public:
     /// points (wrapping with Interpolate10, holding the ends without), clears the changed flag and
     /// notifies the GUI. Throws "Could not acquire lock." when the lock refuses.
     void Update();
+    /// Update, unless the table already is what a render would give: it renders only when the
+    /// changed flag is set, the table was written otherwise (`EditTable`) or a render failed, or
+    /// something a render reads moved since the last render (the active blocks, the settings,
+    /// the curves' versions and ranges, the custom sample). Answers whether it rendered; a skip
+    /// posts no GUI notice. Throws as Update.
+    bool UpdateIfStale();
     /// The audio thread's form of Update: renders only when the generator's lock is free at once
     /// (and, in "Harmonics" mode, a work buffer of the shared transform) and answers whether it
     /// did; a busy lock or pool leaves the table and the changed flag as they are, for the next
@@ -286,6 +297,8 @@ public:
     int32_t StepQuantization = 1;
     double Fundamental = 1.0;
     bool CustomSamplePresent = false;
+    /// Written by SetCustomSample, Reset and the store only: each moves the revision that tells
+    /// `UpdateIfStale` of a new sample.
     float CustomSample[kTableSize] = {};
     int32_t Count = 32;
     int64_t Seed = 0;
@@ -324,6 +337,19 @@ private:
     /// nor allocates, and answers false, changing nothing, when the transform has no free work
     /// buffer.
     bool RenderTable(bool wait);
+    /// The bytes of everything a render reads: equal keys render equal tables. A curve whose
+    /// version is 0 rebuilds at every render, so its key never equals another.
+    struct RenderKey
+    {
+        static constexpr int32_t kCapacity = 3072;
+        unsigned char bytes[kCapacity];
+        int32_t size = 0;
+        bool valid = false;
+    };
+    /// The key of the settings as they stand; under the generator's lock, and with curveLocksHeld
+    /// the curves' lent locks too (otherwise each is taken while its part is read). Without
+    /// curveLocksHeld it throws what a refused lock throws; with them it never waits.
+    void CaptureRenderKey(RenderKey& key, bool curveLocksHeld) const;
     /// RenderFromHarmonics; without wait false, out untouched, when no work buffer is free.
     bool RenderHarmonics(float* out, const YGeneratorHarmonicsBlock& block, bool wait) const;
     /// RenderCustomSample's work, under a lock the caller holds.
@@ -352,6 +378,9 @@ private:
     // smoothing by the first smoothed render (PrepareSmoothing); previews build their own.
     Curves m_curves;
     bool m_smoothingReady = false;
+    // The key of the settings the table was last rendered from; not valid while none is.
+    RenderKey m_renderedKey;
+    uint64_t m_customSampleRevision = 0;
     YReadWriteLock m_ownLock;
     YString m_analysisInfo;
     // Set by the editor's and the audio thread's changes, read by the interface's timer.

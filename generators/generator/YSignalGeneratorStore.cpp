@@ -231,6 +231,7 @@ void YSignalGenerator::StoreShapeSettings(const YStoreContext& context)
     else if (YXMLNode* element = node.FindSubItem(kCustomSample.Ref()))
     {
         CustomSamplePresent = true;
+        ++m_customSampleRevision;
         if (element->HasAttribute(Key("Depth")))
         {
             const double depth = element->GetAttribute().GetDouble();

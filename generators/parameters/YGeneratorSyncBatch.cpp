@@ -21,7 +21,7 @@ YGeneratorSyncBatch::~YGeneratorSyncBatch()
 {
     t_openBatch = m_outer;
     for (YSignalGenerator* generator : m_generators)
-        YCatchAll::Run("YSignalGenerator::Update", [&] { generator->Update(); });
+        YCatchAll::Run("YSignalGenerator::UpdateIfStale", [&] { generator->UpdateIfStale(); });
 }
 
 bool YGeneratorSyncBatch::Defer(YSignalGenerator& generator)

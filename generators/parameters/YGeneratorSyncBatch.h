@@ -6,15 +6,16 @@ class YSignalGenerator;
 
 /// While one is open on a thread, the generator parameters that synchronise their applied values
 /// leave the generator's update to the end of the batch: a set-up that synchronises every
-/// parameter renders each generator's table once, with all its values in place, rather than once
-/// per parameter. Batches nest; each runs the updates that were left to it, in the order the
-/// generators first asked. Not the audio thread (allocates).
+/// parameter renders each generator's table at most once, with all its values in place, rather
+/// than once per parameter, and not at all when the table already is what those values render
+/// (`YSignalGenerator::UpdateIfStale`). Batches nest; each runs the updates that were left to it,
+/// in the order the generators first asked. Not the audio thread (allocates).
 class YGeneratorSyncBatch
 {
 public:
     YGeneratorSyncBatch() noexcept;
-    /// Updates every generator left to the batch (a failed update is dropped, as a set-up drops
-    /// it) and closes the batch.
+    /// Updates every generator left to the batch whose table is stale (a failed update is
+    /// dropped, as a set-up drops it) and closes the batch.
     ~YGeneratorSyncBatch();
     YGeneratorSyncBatch(const YGeneratorSyncBatch&) = delete;
     YGeneratorSyncBatch& operator=(const YGeneratorSyncBatch&) = delete;

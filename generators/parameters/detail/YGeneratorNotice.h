@@ -16,10 +16,11 @@ inline void Changed(YSignalGenerator* generator, bool rebuild)
 }
 
 /// The generator's update after the applied values were synchronised, at once or at the end of
-/// the batch open on this thread.
+/// the batch open on this thread; a generator whose table already is what its settings render
+/// stays as it is (`YSignalGenerator::UpdateIfStale`).
 inline void Synced(YSignalGenerator* generator)
 {
     if (generator != nullptr && !YGeneratorSyncBatch::Defer(*generator))
-        generator->Update();
+        generator->UpdateIfStale();
 }
 } // namespace YGeneratorNotice
