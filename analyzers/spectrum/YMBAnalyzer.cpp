@@ -55,10 +55,40 @@ void YMBAnalyzer::UpdateAnalyzer(double sampleRate, bool reconfigure)
     YScopedLock owner(m_ownerLock);
     YScopedLock feed(m_feedLock);
     YScopedLock analysis(m_analysisLock);
-    SetWindowType(m_settings.windowType);
-    Configure(sampleRate, RequestedFftSize(), kUpperFrequency, m_settings.timeResolution);
+    // A configuration built apart for this very request comes in one swap; the one it replaces
+    // waits to be freed after the set-up.
+    const YSpectrumConfiguration::Request request = ConfigurationRequest(sampleRate);
+    if (!TakeConfigurationAside(request))
+    {
+        SetWindowType(request.windowType);
+        Configure(request.sampleRate, request.fftSize, request.upperFrequency, request.timeResolution);
+    }
     SizeRings(reconfigure);
     ApplySettings(reconfigure);
+}
+
+void YMBAnalyzer::PrepareUpdateAside(double sampleRate)
+{
+    if (sampleRate < 1.0)
+        return;
+    YSpectrumConfiguration::Request request;
+    {
+        // The settings are written under this lock (Store).
+        YScopedLock analysis(m_analysisLock);
+        request = ConfigurationRequest(sampleRate);
+    }
+    PrepareConfigurationAside(request);
+}
+
+YSpectrumConfiguration::Request YMBAnalyzer::ConfigurationRequest(double sampleRate) const noexcept
+{
+    YSpectrumConfiguration::Request request;
+    request.sampleRate = sampleRate;
+    request.fftSize = RequestedFftSize();
+    request.upperFrequency = kUpperFrequency;
+    request.timeResolution = m_settings.timeResolution;
+    request.windowType = m_settings.windowType;
+    return request;
 }
 
 bool YMBAnalyzer::IsFedWhenActive() const noexcept

@@ -58,7 +58,14 @@ public:
     /// frames at least) while the analyzer is shown, marked visible or kept fed while hidden, and
     /// none otherwise: the display update that first shows it makes them, and the channels'
     /// frames and accumulators with them. Allocates.
+    /// The engine's configuration is the one PrepareUpdateAside built for this rate and these
+    /// settings when it waits, swapped in whole; otherwise it is configured in place.
     void UpdateAnalyzer(double sampleRate, bool reconfigure);
+    /// Before a set-up, apart from the analyzer: builds the engine's configuration that
+    /// UpdateAnalyzer(sampleRate) makes with the settings of now, for it to swap in when they are
+    /// still its own; ReleaseConfigurationAside frees what it gave up. Nothing below 1 Hz. Any
+    /// thread but the audio thread; allocates; holds the analysis lock only to read the settings.
+    void PrepareUpdateAside(double sampleRate);
     /// Applies the settings: the active flags, the weighting table and, with reconfigure (under the
     /// owner lock), the channels' set-up and reset and the sonogram's history. Allocates.
     void ApplySettings(bool reconfigure);
@@ -177,6 +184,9 @@ public:
 
     /// The FFT length the settings ask for.
     int32_t RequestedFftSize() const noexcept;
+    /// What UpdateAnalyzer(sampleRate) configures the engine for: the settings' window type, FFT
+    /// length and time resolution and the upper display frequency. Under the analysis lock.
+    YSpectrumConfiguration::Request ConfigurationRequest(double sampleRate) const noexcept;
 
 private:
     void FeedMix(float** signals, int32_t frames, int32_t signalCount, int32_t channel);

@@ -13,9 +13,6 @@
 namespace
 {
 
-// Butterworth quality factors of the eighth-order low-pass cascades (four sections).
-constexpr double kButterworthQ[YSpectrumLevel::kSections] = {2.5629154477, 0.8999762231, 0.6013448869,
-                                                             0.5097955791};
 // The display axis in five regions of about 205 bins, level 0 at the top.
 constexpr int32_t kBoundaries[6] = {1023, 818, 613, 408, 203, 0};
 constexpr int32_t kLevelFirst[5] = {613, 408, 203, 0, 0};
@@ -23,15 +20,6 @@ constexpr int32_t kLevelLast[5] = {1023, 818, 613, 408, 203};
 // ln of the gain each slower level gets, per level.
 constexpr float kLevelGain = 0.31622776f;
 constexpr float kTiny = 1e-10f;
-constexpr double kKaiserAttenuation = 170.0;
-
-int32_t NextPowerOfTwo(int32_t n)
-{
-    int32_t p = 1;
-    while (p < n)
-        p <<= 1;
-    return p;
-}
 
 void EnsureCount(YFloatArray& array, int32_t n)
 {
@@ -41,70 +29,61 @@ void EnsureCount(YFloatArray& array, int32_t n)
 
 } // namespace
 
-YSpectrumAnalyzer::YSpectrumAnalyzer() : m_window(YSignalWindow::kHann, kKaiserAttenuation) {}
+YSpectrumAnalyzer::YSpectrumAnalyzer() : m_config(std::make_unique<YSpectrumConfiguration>()) {}
 
 YSpectrumAnalyzer::~YSpectrumAnalyzer() = default;
 
 void YSpectrumAnalyzer::Configure(double sampleRate, int32_t fftSize, int32_t upperFrequency, double timeResolution)
 {
     YScopedLock lock(m_analysisLock);
-    m_inputRate = sampleRate;
-    if (sampleRate > 100000.0)
-    {
-        const auto whole = static_cast<int32_t>(sampleRate);
-        int32_t d = whole / 50000;
-        if (whole >= 150000)
-            d = NextPowerOfTwo(d);
-        m_decimation = sampleRate / d >= 50000.0 ? d : d / 2;
-        for (int32_t i = 0; i < m_antiAliasCount; ++i)
-            m_antiAlias[i].Set(YBiquadFilter::kLowPass, 0.0, 24900.0, static_cast<float>(sampleRate), kButterworthQ[i]);
-        m_analysisRate = sampleRate / m_decimation;
-    }
-    else
-    {
-        m_decimation = 1;
-        m_analysisRate = sampleRate;
-    }
-
-    const int32_t n = std::max(fftSize, 2);
-    m_fft.SetSize(n);
-    const int32_t e = std::min(n, static_cast<int32_t>(m_analysisRate * 0.02));
-    const double c = std::isfinite(timeResolution) ? std::clamp(timeResolution, 0.0, 1.0) : 0.0;
-    const int32_t w = std::max(e, std::min(n, e + static_cast<int32_t>((1.0 - c) * (1.0 - c) * (n - e))));
-    if (w != m_window.Length())
-        m_window.Generate(w, m_window.Type(), false);
-    m_magnitudeScale = m_window.Sum() > 0.0f ? 1.0f / m_window.Sum() : 0.0f;
-    m_frameWork.SetCount(n);
-    m_magnitudes.SetCount(n / 2);
-    EnsureCount(m_decimationScratch, 4096);
-    EnsureCount(m_octaveScratch, n);
-
-    m_wholeMap.Configure(n, kDisplayBins, m_analysisRate, 20.0, upperFrequency);
-    for (int32_t i = 0; i < m_halfBandCount; ++i)
-        m_halfBand[i].Set(YBiquadFilter::kLowPass, 0.0, 1.0, 4.0, kButterworthQ[i]);
-    const float* f = m_wholeMap.Frequencies();
-    m_levelMaps[0].Configure(n, 411, m_analysisRate, f[613], f[1023]);
-    m_levelMaps[1].Configure(n, 411, m_analysisRate / 2, f[408], f[818]);
-    m_levelMaps[2].Configure(n, 411, m_analysisRate / 4, f[203], f[613]);
-    m_levelMaps[3].Configure(n, 409, m_analysisRate / 8, f[0], f[408]);
-    m_levelMaps[4].Configure(n, 204, m_analysisRate / 16, f[0], f[203]);
+    m_config->Configure(sampleRate, fftSize, upperFrequency, timeResolution);
 }
 
 void YSpectrumAnalyzer::SetWindowType(int32_t type)
 {
     YScopedLock lock(m_analysisLock);
-    const int32_t t = std::clamp(type, 0, YSignalWindow::kTypeCount - 1);
-    if (t == m_window.Type())
-        return;
-    m_window.Generate(m_window.Length(), t, false);
-    m_magnitudeScale = m_window.Sum() > 0.0f ? 1.0f / m_window.Sum() : 0.0f;
+    m_config->SetWindowType(type);
+}
+
+void YSpectrumAnalyzer::PrepareConfigurationAside(const YSpectrumConfiguration::Request& request)
+{
+    auto prepared = std::make_unique<YSpectrumConfiguration>();
+    prepared->Apply(request);
+    {
+        YScopedLock guard(m_asideLock);
+        std::swap(m_aside, prepared);
+        m_asideRequest = request;
+        m_asideReady = true;
+    }
+    // What the slot held (a preparation not taken, or what a set-up gave up) is freed here.
+}
+
+bool YSpectrumAnalyzer::TakeConfigurationAside(const YSpectrumConfiguration::Request& request)
+{
+    YScopedLock lock(m_analysisLock);
+    YScopedLock guard(m_asideLock);
+    if (!m_asideReady || !(m_asideRequest == request) || !m_aside)
+        return false;
+    std::swap(m_config, m_aside);
+    m_asideReady = false;
+    return true;
+}
+
+void YSpectrumAnalyzer::ReleaseConfigurationAside()
+{
+    std::unique_ptr<YSpectrumConfiguration> released;
+    {
+        YScopedLock guard(m_asideLock);
+        std::swap(m_aside, released);
+        m_asideReady = false;
+    }
 }
 
 void YSpectrumAnalyzer::SetUpChannel(YSpectrumChannel& channel, const YSpectrumSetup& setup)
 {
     YScopedLock lock(m_analysisLock);
     YScopedLock channelLock(channel.GetLock());
-    const int32_t n = m_fft.Size();
+    const int32_t n = m_config->fft.Size();
     channel.averageLength = setup.averageLength;
     channel.keptSamples = static_cast<int32_t>(n * setup.overlapFraction) & ~3;
     channel.multiLevel = setup.multiLevel;
@@ -125,7 +104,7 @@ void YSpectrumAnalyzer::SetUpChannel(YSpectrumChannel& channel, const YSpectrumS
     const double hop = std::max((1.0 - setup.overlapFraction) * n, 1.0);
     for (int32_t level = 0; level < levels; ++level)
     {
-        const double frameRate = m_analysisRate / (1 << level) / hop;
+        const double frameRate = m_config->analysisRate / (1 << level) / hop;
         const int32_t frames = std::max(static_cast<int32_t>(setup.averageLength * frameRate), 1);
         channel.SetUpLevel(level, frames, n, frameRate);
     }
@@ -155,19 +134,19 @@ void YSpectrumAnalyzer::ReleaseChannel(YSpectrumChannel& channel)
 void YSpectrumAnalyzer::FeedChannel(YSpectrumChannel& channel, const float* samples, int32_t count)
 {
     YScopedLock lock(m_analysisLock);
-    const int32_t n = m_fft.Size();
+    const int32_t n = m_config->fft.Size();
     if (count <= 0 || n <= 0)
         return;
     YScopedLock channelLock(channel.GetLock());
-    if (m_decimation >= 2)
+    if (m_config->decimation >= 2)
     {
-        EnsureCount(m_decimationScratch, count);
-        float* scratch = m_decimationScratch.Data();
-        YKernels::ProcessBiquadCascade(m_antiAlias, channel.decimationState, m_antiAliasCount, samples, scratch, count, 0);
+        EnsureCount(m_config->decimationScratch, count);
+        float* scratch = m_config->decimationScratch.Data();
+        YKernels::ProcessBiquadCascade(m_config->antiAlias, channel.decimationState, m_config->antiAliasCount, samples, scratch, count, 0);
         // The samples at multiples of D of the running stream are kept.
         int32_t kept = 0;
         int32_t i = channel.decimationPhase;
-        for (; i < count; i += m_decimation)
+        for (; i < count; i += m_config->decimation)
             scratch[kept++] = scratch[i];
         channel.decimationPhase = i - count;
         samples = scratch;
@@ -190,18 +169,18 @@ void YSpectrumAnalyzer::FeedChannel(YSpectrumChannel& channel, const float* samp
 
 void YSpectrumAnalyzer::FeedNextLevel(YSpectrumChannel& channel, int32_t level)
 {
-    const int32_t n = m_fft.Size();
+    const int32_t n = m_config->fft.Size();
     const int32_t kept = channel.keptSamples;
     YSpectrumLevel& from = channel.Level(level);
     YSpectrumLevel& to = channel.Level(level + 1);
     const float* source = from.frame.Data() + kept;
     int32_t remaining = (n - kept) / 2;
-    EnsureCount(m_octaveScratch, n);
+    EnsureCount(m_config->octaveScratch, n);
     while (remaining > 0)
     {
         const int32_t take = std::min(remaining, n - to.fill);
-        float* scratch = m_octaveScratch.Data();
-        YKernels::ProcessBiquadCascade(m_halfBand, from.halfBandState, m_halfBandCount, source, scratch, 2 * take, 0);
+        float* scratch = m_config->octaveScratch.Data();
+        YKernels::ProcessBiquadCascade(m_config->halfBand, from.halfBandState, m_config->halfBandCount, source, scratch, 2 * take, 0);
         float* dst = to.frame.Data() + to.fill;
         for (int32_t i = 0; i < take; ++i)
             dst[i] = scratch[2 * i];
@@ -216,7 +195,7 @@ void YSpectrumAnalyzer::FeedNextLevel(YSpectrumChannel& channel, int32_t level)
 void YSpectrumAnalyzer::ProcessFrame(YSpectrumChannel& channel, int32_t level)
 {
     YScopedLock channelLock(channel.GetLock());
-    const int32_t n = m_fft.Size();
+    const int32_t n = m_config->fft.Size();
     if (!channel.IsSetUp() || channel.BlockSize() != n)
         SetUpChannel(channel, YSpectrumSetup());
     const int32_t kept = channel.keptSamples;
@@ -225,11 +204,11 @@ void YSpectrumAnalyzer::ProcessFrame(YSpectrumChannel& channel, int32_t level)
 
     YSpectrumLevel& l = channel.Level(level);
     const float* frame = l.frame.Data();
-    float* work = m_frameWork.Data();
-    const int32_t w = std::min(m_window.Length(), n);
-    YVec::Multiply(frame, m_window.Data(), work, w);
+    float* work = m_config->frameWork.Data();
+    const int32_t w = std::min(m_config->window.Length(), n);
+    YVec::Multiply(frame, m_config->window.Data(), work, w);
     YVec::Zero(work + w, n - w);
-    m_fft.Forward(work, work);
+    m_config->fft.Forward(work, work);
     AnalyzeFrame(channel, work, level);
 
     YVec::Move(l.frame.Data() + (n - kept), l.frame.Data(), kept);
@@ -243,11 +222,11 @@ void YSpectrumAnalyzer::ProcessFrame(YSpectrumChannel& channel, int32_t level)
 
 void YSpectrumAnalyzer::AnalyzeFrame(YSpectrumChannel& channel, float* frame, int32_t level)
 {
-    const int32_t m = m_magnitudes.Count();
-    float* mag = m_magnitudes.Data();
+    const int32_t m = m_config->magnitudes.Count();
+    float* mag = m_config->magnitudes.Data();
     frame[1] = 0.0f; // the Nyquist bin is not shown
     YVec::Magnitude(frame, mag, m);
-    YVec::MultiplyConstant(mag, m_magnitudeScale, m);
+    YVec::MultiplyConstant(mag, m_config->magnitudeScale, m);
     // A frame that overflowed shows as silence rather than poisoning the running sums.
     for (int32_t k = 0; k < m; ++k)
         if (!std::isfinite(mag[k]))
@@ -280,21 +259,21 @@ void YSpectrumAnalyzer::AnalyzeFrame(YSpectrumChannel& channel, float* frame, in
     }
     for (int32_t kind = 0; kind < YSpectrumAccumulator::kKindCount; ++kind)
         if (YSpectrumAccumulator* a = channel.Accumulator(level, kind))
-            a->Accumulate(m_magnitudes);
+            a->Accumulate(m_config->magnitudes);
 }
 
 bool YSpectrumAnalyzer::ReadLinear(YSpectrumChannel& channel, int32_t level, int32_t kind)
 {
-    const int32_t m = m_magnitudes.Count();
+    const int32_t m = m_config->magnitudes.Count();
     YSpectrumAccumulator* a = channel.Accumulator(level, kind);
     if (!a)
     {
-        YVec::Zero(m_magnitudes.Data(), m);
+        YVec::Zero(m_config->magnitudes.Data(), m);
         return false;
     }
-    a->Read(m_magnitudes);
+    a->Read(m_config->magnitudes);
     if (channel.logAveraging)
-        YVec::Exp(m_magnitudes.Data(), m_magnitudes.Data(), m);
+        YVec::Exp(m_config->magnitudes.Data(), m_config->magnitudes.Data(), m);
     return true;
 }
 
@@ -303,7 +282,7 @@ void YSpectrumAnalyzer::ComputeSpectrum(YSpectrumChannel& channel, float* out, i
     YScopedLock lock(m_analysisLock);
     YScopedLock channelLock(channel.GetLock());
     if (kind < 0 || kind >= YSpectrumAccumulator::kKindCount || !channel.IsSetUp() ||
-        channel.BlockSize() != m_fft.Size())
+        channel.BlockSize() != m_config->fft.Size())
     {
         YVec::Zero(out, kDisplayBins);
         return;
@@ -321,8 +300,8 @@ void YSpectrumAnalyzer::ComputeSingleLevel(YSpectrumChannel& channel, float* out
         YVec::Zero(out, kDisplayBins);
         return;
     }
-    Deharmonize(m_magnitudes.Data(), m_magnitudes.Count(), deharmonize);
-    m_wholeMap.Map(m_magnitudes.Data(), out, true, false);
+    Deharmonize(m_config->magnitudes.Data(), m_config->magnitudes.Count(), deharmonize);
+    m_config->wholeMap.Map(m_config->magnitudes.Data(), out, true, false);
 }
 
 void YSpectrumAnalyzer::ComputeMultiLevel(YSpectrumChannel& channel, float* out, int32_t kind, double deharmonize)
@@ -335,9 +314,9 @@ void YSpectrumAnalyzer::ComputeMultiLevel(YSpectrumChannel& channel, float* out,
         const int32_t o = kLevelFirst[i];
         const int32_t e = kLevelLast[i];
         ReadLinear(channel, i, kind);
-        Deharmonize(m_magnitudes.Data(), m_magnitudes.Count(), deharmonize);
+        Deharmonize(m_config->magnitudes.Data(), m_config->magnitudes.Count(), deharmonize);
         YVec::Zero(t, kDisplayBins);
-        m_levelMaps[i].Map(m_magnitudes.Data(), t + o, true, false);
+        m_config->levelMaps[i].Map(m_config->magnitudes.Data(), t + o, true, false);
         YKernels::ThresholdLower(t, t, kDisplayBins, kTiny);
         YVec::Ln(t, t, kDisplayBins);
         if (i > 0)

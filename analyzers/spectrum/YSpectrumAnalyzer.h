@@ -2,15 +2,14 @@
 
 #include "analyzers/spectrum/YFrequencyBinMap.h"
 #include "analyzers/spectrum/YSpectrumChannel.h"
+#include "analyzers/spectrum/YSpectrumConfiguration.h"
 #include "analyzers/spectrum/YSpectrumSetup.h"
-#include "kernels/spectral/YFFT.h"
 #include "dsp/spectral/YSignalWindow.h"
-#include "foundation/containers/YFloatArray.h"
 #include "foundation/core/YCriticalSection.h"
-#include "kernels/filters/YBiquadFilter.h"
 #include "runtime/events/YEventListener.h"
 
 #include <cstdint>
+#include <memory>
 
 /// The analysing half of the spectrum analyzer: the transform, the analysis window, the working
 /// arrays and the display-bin maps that turn the channels' frames into accumulated spectra and a
@@ -23,11 +22,12 @@
 ///
 /// Threads: Configure and the channel set-up run on the set-up thread; the analysis of waiting
 /// samples (FeedChannel and what it calls) and the read-out run on the display side. All of them
-/// hold the analysis lock, which the audio thread never takes.
+/// hold the analysis lock, which the audio thread never takes. A configuration may be built apart
+/// on any thread (PrepareConfigurationAside) and swapped in whole under that lock.
 class YSpectrumAnalyzer : public YEventListener
 {
 public:
-    static constexpr int32_t kDisplayBins = 1024;
+    static constexpr int32_t kDisplayBins = YSpectrumConfiguration::kDisplayBins;
     static constexpr int32_t kLevelCount = YSpectrumChannel::kLevelCount;
     /// The FFT length of the multi-level analysis.
     static constexpr int32_t kMultiLevelFftSize = 2048;
@@ -44,6 +44,17 @@ public:
     void Configure(double sampleRate, int32_t fftSize, int32_t upperFrequency, double timeResolution);
     /// The window type (0..8, YSignalWindow); regenerates the window when it changed.
     void SetWindowType(int32_t type);
+    /// Builds apart from the analyzer a whole configuration for request, as SetWindowType and then
+    /// Configure make it, and holds it for TakeConfigurationAside; what was held is freed here.
+    /// Any thread but the audio thread; allocates; holds no lock but the hand-over's, briefly.
+    void PrepareConfigurationAside(const YSpectrumConfiguration::Request& request);
+    /// Set-up: swaps in the configuration prepared for exactly request, under the analysis lock,
+    /// keeping the one it replaces for ReleaseConfigurationAside; false, and nothing changed, when
+    /// none waits or it was prepared for another request. Never allocates or frees.
+    bool TakeConfigurationAside(const YSpectrumConfiguration::Request& request);
+    /// Frees the configuration a set-up gave up, or one prepared and not taken. Any thread but the
+    /// audio thread; outside the analysis lock.
+    void ReleaseConfigurationAside();
     /// Peak detection amount (0..1) and its threshold in dB below each frame's maximum.
     void SetPeakDetection(double amount, double thresholdDb) noexcept
     {
@@ -84,18 +95,18 @@ public:
     /// 20 log10 of each of n magnitudes, in place, with a floor of -200 dB.
     static void SpectrumToDecibels(float* spectrum, int32_t n = kDisplayBins);
 
-    double AnalysisRate() const noexcept { return m_analysisRate; }
-    double InputRate() const noexcept { return m_inputRate; }
-    int32_t DecimationFactor() const noexcept { return m_decimation; }
-    int32_t FftSize() const noexcept { return m_fft.Size(); }
-    int32_t WindowLength() const noexcept { return m_window.Length(); }
-    const YSignalWindow& Window() const noexcept { return m_window; }
-    float MagnitudeScale() const noexcept { return m_magnitudeScale; }
+    double AnalysisRate() const noexcept { return m_config->analysisRate; }
+    double InputRate() const noexcept { return m_config->inputRate; }
+    int32_t DecimationFactor() const noexcept { return m_config->decimation; }
+    int32_t FftSize() const noexcept { return m_config->fft.Size(); }
+    int32_t WindowLength() const noexcept { return m_config->window.Length(); }
+    const YSignalWindow& Window() const noexcept { return m_config->window; }
+    float MagnitudeScale() const noexcept { return m_config->magnitudeScale; }
     /// Lowest level of the sonogram's colour scale, dB.
     double Floor() const noexcept { return m_floor; }
     void SetFloor(double floorDb) noexcept { m_floor = floorDb; }
-    const YFrequencyBinMap& WholeMap() const noexcept { return m_wholeMap; }
-    const YFrequencyBinMap& LevelMap(int32_t level) const noexcept { return m_levelMaps[level]; }
+    const YFrequencyBinMap& WholeMap() const noexcept { return m_config->wholeMap; }
+    const YFrequencyBinMap& LevelMap(int32_t level) const noexcept { return m_config->levelMaps[level]; }
     YCriticalSection& GetAnalysisLock() noexcept { return m_analysisLock; }
 
 protected:
@@ -108,23 +119,15 @@ private:
     bool ReadLinear(YSpectrumChannel& channel, int32_t level, int32_t kind);
     void FeedNextLevel(YSpectrumChannel& channel, int32_t level);
 
-    double m_analysisRate = 0.0;
     double m_peakDetection = 0.0;
     double m_peakDetectionThreshold = -40.0;
-    YFFT m_fft;
-    YSignalWindow m_window;
-    float m_magnitudeScale = 0.0f;
-    YFloatArray m_frameWork;
-    YFloatArray m_magnitudes;
     double m_floor = -120.0;
-    YFrequencyBinMap m_wholeMap;
-    YFrequencyBinMap m_levelMaps[kLevelCount];
-    double m_inputRate = 0.0;
-    int32_t m_decimation = 1;
-    YFloatArray m_decimationScratch;
-    YFloatArray m_octaveScratch;
-    YBiquadFilter m_antiAlias[YSpectrumLevel::kSections];
-    int32_t m_antiAliasCount = YSpectrumLevel::kSections;
-    YBiquadFilter m_halfBand[YSpectrumLevel::kSections];
-    int32_t m_halfBandCount = YSpectrumLevel::kSections;
+    /// The configuration in force; replaced whole under the analysis lock.
+    std::unique_ptr<YSpectrumConfiguration> m_config;
+    /// The hand-over of a configuration built apart: the one prepared for m_asideRequest while
+    /// m_asideReady, else the one a set-up gave up. Its lock is taken last and held only to swap.
+    YCriticalSection m_asideLock;
+    std::unique_ptr<YSpectrumConfiguration> m_aside;
+    YSpectrumConfiguration::Request m_asideRequest;
+    bool m_asideReady = false;
 };

@@ -214,6 +214,9 @@ void YSpectrumCurveLayer::Paint(YGraphLayerOwner& owner, YDrawer& drawer)
 
 void YSpectrumCurveLayer::PaintPeakLabels(YGraphLayerOwner& owner, YDrawer& drawer, const Area& area, YColor colour)
 {
+    // The frequencies belong to the analyzer's configuration, which a set-up replaces whole under
+    // this lock.
+    YScopedLock hold(m_analyzer->GetAnalysisLock());
     auto* editor = dynamic_cast<YGraphEditor*>(owner.GetGraphControl());
     YFont* font = drawer.GetStyleFont(0);
     const float* c = m_displayCurve;

@@ -249,6 +249,7 @@ void YMultiFollowerCompressorModule::PrepareSetupAside(const SetupAhead& ahead)
     }
     m_sideChainAside.Offer(std::move(sideChain));
     m_equalizer.PrepareChannelStatesAside(count, ahead.rate);
+    m_analyzer.PrepareUpdateAside(ahead.rate);
 }
 
 void YMultiFollowerCompressorModule::ReleaseSetupAside()
@@ -256,6 +257,7 @@ void YMultiFollowerCompressorModule::ReleaseSetupAside()
     m_channelsAside.Release();
     m_sideChainAside.Release();
     m_equalizer.ReleaseChannelStatesAside();
+    m_analyzer.ReleaseConfigurationAside();
 }
 
 void YMultiFollowerCompressorModule::SetupChannels()

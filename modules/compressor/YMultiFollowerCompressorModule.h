@@ -71,9 +71,10 @@ public:
     /// block length and channels with the look-ahead room of the last set-up, which SetupChannels
     /// takes in one swap when its limits and channels are these; and every follower's side-chain
     /// memories for its channels with the band room of the last set-up, taken in one swap when
-    /// the channels are these.
+    /// the channels are these; and the analyzer's configuration for its rate, taken when the rate
+    /// and the analyzer's settings are these.
     void PrepareSetupAside(const SetupAhead& ahead) override;
-    /// Frees the records and memories the set-up gave up, or those it did not take.
+    /// Frees the records, memories and configuration the set-up gave up, or those it did not take.
     void ReleaseSetupAside() override;
     /// Turns the parameters into the prepared state of the block: the engine's curve and gains,
     /// the follower threshold, the followers, their delays, the detector drive and the dry/wet.

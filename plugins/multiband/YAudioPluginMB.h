@@ -117,6 +117,11 @@ public:
     /// from silence, the delay lines silenced and sized for the band latencies, the analyzer set
     /// up and the block scratch sized for the longest sub-block. Failures end it quietly.
     void Setup_Locked() override;
+    /// The analyzer's configuration for the set-up's rate, built apart from the blocks, which the
+    /// set-up takes in one swap when the rate and the analyzer's settings are its own.
+    void PrepareSetupAside(const SetupAhead& ahead) override;
+    /// Frees the configuration the set-up gave up, or the one it did not take.
+    void ReleaseSetupAside() override;
     void SetupGUI() override;
     /// The largest active band latency (their sum for Serial) in host samples of each band, plus
     /// the master's when it is enabled, plus the crossover's.

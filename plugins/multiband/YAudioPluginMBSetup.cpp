@@ -32,6 +32,18 @@ void YAudioPluginMB::Setup_Locked()
     });
 }
 
+void YAudioPluginMB::PrepareSetupAside(const SetupAhead& ahead)
+{
+    YAudioPlugin::PrepareSetupAside(ahead);
+    m_analyzer.PrepareUpdateAside(ahead.rate);
+}
+
+void YAudioPluginMB::ReleaseSetupAside()
+{
+    m_analyzer.ReleaseConfigurationAside();
+    YAudioPlugin::ReleaseSetupAside();
+}
+
 void YAudioPluginMB::PrepareScratch()
 {
     const int32_t factor = std::max(m_config.oversamplingFactor, 1);

@@ -3,11 +3,14 @@
 #include "tests/modules/detail/YModuleHost.h"
 #include "tests/plugins/multiband/detail/YMBTestPlugins.h"
 #include "tests/plugin/detail/YRecordingEditor.h"
+#include "tests/support/YAllocationCounter.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <utility>
 #include <vector>
 
 namespace
@@ -110,4 +113,72 @@ TEST(YAudioPluginMBAnalyzerTest, BlocksFeedTheInputAndTheSumAndTheDisplayUpdateA
     EXPECT_EQ(display.repaints, 8);
     analyzer.Displays().Remove(&display);
     mb->m_mainWindow = nullptr;
+}
+
+// A new host rate while blocks play has the analyzer configured for it apart from the blocks and
+// swapped in under the set-up's locks: the editor then reads the analyzer as that of a plug-in set
+// up at that rate before any audio, and the blocks after the set-up make no heap call.
+TEST(YAudioPluginMBAnalyzerTest, ANewRateWhileBlocksPlayReadsAsAPluginSetUpAtThatRate)
+{
+    constexpr double kNewRate = 96000.0;
+    constexpr int32_t kBlock = 512;
+    const auto makeShown = [&](double rate) {
+        auto* mb = new YTestMB(2, 0x68);
+        auto host = std::make_unique<YModuleHost>(mb, rate, kBlock);
+        mb->GetAnalyzer().SetVisible(true);
+        mb->GetAnalyzer().SetResolution(13);
+        host->adapter.SetupPlugin(false);
+        return std::make_pair(mb, std::move(host));
+    };
+    auto [freshPlugin, fresh] = makeShown(kNewRate);
+    auto [playedPlugin, played] = makeShown(kRate);
+    played->Run(Sine(kBlock * 8, 0.25, 48.0));
+
+    const YFrequencyBinMap* before = &playedPlugin->GetAnalyzer().WholeMap();
+    ASSERT_TRUE(played->adapter.SetSampleRate(kNewRate));
+    played->adapter.SetupPlugin(false);
+    YMBAnalyzer& analyzer = playedPlugin->GetAnalyzer();
+    ASSERT_DOUBLE_EQ(analyzer.GetSampleRate(), kNewRate);
+    // The configuration given up lived until the set-up let go of its locks.
+    EXPECT_NE(&analyzer.WholeMap(), before) << "the configuration made apart is in force";
+
+    const std::vector<float> sine = Sine(kBlock * 64, 0.25, kNewRate / 1500.0);
+    std::vector<float> left(kBlock), right(kBlock), silence(kBlock, 0.0f), outLeft(kBlock), outRight(kBlock);
+    int64_t heapCalls = 0;
+    for (std::size_t at = 0; at < sine.size(); at += kBlock)
+    {
+        std::copy_n(sine.begin() + static_cast<std::ptrdiff_t>(at), kBlock, left.begin());
+        std::copy_n(sine.begin() + static_cast<std::ptrdiff_t>(at), kBlock, right.begin());
+        float* inputs[4] = {left.data(), right.data(), silence.data(), silence.data()};
+        float* outputs[2] = {outLeft.data(), outRight.data()};
+        fresh->adapter.ProcessAudio(inputs, outputs, kBlock);
+        std::copy_n(sine.begin() + static_cast<std::ptrdiff_t>(at), kBlock, left.begin());
+        std::copy_n(sine.begin() + static_cast<std::ptrdiff_t>(at), kBlock, right.begin());
+        {
+            const YAllocationCounter heap;
+            played->adapter.ProcessAudio(inputs, outputs, kBlock);
+            heapCalls += heap.HeapCalls();
+        }
+        if ((at / kBlock) % 8 == 7)
+        {
+            freshPlugin->GetAnalyzer().UpdateDisplay();
+            analyzer.UpdateDisplay();
+        }
+    }
+    EXPECT_EQ(heapCalls, 0) << "the blocks after the set-up";
+
+    YMBAnalyzer& expected = freshPlugin->GetAnalyzer();
+    EXPECT_EQ(analyzer.FftSize(), expected.FftSize());
+    EXPECT_EQ(analyzer.WindowLength(), expected.WindowLength());
+    EXPECT_EQ(analyzer.MagnitudeScale(), expected.MagnitudeScale());
+    const YFrequencyBinMap& map = analyzer.WholeMap();
+    const YFrequencyBinMap& expectedMap = expected.WholeMap();
+    ASSERT_EQ(map.DisplayBinCount(), expectedMap.DisplayBinCount());
+    EXPECT_TRUE(std::equal(map.Positions(), map.Positions() + map.DisplayBinCount(), expectedMap.Positions()));
+    std::vector<float> spectrum(YSpectrumAnalyzer::kDisplayBins), expectedSpectrum(YSpectrumAnalyzer::kDisplayBins);
+    analyzer.ComputeSpectrum(analyzer.Channel(0), spectrum.data(), 0, 0.0);
+    expected.ComputeSpectrum(expected.Channel(0), expectedSpectrum.data(), 0, 0.0);
+    EXPECT_NEAR(Decibels(PeakNear(spectrum, DisplayBin(1500.0))), 20.0 * std::log10(0.25 * 0.5), 1.0)
+        << "the input's sine reads half its amplitude, within the window's scalloping";
+    EXPECT_TRUE(spectrum == expectedSpectrum) << "the input as the fresh plug-in shows it";
 }
