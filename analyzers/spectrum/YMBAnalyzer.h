@@ -63,7 +63,7 @@ public:
     void UpdateAnalyzer(double sampleRate, bool reconfigure);
     /// Before a set-up, apart from the analyzer: builds the engine's configuration that
     /// UpdateAnalyzer(sampleRate) makes with the settings of now, for it to swap in when they are
-    /// still its own; ReleaseConfigurationAside frees what it gave up. Nothing below 1 Hz. Any
+    /// still its own (ReleaseConfigurationAside offers it no more). Nothing below 1 Hz. Any
     /// thread but the audio thread; allocates; holds the analysis lock only to read the settings.
     void PrepareUpdateAside(double sampleRate);
     /// Applies the settings: the active flags, the weighting table and, with reconfigure (under the

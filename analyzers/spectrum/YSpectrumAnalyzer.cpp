@@ -47,15 +47,23 @@ void YSpectrumAnalyzer::SetWindowType(int32_t type)
 
 void YSpectrumAnalyzer::PrepareConfigurationAside(const YSpectrumConfiguration::Request& request)
 {
-    auto prepared = std::make_unique<YSpectrumConfiguration>();
-    prepared->Apply(request);
+    // The configuration the last set-up gave up (or a preparation not taken) is configured again:
+    // what the request shares with what it was made for (the transform, the window, the maps of
+    // the same rate) stays as it is.
+    std::unique_ptr<YSpectrumConfiguration> prepared;
     {
         YScopedLock guard(m_asideLock);
         std::swap(m_aside, prepared);
-        m_asideRequest = request;
-        m_asideReady = true;
+        m_asideReady = false;
     }
-    // What the slot held (a preparation not taken, or what a set-up gave up) is freed here.
+    if (!prepared)
+        prepared = std::make_unique<YSpectrumConfiguration>();
+    prepared->Apply(request);
+    YScopedLock guard(m_asideLock);
+    // One prepared meanwhile on another thread is freed as prepared leaves.
+    std::swap(m_aside, prepared);
+    m_asideRequest = request;
+    m_asideReady = true;
 }
 
 bool YSpectrumAnalyzer::TakeConfigurationAside(const YSpectrumConfiguration::Request& request)
@@ -71,12 +79,8 @@ bool YSpectrumAnalyzer::TakeConfigurationAside(const YSpectrumConfiguration::Req
 
 void YSpectrumAnalyzer::ReleaseConfigurationAside()
 {
-    std::unique_ptr<YSpectrumConfiguration> released;
-    {
-        YScopedLock guard(m_asideLock);
-        std::swap(m_aside, released);
-        m_asideReady = false;
-    }
+    YScopedLock guard(m_asideLock);
+    m_asideReady = false;
 }
 
 void YSpectrumAnalyzer::SetUpChannel(YSpectrumChannel& channel, const YSpectrumSetup& setup)

@@ -45,15 +45,17 @@ public:
     /// The window type (0..8, YSignalWindow); regenerates the window when it changed.
     void SetWindowType(int32_t type);
     /// Builds apart from the analyzer a whole configuration for request, as SetWindowType and then
-    /// Configure make it, and holds it for TakeConfigurationAside; what was held is freed here.
-    /// Any thread but the audio thread; allocates; holds no lock but the hand-over's, briefly.
+    /// Configure make it, and holds it for TakeConfigurationAside. It configures again the one the
+    /// last set-up gave up, if any, so what the request shares with it is not made anew. Any thread
+    /// but the audio thread; allocates; holds no lock but the hand-over's, briefly.
     void PrepareConfigurationAside(const YSpectrumConfiguration::Request& request);
     /// Set-up: swaps in the configuration prepared for exactly request, under the analysis lock,
-    /// keeping the one it replaces for ReleaseConfigurationAside; false, and nothing changed, when
+    /// keeping the one it replaces for the next preparation; false, and nothing changed, when
     /// none waits or it was prepared for another request. Never allocates or frees.
     bool TakeConfigurationAside(const YSpectrumConfiguration::Request& request);
-    /// Frees the configuration a set-up gave up, or one prepared and not taken. Any thread but the
-    /// audio thread; outside the analysis lock.
+    /// Offers a configuration prepared and not taken no more. It stays, with the one a set-up gave
+    /// up, for the next preparation to configure again (never in force, so no reader meets it).
+    /// Any thread but the audio thread; outside the analysis lock.
     void ReleaseConfigurationAside();
     /// Peak detection amount (0..1) and its threshold in dB below each frame's maximum.
     void SetPeakDetection(double amount, double thresholdDb) noexcept
@@ -125,7 +127,8 @@ private:
     /// The configuration in force; replaced whole under the analysis lock.
     std::unique_ptr<YSpectrumConfiguration> m_config;
     /// The hand-over of a configuration built apart: the one prepared for m_asideRequest while
-    /// m_asideReady, else the one a set-up gave up. Its lock is taken last and held only to swap.
+    /// m_asideReady, else the one a set-up gave up, kept for the next preparation. Its lock is
+    /// taken last and held only to swap.
     YCriticalSection m_asideLock;
     std::unique_ptr<YSpectrumConfiguration> m_aside;
     YSpectrumConfiguration::Request m_asideRequest;

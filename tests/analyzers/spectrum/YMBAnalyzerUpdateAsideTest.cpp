@@ -195,6 +195,30 @@ TEST(YMBAnalyzerUpdateAsideTest, APreparationForAnotherRateOrOtherSettingsIsLeft
     EXPECT_TRUE(Read(analyzer) == FreshAt(96000.0, false, 40));
 }
 
+// Switches back and forth (the settings menu's oversampling, a host's rates): each preparation
+// configures again the configuration the set-up before gave up, and every set-up reads as an
+// analyzer set up fresh at its rate.
+TEST(YMBAnalyzerUpdateAsideTest, SwitchesBackAndForthConfigureTheOneGivenUpAgainAndReadAsFreshOnes)
+{
+    YMBAnalyzer analyzer;
+    Configure(analyzer, false);
+    analyzer.UpdateAnalyzer(48000.0, true);
+    Feed(analyzer, 48000.0, 8);
+    const YFrequencyBinMap* first = &analyzer.WholeMap();
+    for (const double rate : {96000.0, 48000.0, 96000.0, 44100.0})
+    {
+        analyzer.PrepareUpdateAside(rate);
+        const YFrequencyBinMap* before = &analyzer.WholeMap();
+        analyzer.UpdateAnalyzer(rate, true);
+        EXPECT_NE(&analyzer.WholeMap(), before) << "the prepared configuration is the one in force at " << rate;
+        analyzer.ReleaseConfigurationAside();
+        Feed(analyzer, rate, 160);
+        EXPECT_TRUE(Read(analyzer) == FreshAt(rate, false, 160)) << rate;
+    }
+    // Two configurations take turns: after four swaps the first is in force again.
+    EXPECT_EQ(&analyzer.WholeMap(), first);
+}
+
 // The editor's display update reads the analyzer under its analysis lock while set-ups for
 // alternating rates and frame lengths swap prepared configurations in: every reading it makes is
 // of one whole configuration, its maps made for the transform and the rate in force.

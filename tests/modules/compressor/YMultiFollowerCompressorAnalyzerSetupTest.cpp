@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <ostream>
 #include <vector>
 
@@ -81,17 +82,32 @@ void PrintTo(const SetupChange& change, std::ostream* os)
     *os << "factor_" << change.factor << "_at_" << change.rate;
 }
 
-void Apply(YCompressorModuleHost& host, const SetupChange& change)
+/// Runs one set-up's call; while blocks play (swapped), requires that the configuration in force
+/// after it is not the one in force before it: the configuration given up lives on (it is kept
+/// for the next preparation), so the two cannot share an address unless the set-up configured
+/// the one in force in place.
+void SetUp(YCompressorModuleHost& host, bool swapped, const std::function<void()>& call, const char* what)
+{
+    const YFrequencyBinMap* before = &host.Module().m_analyzer.WholeMap();
+    call();
+    if (swapped)
+    {
+        EXPECT_NE(&host.Module().m_analyzer.WholeMap(), before) << "the configuration made apart is in force after " << what;
+    }
+}
+
+void Apply(YCompressorModuleHost& host, const SetupChange& change, bool swapped)
 {
     if (change.rate != YCompressorModuleHost::kRate)
     {
         ASSERT_TRUE(host.adapter.SetSampleRate(change.rate));
-        host.adapter.SetupPlugin(false);
+        SetUp(host, swapped, [&] { host.adapter.SetupPlugin(false); }, "the host's set-up");
     }
     if (change.factor != 1)
     {
-        host.plugin->SetOversamplingFactor(change.factor);
-        host.plugin->UpdateLatency();
+        // The settings menu's two calls, a set-up each.
+        SetUp(host, swapped, [&] { host.plugin->SetOversamplingFactor(change.factor); }, "the factor's set-up");
+        SetUp(host, swapped, [&] { host.plugin->UpdateLatency(); }, "the latency's set-up");
     }
 }
 
@@ -107,18 +123,14 @@ TEST_P(YMultiFollowerCompressorAnalyzerSetupTest, TheEditorReadsTheAnalyzerAsOne
     YCompressorModuleHost fresh(kBlock), played(kBlock);
     ShowAnalyzer(fresh);
     ShowAnalyzer(played);
-    Apply(fresh, change);
+    Apply(fresh, change, false);
     for (int64_t b = 0; b < 8; ++b)
     {
         FillBlock(played, b);
         played.Run();
     }
-    const YFrequencyBinMap* before = &played.Module().m_analyzer.WholeMap();
-    Apply(played, change);
+    Apply(played, change, true);
     ASSERT_DOUBLE_EQ(played.Module().m_processingRate, change.factor * change.rate);
-    // The configuration given up lived until the set-up let go of its locks, so the one in force
-    // cannot share its address unless it is the one configured in place.
-    EXPECT_NE(&played.Module().m_analyzer.WholeMap(), before) << "the configuration made apart is in force";
 
     int64_t heapCalls = 0;
     for (int64_t b = 0; b < 16; ++b)
