@@ -3,6 +3,7 @@
 #include "generators/audio/YAudioBuffer.h"
 #include "runtime/events/YEventListener.h"
 #include "runtime/events/YEventQueue.h"
+#include "tests/generators/detail/YGeneratorProbes.h"
 
 #include <gtest/gtest.h>
 
@@ -12,20 +13,6 @@
 
 namespace
 {
-
-/// Counts the generator's GUI notices.
-struct YNoticeCounter : YEventListener
-{
-    void OnUpdate(YSignalGeneratorEventArgs&) { ++notices; }
-    int32_t notices = 0;
-};
-
-/// The table with its guard points, T[-1] .. T[8193].
-std::vector<float> TableOf(const YSignalGenerator& generator)
-{
-    const float* t = generator.Table() - 1;
-    return std::vector<float>(t, t + YSignalGenerator::kTableSize + 3);
-}
 
 /// A generator whose render reads every stage: the drawn shape, the steps, the shape harmonics,
 /// both transforms; the harmonics ready for the "Harmonics" mode.
@@ -142,8 +129,8 @@ TEST(YSignalGeneratorStale, AnUnchangedGeneratorIsNotRenderedAgain)
     YSignalGenerator generator;
     MakeRich(generator);
     generator.Update();
-    YNoticeCounter counter;
-    generator.GuiUpdateEvent().AddListener(&counter, &YNoticeCounter::OnUpdate);
+    YGeneratorNotices counter;
+    generator.GuiUpdateEvent().AddListener(&counter, &YGeneratorNotices::OnUpdate);
     YEventQueue::GetGlobal().Run();
     counter.notices = 0;
     const std::vector<float> before = TableOf(generator);

@@ -31,18 +31,6 @@ void ShowAnalyzer(YCompressorModuleHost& host)
     host.adapter.SetupPlugin(false);
 }
 
-void FillBlock(YCompressorModuleHost& host, int64_t b)
-{
-    for (int32_t i = 0; i < kBlock; ++i)
-    {
-        const int64_t t = b * kBlock + i;
-        const auto at = static_cast<std::size_t>(i);
-        host.in[0][at] = BurstNoise(t, 1u);
-        host.in[1][at] = BurstNoise(t, 2u);
-        host.side[0][at] = host.side[1][at] = 0.0f;
-    }
-}
-
 /// What the editor reads of the analyzer: its configuration and the spectra of a sine fed to it
 /// after the set-up.
 std::vector<double> EditorReadings(YMBAnalyzer& analyzer)
@@ -126,7 +114,7 @@ TEST_P(YMultiFollowerCompressorAnalyzerSetupTest, TheEditorReadsTheAnalyzerAsOne
     Apply(fresh, change, false);
     for (int64_t b = 0; b < 8; ++b)
     {
-        FillBlock(played, b);
+        FillBurstBlock(played, b, 0.0f);
         played.Run();
     }
     Apply(played, change, true);
@@ -135,8 +123,8 @@ TEST_P(YMultiFollowerCompressorAnalyzerSetupTest, TheEditorReadsTheAnalyzerAsOne
     int64_t heapCalls = 0;
     for (int64_t b = 0; b < 16; ++b)
     {
-        FillBlock(fresh, b);
-        FillBlock(played, b);
+        FillBurstBlock(fresh, b, 0.0f);
+        FillBurstBlock(played, b, 0.0f);
         fresh.Run();
         const YAllocationCounter heap;
         played.Run();

@@ -117,19 +117,6 @@ std::string DynamicEqualizerChunk()
     return SaveChunk(source.adapter);
 }
 
-/// Block b of unlike noise on the main channels and on the side chain.
-void FillBlock(YCompressorModuleHost& host, int64_t b)
-{
-    for (int32_t i = 0; i < kBlock; ++i)
-    {
-        const int64_t t = b * kBlock + i;
-        const auto at = static_cast<std::size_t>(i);
-        host.in[0][at] = BurstNoise(t, 1u);
-        host.in[1][at] = BurstNoise(t, 2u);
-        host.side[0][at] = 0.7f * BurstNoise(t + 311, 3u);
-        host.side[1][at] = 0.7f * BurstNoise(t + 97, 4u);
-    }
-}
 
 /// How a set-up comes while blocks play: the settings menu's oversampling factor, or the host's
 /// new rate.
@@ -168,8 +155,8 @@ PlayedAfterTheChange PlayBothAsOne(YCompressorModuleHost& fresh, YCompressorModu
     PlayedAfterTheChange result;
     for (int64_t b = 0; b < 60; ++b)
     {
-        FillBlock(fresh, b);
-        FillBlock(played, b);
+        FillBurstBlock(fresh, b, 0.7f);
+        FillBurstBlock(played, b, 0.7f);
         fresh.Run();
         const YAllocationCounter heap;
         played.Run();
@@ -207,7 +194,7 @@ TEST_P(YMultiFollowerCompressorSetupSwitchTest, WithTheSideChainStagesOnPlaysAsO
     // Long enough for every side-chain memory, follower and gain to hold a state of its own.
     for (int64_t b = 0; b < 40; ++b)
     {
-        FillBlock(played, b);
+        FillBurstBlock(played, b, 0.7f);
         played.Run();
     }
     Apply(played, change);
@@ -234,7 +221,7 @@ TEST_P(YMultiFollowerCompressorSetupSwitchTest, WithTheEqualizersDynamicBandsOnP
     // Long enough for the bands' detectors, delays and gains to hold a state of their own.
     for (int64_t b = 0; b < 40; ++b)
     {
-        FillBlock(played, b);
+        FillBurstBlock(played, b, 0.7f);
         played.Run();
     }
     Apply(played, change);

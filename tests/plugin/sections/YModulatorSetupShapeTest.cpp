@@ -4,6 +4,7 @@
 #include "generators/generator/YSignalGenerator.h"
 #include "runtime/events/YEventListener.h"
 #include "runtime/events/YEventQueue.h"
+#include "tests/generators/detail/YGeneratorProbes.h"
 #include "tests/plugin/sections/detail/YModulatorHost.h"
 
 #include <gtest/gtest.h>
@@ -15,20 +16,6 @@ using namespace YModulatorHost;
 
 namespace
 {
-
-/// Counts the GUI notices of a modulator's shape.
-struct YShapeNotices : YEventListener
-{
-    void OnUpdate(YSignalGeneratorEventArgs&) { ++notices; }
-    int32_t notices = 0;
-};
-
-/// The shape's table with its guard points.
-std::vector<float> TableOf(const YSignalGenerator& generator)
-{
-    const float* t = generator.Table() - 1;
-    return std::vector<float>(t, t + YSignalGenerator::kTableSize + 3);
-}
 
 /// A modulator whose shape is mostly its drawn curve, the curve's middle point at y.
 std::function<void(YLFO&)> DrawnShape(double y)
@@ -70,11 +57,11 @@ std::vector<double> Drives(ModesHost& host)
 
 TEST(YModulatorSetupShape, ASetUpThatChangesNoShapeSettingRendersNoShape)
 {
-    YShapeNotices counter;
+    YGeneratorNotices counter;
     auto host = Loaded(DrawnShape(0.6));
     YSignalGenerator& shape = host->Modulator().Generator();
     host->RunBlock(Silence());
-    shape.GuiUpdateEvent().AddListener(&counter, &YShapeNotices::OnUpdate);
+    shape.GuiUpdateEvent().AddListener(&counter, &YGeneratorNotices::OnUpdate);
     YEventQueue::GetGlobal().Run();
     counter.notices = 0;
     const std::vector<float> before = TableOf(shape);

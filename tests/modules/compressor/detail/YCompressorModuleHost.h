@@ -156,6 +156,21 @@ inline float BurstNoise(int64_t t, uint32_t seed)
     return (static_cast<float>(h >> 8) / 16777216.0f - 0.5f) * (loud ? 1.6f : 0.4f);
 }
 
+/// Block b of the host's blocks: unlike burst noise on the main channels, and on the side chain
+/// at sideGain (0 leaves it silent).
+inline void FillBurstBlock(YCompressorModuleHost& host, int64_t b, float sideGain)
+{
+    for (int32_t i = 0; i < host.blockFrames; ++i)
+    {
+        const int64_t t = b * host.blockFrames + i;
+        const auto at = static_cast<std::size_t>(i);
+        host.in[0][at] = BurstNoise(t, 1u);
+        host.in[1][at] = BurstNoise(t, 2u);
+        host.side[0][at] = sideGain == 0.0f ? 0.0f : sideGain * BurstNoise(t + 311, 3u);
+        host.side[1][at] = sideGain == 0.0f ? 0.0f : sideGain * BurstNoise(t + 97, 4u);
+    }
+}
+
 /// BurstNoise on a grid of 2^-11: every square of it and every sum of two squares is exact in
 /// float, so a linked pair's mean power has the same bits whichever channel comes first, whether
 /// the sum of squares in force fuses the second square onto the first or rounds each apart (a host
