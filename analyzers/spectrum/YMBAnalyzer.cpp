@@ -56,7 +56,7 @@ void YMBAnalyzer::UpdateAnalyzer(double sampleRate, bool reconfigure)
     YScopedLock feed(m_feedLock);
     YScopedLock analysis(m_analysisLock);
     // A configuration built apart for this very request comes in one swap; the one it replaces
-    // waits to be freed after the set-up.
+    // is kept for the next preparation to configure again.
     const YSpectrumConfiguration::Request request = ConfigurationRequest(sampleRate);
     if (!TakeConfigurationAside(request))
     {

@@ -74,7 +74,8 @@ public:
     /// the channels are these; and the analyzer's configuration for its rate, taken when the rate
     /// and the analyzer's settings are these.
     void PrepareSetupAside(const SetupAhead& ahead) override;
-    /// Frees the records, memories and configuration the set-up gave up, or those it did not take.
+    /// Frees the records and memories the set-up gave up, or those it did not take; the analyzer's
+    /// configuration waits no more (the analyzer keeps it for its next preparation).
     void ReleaseSetupAside() override;
     /// Turns the parameters into the prepared state of the block: the engine's curve and gains,
     /// the follower threshold, the followers, their delays, the detector drive and the dry/wet.

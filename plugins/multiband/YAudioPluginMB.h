@@ -120,7 +120,8 @@ public:
     /// The analyzer's configuration for the set-up's rate, built apart from the blocks, which the
     /// set-up takes in one swap when the rate and the analyzer's settings are its own.
     void PrepareSetupAside(const SetupAhead& ahead) override;
-    /// Frees the configuration the set-up gave up, or the one it did not take.
+    /// Offers the analyzer's configuration no more (the analyzer keeps the one the set-up gave up,
+    /// or the one it did not take, for its next preparation).
     void ReleaseSetupAside() override;
     void SetupGUI() override;
     /// The largest active band latency (their sum for Serial) in host samples of each band, plus
