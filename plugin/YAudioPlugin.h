@@ -1358,6 +1358,9 @@ public:
     /// Swaps in the oversampler prepared aside when it was built for this factor, the host rate, the
     /// HQ switch and the layout of the set-up running; false when none fits. Under the event lock.
     bool TakeOversamplingAside(int32_t factor);
+    /// Below factor 2: the channel states no block uses any more go aside, to be freed after the
+    /// locks (ReleaseOversamplingAside). Set-up, under its locks.
+    void GiveUpOversamplerChannels();
     /// The "Oversampling (normal)" choice of a factor: the smallest listed factor at least as large,
     /// "1x" below 2 and above 1024.
     static int32_t ChoiceOfFactor(int32_t factor) noexcept;

@@ -47,8 +47,7 @@ void YAudioPlugin::SetupEngine()
     {
         if (m_oversampler)
             m_oversampler->Setup(m_sampleRate, 1, m_oversampler->LinearPhase());
-        m_oversamplerChannels.reset();
-        m_oversamplerChannelCount = 0;
+        GiveUpOversamplerChannels();
     }
     PublishOversamplerTimes();
 

@@ -76,6 +76,21 @@ bool YAudioPlugin::TakeOversamplingAside(int32_t factor)
     return true;
 }
 
+void YAudioPlugin::GiveUpOversamplerChannels()
+{
+    if (!m_oversamplerChannels)
+        return;
+    YScopedLock events(m_eventLock);
+    // Freed after the locks with the rest of the oversampling aside; a preparation still waiting
+    // there (one that did not fit) is freed here, as it would be by the next preparation.
+    OversamplingAside& aside = m_oversamplingAside;
+    std::swap(aside.channels, m_oversamplerChannels);
+    aside.channelCount = m_oversamplerChannelCount;
+    aside.frames = 0;
+    m_oversamplerChannels.reset();
+    m_oversamplerChannelCount = 0;
+}
+
 void YAudioPlugin::PrepareOversamplingAside()
 {
     PrepareOversamplingAside(ChosenOversamplingFactor());
