@@ -203,6 +203,11 @@ void YCompressorCore::SetSampleRate(double sampleRate) noexcept
     m_sideChainFilter.Setup(sampleRate);
 }
 
+void YCompressorCore::SetSampleRate(double sampleRate, const YSideChainFilter::RateDesign& design) noexcept
+{
+    m_sideChainFilter.Setup(sampleRate, design);
+}
+
 void YCompressorCore::ReserveChannels(const YCompressorLimits& limits, int32_t channelCount,
                                       YCompressorChannel* channels)
 {
@@ -319,6 +324,12 @@ void YCompressorCore::ResetChannel(YCompressorChannel& channel) noexcept
     // The line keeps its length, so a channel restarted between updates stays delayed like the
     // others (and the reported latency stays true); ApplyToChannel sets the length anew.
     channel.lookAhead.Clear();
+    channel.gainHold.Restart();
+}
+
+void YCompressorCore::ResetUnplayedChannel(YCompressorChannel& channel) noexcept
+{
+    ResetDetection(channel);
     channel.gainHold.Restart();
 }
 

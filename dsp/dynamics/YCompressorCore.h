@@ -153,6 +153,9 @@ public:
 
     /// Designs the side-chain filter for a new rate.
     void SetSampleRate(double sampleRate) noexcept;
+    /// SetSampleRate, taking the rate's sections from design when it was made for that rate
+    /// (YSideChainFilter::Setup with a design).
+    void SetSampleRate(double sampleRate, const YSideChainFilter::RateDesign& design) noexcept;
 
     /// Sizes the engine and channelCount channel records for the limits: the detector, level and
     /// gain buffers for the longest block, the look-ahead lines, the follower's RMS and hold windows
@@ -177,6 +180,10 @@ public:
     /// Clears a channel record: follower state and side-chain memories; the look-ahead line keeps its
     /// length and restarts from silence. Audio thread; never allocates, never waits.
     void ResetChannel(YCompressorChannel& channel) noexcept;
+    /// ResetChannel for a record made since the last block and never run, whose look-ahead line is
+    /// still as it was made and set to its length (silent from position 0): the line is not cleared
+    /// again. Audio thread; never allocates, never waits.
+    void ResetUnplayedChannel(YCompressorChannel& channel) noexcept;
 
     /// Binds a channel to the prepared follower and, unless inactive, sets its look-ahead length (a
     /// look-ahead of 0 stops the line, keeping its storage). Audio thread; never allocates within

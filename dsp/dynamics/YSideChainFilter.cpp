@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace
 {
@@ -165,6 +166,43 @@ void YSideChainFilter::Setup(double sampleRate) noexcept
     }
     YLoudnessWeighting::Design(m_ituPrefilter, sampleRate);
     SetupPhaseSplitter(m_splitter);
+    Update(sampleRate);
+}
+
+void YSideChainFilter::DesignForRate(double sampleRate, RateDesign& design) noexcept
+{
+    design.sampleRate = sampleRate;
+    for (std::size_t s = 0; s < std::size(design.prefilter); ++s)
+    {
+        const SectionDesign& d = kPrefilterDesign[s];
+        const double f = std::pow(10.0, d.logFrequency);
+        design.prefilterIdentity[s] = f > sampleRate * 0.5;
+        if (!design.prefilterIdentity[s])
+            design.prefilter[s].Set(d.type, d.gainDb, f, sampleRate, d.q);
+    }
+    YLoudnessWeighting::Design(design.ituPrefilter, sampleRate);
+    SetupPhaseSplitter(design.splitter);
+}
+
+void YSideChainFilter::Setup(double sampleRate, const RateDesign& design) noexcept
+{
+    if (sampleRate < 1.0 || design.sampleRate != sampleRate)
+    {
+        Setup(sampleRate);
+        return;
+    }
+    m_sampleRate = sampleRate;
+    m_eq.Setup(1, sampleRate);
+    // A section above half the rate is made the identity in place, as Setup makes it.
+    for (int32_t s = 0; s < m_prefilterCount; ++s)
+        if (design.prefilterIdentity[s])
+            MakeIdentity(m_prefilter[s]);
+        else
+            m_prefilter[s].TakeDesign(design.prefilter[s]);
+    for (std::size_t s = 0; s < std::size(m_ituPrefilter); ++s)
+        m_ituPrefilter[s].TakeDesign(design.ituPrefilter[s]);
+    for (std::size_t s = 0; s < std::size(m_splitter); ++s)
+        m_splitter[s].TakeDesign(design.splitter[s]);
     Update(sampleRate);
 }
 

@@ -75,6 +75,29 @@ public:
     /// never waits.
     void Setup(double sampleRate) noexcept;
 
+    /// The sections Setup designs from the rate alone: the psycho-acoustic prefilters (each flagged
+    /// when its frequency lies above half the rate and it passes the signal unchanged), the loudness
+    /// weighting and the quadrature splitter. Designed apart from the filters, any number of which
+    /// then take it at that rate.
+    struct RateDesign
+    {
+        /// The rate designed for; 0 while nothing is.
+        double sampleRate = 0.0;
+        YBiquadFilter prefilter[4];
+        bool prefilterIdentity[4] = {};
+        YBiquadFilter ituPrefilter[2];
+        YBiquadFilter splitter[8];
+    };
+
+    /// Designs design for the rate (at least 1 Hz): every section Setup would design there.
+    /// Any thread; touches nothing but design.
+    static void DesignForRate(double sampleRate, RateDesign& design) noexcept;
+
+    /// Setup, with the sections that design was made for the rate taken from it instead of being
+    /// designed again (the same values to the bit); a design for another rate is not taken and the
+    /// sections are designed as Setup does. Audio thread; never allocates, never waits.
+    void Setup(double sampleRate, const RateDesign& design) noexcept;
+
     /// Rebuilds the equalizer's stages now. Audio thread; see YSideChainEqGraph::Update.
     void RebuildEq();
 

@@ -122,6 +122,24 @@ void YBiquadFilter::CopyDesign(const YBiquadFilter& other)
     m_layout = nullptr;
 }
 
+void YBiquadFilter::TakeDesign(const YBiquadFilter& other) noexcept
+{
+    m_type = other.m_type;
+    m_gain = other.m_gain;
+    m_frequency = other.m_frequency;
+    m_sampleRate = other.m_sampleRate;
+    m_q = other.m_q;
+    m_w = other.m_w;
+    m_cosW = other.m_cosW;
+    m_alpha = other.m_alpha;
+    m_b0 = other.m_b0;
+    m_fb1 = other.m_fb1;
+    m_b1 = other.m_b1;
+    m_fb2 = other.m_fb2;
+    m_b2 = other.m_b2;
+    m_changed = 1;
+}
+
 void YBiquadFilter::Set(int32_t type, double gainDb, double frequencyHz, double sampleRate, double q)
 {
     m_type = type;

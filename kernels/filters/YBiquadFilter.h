@@ -51,6 +51,11 @@ public:
     /// outside 0 to 15, after storing the parameters and leaving the coefficients as they were.
     void Set(int32_t type, double gainDb, double frequencyHz, double sampleRate, double q);
 
+    /// Takes the design of other as Set would make it here: type, gain, frequency, sample rate, q,
+    /// the cached w, cos(w) and alpha and the five coefficients, then sets changed. The section
+    /// keeps its pair permission, pair holder and layout storage. Never allocates, never waits.
+    void TakeDesign(const YBiquadFilter& other) noexcept;
+
     /// Recomputes the coefficients of a second-order type for the linear amplitude a from the
     /// cached cos(w) and alpha (no trigonometry except for type 1); sets changed first. Throws
     /// YException "Invalid filter type." (code 2) for types 6, 7 and outside 0 to 10.

@@ -187,6 +187,49 @@ TEST(YSideChainFilterTest, PrefilterAboveHalfTheRateBecomesIdentity)
     EXPECT_NE(f.m_prefilter[2].m_b1, 0.0);
 }
 
+TEST(YSideChainFilterTest, ADesignMadeApartForTheRateFiltersToTheBitAsSetupDoes)
+{
+    // The psycho-acoustic prefilters (the highest one the identity at 8 kHz), the loudness
+    // weighting and three-phase filtering, each at three rates: a filter set up with a design for
+    // its rate, after one set up at another rate had run, filters as one set up alone; a design for
+    // another rate is not taken.
+    const std::vector<float> input = Sine(997.0, 48000.0, 2000, 0.8);
+    for (const double rate : {8000.0, 48000.0, 192000.0})
+    {
+        YSideChainFilter::RateDesign design;
+        YSideChainFilter::DesignForRate(rate, design);
+        YSideChainFilter::RateDesign other;
+        YSideChainFilter::DesignForRate(rate * 2.0, other);
+        for (int32_t stage = 0; stage < 3; ++stage)
+        {
+            const auto filtered = [&](YSideChainFilter& f) {
+                f.m_psychoAcoustic = stage == 0;
+                f.m_itu1770 = stage == 1;
+                f.m_threePhase = stage == 2;
+                std::vector<float> x = input;
+                YSideChainChannel channel{};
+                f.Process(channel, x.data(), x.data(), static_cast<int32_t>(x.size()), true);
+                return x;
+            };
+            YSideChainFilter alone;
+            alone.Setup(rate);
+            const std::vector<float> expected = filtered(alone);
+
+            YSideChainFilter taken;
+            taken.Setup(44100.0);
+            filtered(taken);
+            taken.Setup(rate, design);
+            EXPECT_EQ(filtered(taken), expected) << rate << " Hz, stage " << stage;
+            EXPECT_EQ(taken.m_sampleRate, rate);
+
+            YSideChainFilter notTaken;
+            notTaken.Setup(rate, other);
+            EXPECT_EQ(filtered(notTaken), expected) << rate << " Hz, stage " << stage;
+        }
+        EXPECT_EQ(design.prefilterIdentity[3], rate == 8000.0);
+    }
+}
+
 TEST(YSideChainFilterTest, ThreePhaseGivesALowRippleMagnitude)
 {
     YSideChainFilter f;

@@ -276,6 +276,47 @@ TEST(BiquadPairs, CopiesRebuildTheirLayoutAndShareNoHolder)
     EXPECT_EQ(moved.m_layout, nullptr);
 }
 
+TEST(BiquadPairs, ATakenDesignKeepsTheHolderAndRefreshesItsProduct)
+{
+    YBiquadFilter sections[2];
+    sections[0].Set(YBiquadFilter::kLowPass, 0.0, 1000.0, 48000.0, 0.7);
+    sections[1].Set(YBiquadFilter::kHighPass, 0.0, 100.0, 48000.0, 0.7);
+    YBiquadFilter::AllowPairs(sections, 2);
+    YBiquadState first;
+    YBiquadState second;
+    YBiquadPairHolder* holder = sections[0].GetPairLayout(sections[1], &first, &second);
+    ASSERT_NE(holder, nullptr);
+    holder->m_changed = 0;
+    first.m_y1 = 9.0;
+
+    // Designed apart at another rate, then taken: the section is that design, as Set makes it.
+    YBiquadFilter designed;
+    designed.Set(YBiquadFilter::kLowShelf, 4.0, 800.0, 96000.0, 0.9);
+    sections[0].TakeDesign(designed);
+    YBiquadFilter reference;
+    reference.Set(YBiquadFilter::kLowShelf, 4.0, 800.0, 96000.0, 0.9);
+    EXPECT_EQ(sections[0].m_type, YBiquadFilter::kLowShelf);
+    EXPECT_EQ(sections[0].m_sampleRate, 96000.0);
+    EXPECT_EQ(sections[0].m_b0, reference.m_b0);
+    EXPECT_EQ(sections[0].m_b1, reference.m_b1);
+    EXPECT_EQ(sections[0].m_b2, reference.m_b2);
+    EXPECT_EQ(sections[0].m_fb1, reference.m_fb1);
+    EXPECT_EQ(sections[0].m_fb2, reference.m_fb2);
+    EXPECT_EQ(sections[0].m_changed, 1);
+    // A gain recomputed from the taken design's cached cos(w) and alpha is the reference's.
+    sections[0].ComputeCoefficients(2.0);
+    reference.ComputeCoefficients(2.0);
+    EXPECT_EQ(sections[0].m_b0, reference.m_b0);
+    EXPECT_EQ(sections[0].m_fb1, reference.m_fb1);
+
+    // The pair keeps its holder; the product follows the new coefficients, the states untouched.
+    EXPECT_EQ(sections[0].m_pairAllowed, 1);
+    EXPECT_EQ(sections[0].GetPairLayout(sections[1], &first, &second), holder);
+    EXPECT_EQ(holder->m_changed, 1);
+    EXPECT_EQ(first.m_y1, 9.0);
+    EXPECT_DOUBLE_EQ(holder->m_b0, reference.m_b0 * sections[1].m_b0);
+}
+
 TEST(BiquadLayouts, BlockLayoutsHoldTheRecursionWeights)
 {
     YBiquadFilter s;
