@@ -40,6 +40,21 @@ bool SameLimits(const YCompressorLimits& a, const YCompressorLimits& b) noexcept
            a.maxCurvePoints == b.maxCurvePoints;
 }
 
+/// A channel's side-chain equalizer memories with room for room bands, as a set-up reserves them.
+std::unique_ptr<YSideChainEqChannel> EqMemoriesWithRoom(int32_t room)
+{
+    auto memories = std::make_unique<YSideChainEqChannel>();
+    if (memories->bandStates.Capacity() < room)
+        memories->bandStates.SetCapacity(room);
+    return memories;
+}
+
+/// count states, each as its type constructs it: what a set-up starts a channel from.
+template <typename State> std::unique_ptr<State[]> FreshStates(int32_t count)
+{
+    return std::make_unique<State[]>(static_cast<std::size_t>(count));
+}
+
 } // namespace
 
 YAudioPlugin* YMultiFollowerCompressorModule::Create(const YPluginCreationRecord& record)
@@ -227,27 +242,49 @@ void YMultiFollowerCompressorModule::PrepareSetupAside(const SetupAhead& ahead)
     // A module's processing blocks are its host blocks below eight channels (UpdateMaxBlockSize).
     prepared.limits = ChannelLimits(ahead.rate, std::max(kScratchMinimum, ahead.maxBlockSize),
                                     m_lookAheadSeconds.load(std::memory_order_relaxed));
-    prepared.channels = std::make_unique<YCompressorChannel[]>(static_cast<std::size_t>(prepared.count));
+    prepared.channels = FreshStates<YCompressorChannel>(prepared.count);
+    const int32_t engineRoom = m_engineSideChainBandRoom.load(std::memory_order_relaxed);
+    // The look-ahead lines start silent at the length the last set-up's look-ahead gives at this
+    // rate, which the parameter update then finds in place (another length is resampled from
+    // silence: still silence).
+    const int32_t lookAhead = std::min(
+        static_cast<int32_t>(std::nearbyint(ahead.rate * m_lookAheadSeconds.load(std::memory_order_relaxed))),
+        prepared.limits.maxLookAhead);
     for (int32_t i = 0; i < prepared.count; ++i)
-        YCompressorCore::ReserveChannelBuffers(prepared.limits, prepared.channels[i]);
+    {
+        YCompressorChannel& record = prepared.channels[i];
+        YCompressorCore::ReserveChannelBuffers(prepared.limits, record);
+        record.sideChain.eqState = EqMemoriesWithRoom(engineRoom);
+        if (lookAhead > 0)
+            record.lookAhead.SetLength(lookAhead);
+    }
     const int32_t count = prepared.count;
     m_channelsAside.Offer(std::move(prepared));
 
-    SideChainAside sideChain;
-    sideChain.count = count;
+    ChannelStatesAside states;
+    states.count = count;
     for (int32_t f = 0; f < kFollowerCount; ++f)
     {
         const int32_t room = m_sideChainBandRoom[f].load(std::memory_order_relaxed);
-        sideChain.channels[f] = std::make_unique<YSideChainChannel[]>(static_cast<std::size_t>(sideChain.count));
-        for (int32_t i = 0; i < sideChain.count; ++i)
-        {
-            YSideChainChannel& channel = sideChain.channels[f][i];
-            channel.eqState = std::make_unique<YSideChainEqChannel>();
-            if (channel.eqState->bandStates.Capacity() < room)
-                channel.eqState->bandStates.SetCapacity(room);
-        }
+        states.filterChannels[f] = FreshStates<YSideChainChannel>(count);
+        for (int32_t i = 0; i < count; ++i)
+            states.filterChannels[f][i].eqState = EqMemoriesWithRoom(room);
+        states.followerChannels[f] = FreshStates<YEnvelopeFollowerChannel>(count);
+        states.delays[f] = FreshStates<YDelayLine>(count);
     }
-    m_sideChainAside.Offer(std::move(sideChain));
+    for (int32_t s = 0; s < kStageCount; ++s)
+    {
+        states.shaperStates[s] = FreshStates<YShaperChannelState>(count);
+        states.dcStates[s] = FreshStates<YBiquadState>(count);
+    }
+    m_channelStatesAside.Offer(std::move(states));
+
+    if (ahead.rate >= 1.0)
+    {
+        YSideChainFilter::RateDesign design;
+        YSideChainFilter::DesignForRate(ahead.rate, design);
+        m_sideChainDesignAside.Offer(std::move(design));
+    }
     m_equalizer.PrepareChannelStatesAside(count, ahead.rate);
     m_analyzer.PrepareUpdateAside(ahead.rate);
 }
@@ -255,7 +292,8 @@ void YMultiFollowerCompressorModule::PrepareSetupAside(const SetupAhead& ahead)
 void YMultiFollowerCompressorModule::ReleaseSetupAside()
 {
     m_channelsAside.Release();
-    m_sideChainAside.Release();
+    m_channelStatesAside.Release();
+    m_sideChainDesignAside.Release();
     m_equalizer.ReleaseChannelStatesAside();
     m_analyzer.ReleaseConfigurationAside();
 }
@@ -282,42 +320,75 @@ void YMultiFollowerCompressorModule::SetupChannels()
         return true;
     });
     if (!taken)
-        m_engineChannels = std::make_unique<YCompressorChannel[]>(static_cast<std::size_t>(c));
-    m_engine.SetSampleRate(rate);
+        m_engineChannels = FreshStates<YCompressorChannel>(c);
+    // The sections designed apart for this rate are taken by the engine's side-chain filter and
+    // every follower's; without them each filter designs its own.
+    const bool designTaken = m_sideChainDesignAside.Take([&](const YSideChainFilter::RateDesign& design) {
+        if (design.sampleRate != rate)
+            return false;
+        m_engine.SetSampleRate(rate, design);
+        for (FollowerState& state : m_followerStates)
+            state.sideChainFilter.Setup(rate, design);
+        return true;
+    });
+    if (!designTaken)
+    {
+        m_engine.SetSampleRate(rate);
+        for (FollowerState& state : m_followerStates)
+            state.sideChainFilter.Setup(rate);
+    }
     m_engine.ReserveChannels(limits, c, m_engineChannels.get());
+    m_engineSideChainBandRoom.store(m_engineChannels[0].sideChain.eqState->bandStates.Capacity(),
+                                    std::memory_order_relaxed);
     constexpr int32_t kMostCurvePoints = MostGainCurvePoints(kProcessorCount);
     m_engineSettings.curve.ReservePoints(kMostCurvePoints);
     m_transferDisplay.ReservePoints(kMostCurvePoints);
     m_transferDisplayCurve.ReserveFor(kMostCurvePoints);
+    // Records made aside have their look-ahead lines silent already.
     for (int32_t i = 0; i < c; ++i)
-        m_engine.ResetChannel(m_engineChannels[i]);
+        if (taken)
+            m_engine.ResetUnplayedChannel(m_engineChannels[i]);
+        else
+            m_engine.ResetChannel(m_engineChannels[i]);
     m_engine.m_keepLevel = true;
     m_engine.m_keepGain = true;
     // PublishCurves reads the records through FilledRecordCount.
     m_engine.m_shareRecords = true;
 
-    // Side-chain memories made apart from the blocks for these channels come in one swap (the
-    // reservation below then finds its room, unless the equalizer grew); those given up are freed
-    // after the locks.
-    const bool sideChainTaken = m_sideChainAside.Take([&](SideChainAside& aside) {
+    // Per-channel states made apart from the blocks for these channels, as new as those made
+    // here, come in one swap (the side-chain reservation below then finds its room, unless the
+    // equalizer grew); those given up are freed after the locks.
+    const bool statesTaken = m_channelStatesAside.Take([&](ChannelStatesAside& aside) {
         if (aside.count != c)
             return false;
         for (int32_t f = 0; f < kFollowerCount; ++f)
-            std::swap(m_followerStates[f].filterChannels, aside.channels[f]);
+        {
+            FollowerState& state = m_followerStates[f];
+            std::swap(state.filterChannels, aside.filterChannels[f]);
+            std::swap(state.channels, aside.followerChannels[f]);
+            std::swap(state.delays, aside.delays[f]);
+        }
+        for (int32_t s = 0; s < kStageCount; ++s)
+        {
+            std::swap(m_shaperStates[s], aside.shaperStates[s]);
+            std::swap(m_dcStates[s], aside.dcStates[s]);
+        }
         aside.count = 0;
         return true;
     });
     for (int32_t f = 0; f < kFollowerCount; ++f)
     {
         FollowerState& state = m_followerStates[f];
-        state.channels = std::make_unique<YEnvelopeFollowerChannel[]>(static_cast<std::size_t>(c));
+        if (!statesTaken)
+        {
+            state.channels = FreshStates<YEnvelopeFollowerChannel>(c);
+            state.filterChannels = FreshStates<YSideChainChannel>(c);
+            state.delays = FreshStates<YDelayLine>(c);
+        }
         state.follower.ReserveChannels(c);
         for (int32_t i = 0; i < c; ++i)
             state.follower.ResetChannel(state.channels[i]);
-        state.sideChainFilter.Setup(rate);
         state.sideChainFilter.ReserveBlocks(m_scratchLength);
-        if (!sideChainTaken)
-            state.filterChannels = std::make_unique<YSideChainChannel[]>(static_cast<std::size_t>(c));
         for (int32_t i = 0; i < c; ++i)
         {
             YSideChainFilter::ResetChannel(state.filterChannels[i]);
@@ -328,15 +399,15 @@ void YMultiFollowerCompressorModule::SetupChannels()
         state.transformIn.SetLock(&GetEventLock());
         state.transform.RefreshPointCache();
         state.transformIn.RefreshPointCache();
-        state.delays = std::make_unique<YDelayLine[]>(static_cast<std::size_t>(c));
     }
 
     m_dcBlocker.Set(kHighPass, 0.0, kDCBlockerFrequency, rate, kButterworthQ);
-    for (int32_t s = 0; s < kStageCount; ++s)
-    {
-        m_shaperStates[s] = std::make_unique<YShaperChannelState[]>(static_cast<std::size_t>(c));
-        m_dcStates[s] = std::make_unique<YBiquadState[]>(static_cast<std::size_t>(c));
-    }
+    if (!statesTaken)
+        for (int32_t s = 0; s < kStageCount; ++s)
+        {
+            m_shaperStates[s] = FreshStates<YShaperChannelState>(c);
+            m_dcStates[s] = FreshStates<YBiquadState>(c);
+        }
 
     const auto length = static_cast<std::size_t>(m_scratchLength);
     m_accumulator.SetCount(static_cast<int32_t>(length * static_cast<std::size_t>(c)));
@@ -361,8 +432,8 @@ void YMultiFollowerCompressorModule::SetupChannels()
     m_meterHistory.m_lock = &GetGUILock();
     m_meterHistory.SetChannels(c, rate);
     m_meterHistory.Reset();
-    // Prepares the engine and the followers for the new rate; their delay lines follow.
-    UpdateParameters();
+    // The set-up's parameter update, which comes next, prepares the engine and the followers for
+    // the new rate; their delay lines follow.
 }
 
 void YMultiFollowerCompressorModule::DefineHostParameters()

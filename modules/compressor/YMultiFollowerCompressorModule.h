@@ -65,20 +65,27 @@ public:
     /// parameters, followers 1 to 4, processors 1 to 4, the equalizer's switches and its dry/wet
     /// and shift, then the two saturator stages.
     void DefineParameters() override;
-    /// Sizes and clears every per-channel state for the channel count and rate. Allocates.
+    /// Sizes and clears every per-channel state for the channel count and rate, and designs the
+    /// side-chain filters for the rate; the parameter update that follows it in the set-up
+    /// (YAudioPlugin::Setup_Locked) prepares the engine, the followers and their delay lines for
+    /// them. Allocates what was not prepared aside.
     void SetupChannels() override;
     /// The engine's channel records of the set-up ahead, sized apart from the blocks for its rate,
-    /// block length and channels with the look-ahead room of the last set-up, which SetupChannels
-    /// takes in one swap when its limits and channels are these; and every follower's side-chain
-    /// memories for its channels with the band room of the last set-up, taken in one swap when
-    /// the channels are these; and the analyzer's configuration for its rate, taken when the rate
-    /// and the analyzer's settings are these.
+    /// block length and channels with the look-ahead room and side-chain band room of the last
+    /// set-up, which SetupChannels takes in one swap when its limits and channels are these; every
+    /// follower's side-chain memories (with the band room of the last set-up), follower states
+    /// and delay lines and the saturator stages' shaper and DC-blocker states for its channels,
+    /// taken in one swap when the channels are these; the side-chain filters' sections for its
+    /// rate, taken by the engine's filter and every follower's when the rate is this; and the
+    /// analyzer's configuration for its rate, taken when the rate and the analyzer's settings are
+    /// these.
     void PrepareSetupAside(const SetupAhead& ahead) override;
-    /// Frees the records and memories the set-up gave up, or those it did not take; the analyzer's
+    /// Frees the records and states the set-up gave up, or those it did not take; the analyzer's
     /// configuration waits no more (the analyzer keeps it for its next preparation).
     void ReleaseSetupAside() override;
     /// Turns the parameters into the prepared state of the block: the engine's curve and gains,
     /// the follower threshold, the followers, their delays, the detector drive and the dry/wet.
+    /// Runs once per set-up, after SetupChannels.
     /// Audio thread; allocates only when a follower's windows or delays grow.
     void UpdateParameters() override;
     /// One block. Audio thread; never allocates, never waits.
@@ -271,17 +278,26 @@ private:
         YCompressorLimits limits;
     };
     YSetupAsideSlot<ChannelsAside> m_channelsAside;
-    /// Every follower's side-chain memories built apart from the blocks for count channels, each
-    /// channel's equalizer memories with room for as many bands as the last set-up reserved, or
-    /// those the set-up gave up for them.
-    struct SideChainAside
+    /// The per-channel states built apart from the blocks for count channels, as a set-up makes
+    /// them anew, or those the set-up gave up for them: every follower's side-chain memories (each
+    /// channel's equalizer memories with room for as many bands as the last set-up reserved), its
+    /// follower states and its delay lines, and each saturator stage's shaper and DC-blocker states.
+    struct ChannelStatesAside
     {
-        std::unique_ptr<YSideChainChannel[]> channels[kFollowerCount];
+        std::unique_ptr<YSideChainChannel[]> filterChannels[kFollowerCount];
+        std::unique_ptr<YEnvelopeFollowerChannel[]> followerChannels[kFollowerCount];
+        std::unique_ptr<YDelayLine[]> delays[kFollowerCount];
+        std::unique_ptr<YShaperChannelState[]> shaperStates[kStageCount];
+        std::unique_ptr<YBiquadState[]> dcStates[kStageCount];
         int32_t count = 0;
     };
-    YSetupAsideSlot<SideChainAside> m_sideChainAside;
+    YSetupAsideSlot<ChannelStatesAside> m_channelStatesAside;
+    /// The side-chain filters' sections for the rate ahead, designed apart from the blocks.
+    YSetupAsideSlot<YSideChainFilter::RateDesign> m_sideChainDesignAside;
     /// Per follower, the band room of its equalizer memories as the last set-up reserved it.
     std::atomic<int32_t> m_sideChainBandRoom[kFollowerCount] = {};
+    /// The band room of the engine's side-chain equalizer memories as the last set-up reserved it.
+    std::atomic<int32_t> m_engineSideChainBandRoom{0};
     // The combined level and each follower's detector signal, m_scratchLength per channel.
     YFloatArray m_accumulator;
     YFloatArray m_detector;

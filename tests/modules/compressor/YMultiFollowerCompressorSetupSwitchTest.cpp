@@ -210,6 +210,62 @@ INSTANTIATE_TEST_SUITE_P(Changes, YMultiFollowerCompressorSetupSwitchTest,
                          ::testing::Values(SetupChange{2}, SetupChange{4}, SetupChange{1, 96000.0},
                                            SetupChange{2, 44100.0}));
 
+/// A look-ahead of lookAhead seconds and a detector delay of delay seconds on follower 1, from
+/// the host.
+void SetDelays(YCompressorModuleHost& host, double lookAhead, double delay)
+{
+    YMultiFollowerCompressorModule& m = host.Module();
+    host.SetValue("General parameters - Look-ahead", m.m_lookAhead, lookAhead);
+    host.SetValue("Follower 1 - Delay", m.m_followers[0].m_delay, delay);
+}
+
+TEST_P(YMultiFollowerCompressorSetupSwitchTest, WithALookAheadAndAFollowerDelayPlaysAsOneSetUpAtTheNewSetting)
+{
+    const SetupChange& change = GetParam();
+    YCompressorModuleHost fresh(kBlock), played(kBlock);
+    SetDelays(fresh, 0.004, 0.003);
+    SetDelays(played, 0.004, 0.003);
+    Apply(fresh, change);
+    // Long enough for the look-ahead line, the gain hold and the detector delay to hold signal.
+    for (int64_t b = 0; b < 40; ++b)
+    {
+        FillBurstBlock(played, b, 0.0f);
+        played.Run();
+    }
+    Apply(played, change);
+    const int32_t lookAhead = static_cast<int32_t>(std::nearbyint(change.factor * change.rate * 0.004));
+    ASSERT_EQ(played.Module().GetLatency(), lookAhead);
+    ASSERT_EQ(fresh.Module().GetLatency(), lookAhead);
+
+    const PlayedAfterTheChange after = PlayBothAsOne(fresh, played);
+    EXPECT_EQ(after.heapCalls, 0) << "the blocks after the set-up";
+    EXPECT_LT(after.outPower, 0.5 * after.inPower) << "the module compresses";
+}
+
+TEST_P(YMultiFollowerCompressorSetupSwitchTest, DelaysMovedByTheHostJustBeforeTheChangeAreTakenByItsSetUp)
+{
+    // The host moves the look-ahead and the detector delay while the blocks play, the change comes
+    // before the next block: what is prepared before the set-up's locks was sized for the delays of
+    // the set-up before, and the set-up itself takes the host's values.
+    const SetupChange& change = GetParam();
+    YCompressorModuleHost fresh(kBlock), played(kBlock);
+    SetDelays(fresh, 0.007, 0.001);
+    SetDelays(played, 0.004, 0.003);
+    Apply(fresh, change);
+    for (int64_t b = 0; b < 40; ++b)
+    {
+        FillBurstBlock(played, b, 0.0f);
+        played.Run();
+    }
+    SetDelays(played, 0.007, 0.001);
+    Apply(played, change);
+    const int32_t lookAhead = static_cast<int32_t>(std::nearbyint(change.factor * change.rate * 0.007));
+    ASSERT_EQ(played.Module().GetLatency(), lookAhead);
+    ASSERT_EQ(fresh.Module().GetLatency(), lookAhead);
+
+    EXPECT_EQ(PlayBothAsOne(fresh, played).heapCalls, 0) << "the blocks after the set-up";
+}
+
 TEST_P(YMultiFollowerCompressorSetupSwitchTest, WithTheEqualizersDynamicBandsOnPlaysAsOneSetUpAtTheNewSetting)
 {
     const SetupChange& change = GetParam();
