@@ -31,6 +31,6 @@ bool YGeneratorSyncBatch::Defer(YSignalGenerator& generator)
         return false;
     // A generator has a handful of parameters: the list stays short.
     if (std::find(batch->m_generators.begin(), batch->m_generators.end(), &generator) == batch->m_generators.end())
-        batch->m_generators.push_back(&generator);
+        batch->m_generators.Add(&generator);
     return true;
 }

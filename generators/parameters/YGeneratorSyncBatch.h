@@ -1,6 +1,6 @@
 #pragma once
 
-#include <vector>
+#include "foundation/containers/YSmallArray.h"
 
 class YSignalGenerator;
 
@@ -9,7 +9,8 @@ class YSignalGenerator;
 /// parameter renders each generator's table at most once, with all its values in place, rather
 /// than once per parameter, and not at all when the table already is what those values render
 /// (`YSignalGenerator::UpdateIfStale`). Batches nest; each runs the updates that were left to it,
-/// in the order the generators first asked. Not the audio thread (allocates).
+/// in the order the generators first asked. A plug-in's few generators fit the batch's own room,
+/// so a set-up under its locks asks nothing of the heap for them. Not the audio thread.
 class YGeneratorSyncBatch
 {
 public:
@@ -25,5 +26,5 @@ public:
 
 private:
     YGeneratorSyncBatch* m_outer = nullptr;
-    std::vector<YSignalGenerator*> m_generators;
+    YSmallArray<YSignalGenerator*, 8> m_generators;
 };

@@ -46,7 +46,7 @@ void YCompressorFollower::Define(YParameterOwner* owner, int32_t number)
     DefineDouble(m_autoSpeed, owner, 0.001, 10.0, 1.0, YString("Auto speed"), id("Speed"));
     DefineDouble(m_peakHold, owner, 0.0, 10.0, 0.0, YString("Peak hold"), id("PeakHold"));
     DefineDouble(m_rmsLength, owner, 0.0, 10.0, 0.0, YString("RMS length"), id("RMSLength"));
-    DefineDouble(m_delay, owner, 0.0, 10.0, 0.0, YString("Delay"), id("Delay"));
+    DefineDouble(m_delay, owner, 0.0, kMaxDelay, 0.0, YString("Delay"), id("Delay"));
     DefineDouble(m_linkChannels, owner, 0.0, 1.0, 1.0, YString("Link channels"), id("LinkChannels"), kNoUpdate);
     m_linkChannels.SetShortName(YString("Link"));
     DefineChoice(m_operation, owner, 1, YString("Operation"), id("Operation"), kInterpolated | kNoUpdate);

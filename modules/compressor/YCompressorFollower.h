@@ -42,6 +42,8 @@ public:
     YParameterTimeMs m_autoSpeed;
     YParameterTimeMs m_peakHold;
     YParameterTimeMsMinText m_rmsLength;
+    /// The longest detector delay, in seconds.
+    static constexpr double kMaxDelay = 10.0;
     YParameterTimeMs m_delay;
     YParameterPercents m_linkChannels;
     YParameterChoice m_operation;

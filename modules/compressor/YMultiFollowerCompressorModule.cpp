@@ -235,6 +235,13 @@ YCompressorLimits YMultiFollowerCompressorModule::ChannelLimits(double rate, int
     return limits;
 }
 
+int32_t YMultiFollowerCompressorModule::FollowerDelayRoom(double rate, double seconds) noexcept
+{
+    const int32_t longest = static_cast<int32_t>(std::ceil(rate * YCompressorFollower::kMaxDelay)) + 1;
+    const int32_t wanted = static_cast<int32_t>(std::nearbyint(rate * seconds));
+    return std::clamp(LatencyRoom(wanted, rate), 1, longest);
+}
+
 void YMultiFollowerCompressorModule::PrepareSetupAside(const SetupAhead& ahead)
 {
     ChannelsAside prepared;
@@ -271,6 +278,9 @@ void YMultiFollowerCompressorModule::PrepareSetupAside(const SetupAhead& ahead)
             states.filterChannels[f][i].eqState = EqMemoriesWithRoom(room);
         states.followerChannels[f] = FreshStates<YEnvelopeFollowerChannel>(count);
         states.delays[f] = FreshStates<YDelayLine>(count);
+        const int32_t delayRoom = FollowerDelayRoom(ahead.rate, m_followerDelaySeconds[f].load(std::memory_order_relaxed));
+        for (int32_t i = 0; i < count; ++i)
+            states.delays[f][i].Reserve(delayRoom);
     }
     for (int32_t s = 0; s < kStageCount; ++s)
     {
@@ -385,6 +395,12 @@ void YMultiFollowerCompressorModule::SetupChannels()
             state.filterChannels = FreshStates<YSideChainChannel>(c);
             state.delays = FreshStates<YDelayLine>(c);
         }
+        // The parameter update lengthens the lines within this room on the audio thread.
+        const double delay = std::max(m_followers[f].m_delay.GetApplied(), m_followers[f].m_delay.Value().Get());
+        m_followerDelaySeconds[f].store(delay, std::memory_order_relaxed);
+        m_followerDelayRoom[f] = FollowerDelayRoom(rate, delay);
+        for (int32_t i = 0; i < c; ++i)
+            state.delays[i].Reserve(m_followerDelayRoom[f]);
         state.follower.ReserveChannels(c);
         for (int32_t i = 0; i < c; ++i)
             state.follower.ResetChannel(state.channels[i]);

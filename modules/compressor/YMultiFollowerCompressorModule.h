@@ -266,6 +266,13 @@ private:
     int32_t m_lookAheadRoom = 0;
     /// The look-ahead in seconds that the last set-up made the room for, read by PrepareSetupAside.
     std::atomic<double> m_lookAheadSeconds{0.0};
+    /// Per follower, the longest detector delay in samples its lines have room for (set-up), and
+    /// the delay in seconds that room was made for, read by PrepareSetupAside.
+    int32_t m_followerDelayRoom[kFollowerCount] = {};
+    std::atomic<double> m_followerDelaySeconds[kFollowerCount] = {};
+    /// Room in samples at rate for a detector delay of seconds and a tenth of a second above it,
+    /// as the look-ahead has; a longer delay asks for a set-up (UpdateParameters).
+    static int32_t FollowerDelayRoom(double rate, double seconds) noexcept;
     /// The limits of the engine's channel records at rate with blocks of scratch samples and room
     /// for a look-ahead of lookAhead seconds.
     static YCompressorLimits ChannelLimits(double rate, int32_t scratch, double lookAhead) noexcept;

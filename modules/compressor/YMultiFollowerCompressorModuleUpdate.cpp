@@ -156,11 +156,14 @@ void YMultiFollowerCompressorModule::UpdateParameters()
         state.sideChainFilter.Update(rate);
         if (!state.channels)
             continue;
+        // A delay beyond the lines' room plays at the room until the set-up it asks for grows it.
         const auto delay = static_cast<int32_t>(std::nearbyint(rate * m_followers[k].m_delay.GetApplied()));
+        if (delay > m_followerDelayRoom[k])
+            RequestDeferredSetup();
         for (int32_t i = 0; i < m_channelCount; ++i)
         {
             state.follower.ApplyToChannel(state.channels[i]);
-            state.delays[i].SetLength(delay);
+            state.delays[i].SetLength(std::min(delay, m_followerDelayRoom[k]));
         }
     }
     // The equalizer takes the dry/wet into its rebuild before it next runs.

@@ -622,6 +622,38 @@ TEST(YMultiFollowerCompressorModuleTest, AGainCurveGrowingBeyondTheSetUpsPointsN
     EXPECT_EQ(m.m_transferDisplay.PointCount(), pointsAtSetUp);
 }
 
+// A follower's detector delay moved by the host while audio runs: within the room the set-up
+// made (a tenth of a second above the delay it had) the blocks give the detection's delay lines
+// each new length without the heap; a longer one plays at that room, without the heap too, until
+// the timer's set-up it asks for makes room for it.
+TEST(YMultiFollowerCompressorModuleTest, AFollowerDelayMovedWhileAudioRunsNeverTakesTheHeapInABlock)
+{
+    YCompressorModuleHost host;
+    YMultiFollowerCompressorModule& m = host.Module();
+    auto signal = [](int64_t t) { return static_cast<float>(0.5 * std::sin(0.01 * static_cast<double>(t))); };
+    host.Play(4, signal);
+    const auto samples = [&](double seconds) { return static_cast<int32_t>(std::nearbyint(seconds * m.m_processingRate)); };
+    const int32_t room = samples(0.1);
+    const auto playFor = [&](double delay) {
+        host.SetValue("Follower 1 - Delay", m.m_followers[0].m_delay, delay);
+        const YAllocationCounter counter;
+        for (int32_t b = 0; b < 4; ++b)
+            host.Run();
+        EXPECT_EQ(counter.HeapCalls(), 0) << delay << " s";
+    };
+    for (const double delay : {0.001, 0.1, 0.004})
+    {
+        playFor(delay);
+        EXPECT_EQ(m.m_followerStates[0].delays[0].Length(), samples(delay)) << delay << " s";
+    }
+    playFor(0.5);
+    EXPECT_EQ(m.m_followerStates[0].delays[0].Length(), room) << "beyond the room";
+    host.adapter.OnTimer();
+    EXPECT_EQ(m.m_followerStates[0].delays[0].Length(), samples(0.5)) << "after the timer's set-up";
+    playFor(0.6);
+    EXPECT_EQ(m.m_followerStates[0].delays[1].Length(), samples(0.6)) << "within the new room";
+}
+
 TEST(YMultiFollowerCompressorModuleTest, SmallOperationsForOtherModules)
 {
     EXPECT_EQ(YMultiFollowerCompressorModule::FormatTransferPointHint(1.0, 0.0), YString("In : 0.00 dB\nOut : silence"));
