@@ -103,22 +103,9 @@ YBiquadFilter::~YBiquadFilter() = default;
 
 void YBiquadFilter::CopyDesign(const YBiquadFilter& other)
 {
-    m_gain = other.m_gain;
-    m_frequency = other.m_frequency;
-    m_sampleRate = other.m_sampleRate;
-    m_q = other.m_q;
-    m_b0 = other.m_b0;
-    m_fb1 = other.m_fb1;
-    m_b1 = other.m_b1;
-    m_fb2 = other.m_fb2;
-    m_b2 = other.m_b2;
+    TakeDesign(other);
     m_pairAllowed = other.m_pairAllowed;
-    m_type = other.m_type;
-    m_cosW = other.m_cosW;
-    m_alpha = other.m_alpha;
-    m_w = other.m_w;
     // The layout lives inside the record: a copy rebuilds its own before use.
-    m_changed = 1;
     m_layout = nullptr;
 }
 

@@ -219,25 +219,39 @@ void SetDelays(YCompressorModuleHost& host, double lookAhead, double delay)
     host.SetValue("Follower 1 - Delay", m.m_followers[0].m_delay, delay);
 }
 
-TEST_P(YMultiFollowerCompressorSetupSwitchTest, WithALookAheadAndAFollowerDelayPlaysAsOneSetUpAtTheNewSetting)
+/// The look-ahead and follower 1's detector delay of a case, in seconds.
+struct Delays
 {
-    const SetupChange& change = GetParam();
-    YCompressorModuleHost fresh(kBlock), played(kBlock);
-    SetDelays(fresh, 0.004, 0.003);
-    SetDelays(played, 0.004, 0.003);
+    double lookAhead;
+    double delay;
+};
+
+/// Plays a module with the host's delays played long enough for the look-ahead line, the gain
+/// hold and the detector delay to hold signal; the host then sends taken (the same values when it
+/// moves nothing) and the change comes before the next block. Plays it on against one set up at
+/// the change's setting with taken before any audio, after both report the look-ahead of taken.
+PlayedAfterTheChange ChangeAfterDelays(const SetupChange& change, Delays played, Delays taken)
+{
+    YCompressorModuleHost fresh(kBlock), host(kBlock);
+    SetDelays(fresh, taken.lookAhead, taken.delay);
+    SetDelays(host, played.lookAhead, played.delay);
     Apply(fresh, change);
-    // Long enough for the look-ahead line, the gain hold and the detector delay to hold signal.
     for (int64_t b = 0; b < 40; ++b)
     {
-        FillBurstBlock(played, b, 0.0f);
-        played.Run();
+        FillBurstBlock(host, b, 0.0f);
+        host.Run();
     }
-    Apply(played, change);
-    const int32_t lookAhead = static_cast<int32_t>(std::nearbyint(change.factor * change.rate * 0.004));
-    ASSERT_EQ(played.Module().GetLatency(), lookAhead);
-    ASSERT_EQ(fresh.Module().GetLatency(), lookAhead);
+    SetDelays(host, taken.lookAhead, taken.delay);
+    Apply(host, change);
+    const int32_t lookAhead = static_cast<int32_t>(std::nearbyint(change.factor * change.rate * taken.lookAhead));
+    EXPECT_EQ(host.Module().GetLatency(), lookAhead);
+    EXPECT_EQ(fresh.Module().GetLatency(), lookAhead);
+    return PlayBothAsOne(fresh, host);
+}
 
-    const PlayedAfterTheChange after = PlayBothAsOne(fresh, played);
+TEST_P(YMultiFollowerCompressorSetupSwitchTest, WithALookAheadAndAFollowerDelayPlaysAsOneSetUpAtTheNewSetting)
+{
+    const PlayedAfterTheChange after = ChangeAfterDelays(GetParam(), {0.004, 0.003}, {0.004, 0.003});
     EXPECT_EQ(after.heapCalls, 0) << "the blocks after the set-up";
     EXPECT_LT(after.outPower, 0.5 * after.inPower) << "the module compresses";
 }
@@ -247,23 +261,7 @@ TEST_P(YMultiFollowerCompressorSetupSwitchTest, DelaysMovedByTheHostJustBeforeTh
     // The host moves the look-ahead and the detector delay while the blocks play, the change comes
     // before the next block: what is prepared before the set-up's locks was sized for the delays of
     // the set-up before, and the set-up itself takes the host's values.
-    const SetupChange& change = GetParam();
-    YCompressorModuleHost fresh(kBlock), played(kBlock);
-    SetDelays(fresh, 0.007, 0.001);
-    SetDelays(played, 0.004, 0.003);
-    Apply(fresh, change);
-    for (int64_t b = 0; b < 40; ++b)
-    {
-        FillBurstBlock(played, b, 0.0f);
-        played.Run();
-    }
-    SetDelays(played, 0.007, 0.001);
-    Apply(played, change);
-    const int32_t lookAhead = static_cast<int32_t>(std::nearbyint(change.factor * change.rate * 0.007));
-    ASSERT_EQ(played.Module().GetLatency(), lookAhead);
-    ASSERT_EQ(fresh.Module().GetLatency(), lookAhead);
-
-    EXPECT_EQ(PlayBothAsOne(fresh, played).heapCalls, 0) << "the blocks after the set-up";
+    EXPECT_EQ(ChangeAfterDelays(GetParam(), {0.004, 0.003}, {0.007, 0.001}).heapCalls, 0) << "the blocks after the set-up";
 }
 
 TEST_P(YMultiFollowerCompressorSetupSwitchTest, WithTheEqualizersDynamicBandsOnPlaysAsOneSetUpAtTheNewSetting)
