@@ -218,17 +218,21 @@ void YAudioPlugin::ResetSilenceDetection()
 
 void YAudioPlugin::UpdateMaxBlockSize()
 {
-    int32_t size = m_hostMaxBlockSize > 1 ? m_hostMaxBlockSize : 1;
+    m_processingBlockSize = ProcessingBlockSizeFor(m_hostMaxBlockSize, m_activeChannelCount);
+}
+
+int32_t YAudioPlugin::ProcessingBlockSizeFor(int32_t hostMaxBlockSize, int32_t channels) noexcept
+{
+    int32_t size = hostMaxBlockSize > 1 ? hostMaxBlockSize : 1;
     // The channels the effect works on decide: every buffer of the block road is sized by the
     // host maximum, which no cap exceeds.
-    const int32_t channels = m_activeChannelCount;
     if (channels >= 32 && size > 128)
         size = 128;
     else if (channels >= 16 && size > 256)
         size = 256;
     else if (channels >= 8 && size > 512)
         size = 512;
-    m_processingBlockSize = size;
+    return size;
 }
 
 void YAudioPlugin::Setup()

@@ -120,6 +120,9 @@ public:
     /// Processing block size = max(1, host maximum), at most 512 from 8 active channels, 256
     /// from 16 and 128 from 32.
     virtual void UpdateMaxBlockSize();
+    /// The processing block size YAudioPlugin::UpdateMaxBlockSize gives for the host maximum and
+    /// the active channel count.
+    static int32_t ProcessingBlockSizeFor(int32_t hostMaxBlockSize, int32_t channels) noexcept;
     /// Per-channel preparation of set-up; resets the arpeggiator by default.
     virtual void SetupChannels() { ResetArpeggiator(); }
     /// Takes the processing lock and then the event lock (both waited) and runs Setup_Locked. A

@@ -1,5 +1,6 @@
 #include "plugin/YAudioPluginBase.h"
 
+#include "dsp/eq/YEqRememberBatch.h"
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
@@ -114,13 +115,12 @@ void YAudioPluginBase::Setup_Locked()
     // value: the points dropped below would otherwise leave shown and processed values apart.
     ApplyHostSlots();
     {
-        // Each generator's table is rendered once, from all of its synchronised values.
+        // Each generator's table is rendered once, from all of its synchronised values, and each
+        // equalizer's bands are remembered once, after all of its band parameters.
         const YGeneratorSyncBatch generators;
+        const YEqRememberBatch equalizers;
         for (Parameter& record : m_records)
-        {
-            record.parameter->ResetRamp();
-            record.parameter->SyncApplied();
-        }
+            record.parameter->SyncForSetup();
     }
     ClearScheduledEvents();
     SetParametersChanged(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dsp/eq/YEqRememberBatch.h"
 #include "parameters/base/YParameterBase.h"
 
 #include <utility>
@@ -44,11 +45,13 @@ public:
         return YParameterBase::SetNormalizedAgain(normalized, last);
     }
     /// The applied field := the value; then every band of the equalizer takes its current
-    /// frequency, gain and width as the ones the design reads, and the rebuild mark.
+    /// frequency, gain and width as the ones the design reads (once, when the batch open on the
+    /// thread closes), and the rebuild mark.
     void SyncApplied() override
     {
         Base::SyncApplied();
-        YEqBandChange::RememberBands(m_equalizer);
+        if (!YEqRememberBatch::Defer(m_equalizer))
+            YEqBandChange::RememberBands(m_equalizer);
         Mark();
     }
 

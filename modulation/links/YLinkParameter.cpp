@@ -155,6 +155,11 @@ void YLinkParameter::ResetRamp()
     Forward(m_valueGuard, [](YParameter& target) { target.ResetRamp(); }, [] {});
 }
 
+void YLinkParameter::SyncForSetup()
+{
+    Forward(m_valueGuard, [](YParameter& target) { target.SyncForSetup(); }, [] {});
+}
+
 double YLinkParameter::GetDefaultNormalized() const
 {
     return Forward(m_valueGuard, [](YParameter& target) { return target.GetDefaultNormalized(); }, [] { return 0.0; });

@@ -44,6 +44,8 @@ public:
     double GetNormalized() const override;
     void SyncApplied() override;
     void ResetRamp() override;
+    /// The target's SyncForSetup, through one hold of the guard and the section lock.
+    void SyncForSetup() override;
     double GetDefaultNormalized() const override;
     void Clamp() override;
     void UpdateAttached() override;

@@ -214,6 +214,9 @@ private:
         std::vector<std::unique_ptr<YMovingAverage>> inputLevels;
         std::vector<std::unique_ptr<YMovingAverage>> outputLevels;
         double length = 0.0;
+        /// The block scratch, silent, for scratchFrames frames of the averages' channels.
+        YFloatArray scratch;
+        int32_t scratchFrames = 0;
     };
     YSetupAsideSlot<LevelsAside> m_levelsAside;
     /// The compander's detector: follower, gain curve and gain of the compressor engine, without

@@ -138,6 +138,11 @@ void YDistortionModule::PrepareSetupAside(const SetupAhead& ahead)
             average->SetLength(prepared.length);
         }
     }
+    // The set-up sizes its scratch by the block size the set-up before it gave the module, which
+    // is the one its host blocks give again while they stay as they were.
+    prepared.scratchFrames = ProcessingBlockSizeFor(ahead.maxBlockSize, static_cast<int32_t>(channels));
+    prepared.scratch.SetCount((2 * static_cast<int32_t>(channels) + 1) * prepared.scratchFrames);
+    YVec::Zero(prepared.scratch.Data(), prepared.scratch.Count());
     m_levelsAside.Offer(std::move(prepared));
 }
 
@@ -157,11 +162,18 @@ void YDistortionModule::SetupChannels()
     const double averageLength = 0.1 * m_processingRate;
     // Averages made for these channels and this length apart from the blocks come in one swap;
     // those given up are freed after the locks.
+    bool scratchTaken = false;
     const bool taken = m_levelsAside.Take([&](LevelsAside& aside) {
         if (aside.length != averageLength || aside.inputLevels.size() != static_cast<std::size_t>(channels))
             return false;
         std::swap(m_inputLevels, aside.inputLevels);
         std::swap(m_outputLevels, aside.outputLevels);
+        // The silent scratch of these frames comes along.
+        if (aside.scratchFrames == frames)
+        {
+            std::swap(m_scratch, aside.scratch);
+            scratchTaken = true;
+        }
         return true;
     });
     if (!taken)
@@ -179,8 +191,11 @@ void YDistortionModule::SetupChannels()
             }
         }
 
-    m_scratch.SetCount((2 * channels + 1) * frames);
-    YVec::Zero(m_scratch.Data(), m_scratch.Count());
+    if (!scratchTaken)
+    {
+        m_scratch.SetCount((2 * channels + 1) * frames);
+        YVec::Zero(m_scratch.Data(), m_scratch.Count());
+    }
     m_scratchFrames = frames;
     m_scratchChannels = channels;
     m_gains.SetCount(channels);

@@ -104,8 +104,9 @@ public:
     /// The timing of the parameters' current values at the rate.
     Timing ComputeTiming(double rate) const noexcept;
     /// The gain and side-chain averages of the set-up ahead, reserved apart from the blocks for
-    /// the room at its rate and started from silence at the windows the parameters give, which
-    /// SetupChannels takes in one swap when its room and windows are these.
+    /// the room at its rate and started from silence at the windows the parameters give, and the
+    /// look-ahead's delay lines and hold window at the look-ahead they give, which SetupChannels
+    /// takes in one swap each when its room, windows, look-ahead and channels are these.
     void PrepareSetupAside(const SetupAhead& ahead) override;
     /// Frees the averages the set-up gave up, or those it did not take.
     void ReleaseSetupAside() override;
@@ -197,6 +198,17 @@ private:
         int32_t backgroundWindow = 0;
     };
     YSetupAsideSlot<AveragesAside> m_averagesAside;
+    /// The look-ahead's delay lines (one a channel) and hold window built apart from the blocks,
+    /// reserved for the room's window and started from silence at the look-ahead length held to
+    /// 1..room (what UpdateParameters sets them to), or those the set-up gave up for them.
+    struct LookAheadAside
+    {
+        std::vector<std::unique_ptr<YDelayLine>> delayLines;
+        YSlidingMaximum holdWindow;
+        int32_t room = 0;
+        int32_t length = 0;
+    };
+    YSetupAsideSlot<LookAheadAside> m_lookAheadAside;
     YSlidingMaximum m_holdWindow;
     bool m_lookAheadActive = false;
     Timing m_timing;

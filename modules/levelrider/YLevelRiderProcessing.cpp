@@ -47,11 +47,28 @@ void YLevelRiderModule::PrepareSetupAside(const SetupAhead& ahead)
     prepared.background->Reserve(prepared.backgroundRoom);
     prepared.background->SetLength(prepared.backgroundWindow);
     m_averagesAside.Offer(std::move(prepared));
+
+    // The lines and the window as SetupChannels reserves and stops them and UpdateParameters then
+    // starts them from silence at the look-ahead (a line of one sample without it).
+    LookAheadAside lookAhead;
+    lookAhead.room = room.window;
+    lookAhead.length = std::clamp(timing.lookAhead, 1, room.window);
+    lookAhead.delayLines.resize(static_cast<std::size_t>(std::max(ahead.channels, 1)));
+    for (std::unique_ptr<YDelayLine>& line : lookAhead.delayLines)
+    {
+        line = std::make_unique<YDelayLine>();
+        line->Reserve(lookAhead.room);
+        line->SetLength(lookAhead.length);
+    }
+    lookAhead.holdWindow.Reserve(lookAhead.room);
+    lookAhead.holdWindow.SetLength(lookAhead.length, true);
+    m_lookAheadAside.Offer(std::move(lookAhead));
 }
 
 void YLevelRiderModule::ReleaseSetupAside()
 {
     m_averagesAside.Release();
+    m_lookAheadAside.Release();
 }
 
 void YLevelRiderModule::SetupChannels()
@@ -94,11 +111,25 @@ void YLevelRiderModule::SetupChannels()
         m_backgroundAverage->Reset();
     }
     m_heldGain = 0.0f;
-    m_holdWindow.Reserve(m_room.window);
-    m_holdWindow.SetLength(std::clamp(m_timing.lookAhead, 1, m_room.window), true);
     m_lookAheadActive = false;
     m_backgroundGain.SetRampStart(m_backgroundGain.GetApplied());
 
+    // Lines and a window made for this room, look-ahead and channel count apart from the blocks
+    // come in one swap, already silent at the length UpdateParameters gives them; those given up
+    // are freed after the locks.
+    const int32_t lookAheadLength = std::clamp(m_timing.lookAhead, 1, m_room.window);
+    const bool lookAheadTaken = m_lookAheadAside.Take([&](LookAheadAside& aside) {
+        if (aside.room != m_room.window || aside.length != lookAheadLength ||
+            aside.delayLines.size() != static_cast<std::size_t>(channels))
+            return false;
+        std::swap(m_delayLines, aside.delayLines);
+        std::swap(m_holdWindow, aside.holdWindow);
+        return true;
+    });
+    if (lookAheadTaken)
+        return;
+    m_holdWindow.Reserve(m_room.window);
+    m_holdWindow.SetLength(lookAheadLength, true);
     m_delayLines.resize(static_cast<std::size_t>(channels));
     for (std::unique_ptr<YDelayLine>& line : m_delayLines)
     {

@@ -54,6 +54,12 @@ void YParameterBase::SyncApplied() {}
 
 void YParameterBase::ResetRamp() {}
 
+void YParameterBase::SyncForSetup()
+{
+    ResetRamp();
+    SyncApplied();
+}
+
 double YParameterBase::GetDefaultNormalized() const
 {
     return 0.5;

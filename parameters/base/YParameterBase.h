@@ -90,6 +90,9 @@ public:
     virtual void SyncApplied();
     /// Ramp start := value; base: nothing.
     virtual void ResetRamp();
+    /// What a set-up does to every parameter: ResetRamp, then SyncApplied. A class overrides it
+    /// only to do the same in fewer steps.
+    virtual void SyncForSetup();
     /// The normalised default; base: 0.5.
     virtual double GetDefaultNormalized() const;
     /// Number of discrete positions; 0 for a continuous parameter.

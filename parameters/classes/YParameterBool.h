@@ -21,6 +21,10 @@ public:
               int32_t number, int32_t argument);
 
     int32_t GetType() const override;
+    /// No ramp to start (final, so SyncForSetup may leave it out).
+    void ResetRamp() final {}
+    /// SyncApplied alone: the ramp start is nothing.
+    void SyncForSetup() final { SyncApplied(); }
     /// As the switch, then the changed step at once.
     bool SetNormalized(double normalized) override;
     double GetAppliedNormalized() const override;

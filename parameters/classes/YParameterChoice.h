@@ -23,6 +23,10 @@ public:
     void Init(YParameterOwner* owner, const YString& name, const YString& id, const YString& help, int32_t index);
 
     int32_t GetType() const override;
+    /// No ramp to start (final, so SyncForSetup may leave it out).
+    void ResetRamp() final {}
+    /// SyncApplied alone: the ramp start is nothing.
+    void SyncForSetup() final { SyncApplied(); }
     YValue* GetValueObject() override;
     bool SetNormalized(double normalized) override;
     double GetAppliedNormalized() const override;

@@ -108,6 +108,12 @@ void YParameterDouble::ResetRamp()
     SetRampStart(m_value->Get());
 }
 
+void YParameterDouble::SyncForSetup()
+{
+    YParameterDouble::ResetRamp();
+    SyncApplied();
+}
+
 double YParameterDouble::GetDefaultNormalized() const
 {
     return CurvedFraction(m_value->GetDefault());

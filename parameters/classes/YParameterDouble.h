@@ -50,7 +50,10 @@ public:
     double GetAppliedNormalized() const override;
     double GetNormalized() const override;
     void SyncApplied() override;
-    void ResetRamp() override;
+    /// Final, so that SyncForSetup may run it without asking the class.
+    void ResetRamp() final;
+    /// ResetRamp without the virtual call, then SyncApplied.
+    void SyncForSetup() final;
     double GetDefaultNormalized() const override;
     void Clamp() override;
     YString GetDisplayText() const override;

@@ -21,6 +21,11 @@ public:
     void InitGroup(YParameterOwner* owner, const YString& name, const YString& id, const YString& help);
 
     int32_t GetType() const override;
+    /// The value is what processing reads: a set-up has nothing to synchronise (final, so its
+    /// pass over the parameters costs one call).
+    void SyncApplied() final {}
+    void ResetRamp() final {}
+    void SyncForSetup() final {}
     /// Saves or loads the selected tab under the storage name followed by "Tab" (short form when
     /// saving, the context's key form when loading), not in preset documents; the first tab is
     /// written only by a generic store, and an absent key loads as the first tab.

@@ -19,6 +19,11 @@ public:
     void Init(YParameterOwner* owner, const YString& name, const YString& id, const YString& help, int32_t value);
 
     int32_t GetType() const override;
+    /// The value is what processing reads: a set-up has nothing to synchronise (final, so its
+    /// pass over the parameters costs one call).
+    void SyncApplied() final {}
+    void ResetRamp() final {}
+    void SyncForSetup() final {}
     YValue* GetValueObject() override;
     bool SetNormalized(double normalized) override;
     double GetAppliedNormalized() const override;

@@ -44,6 +44,11 @@ public:
     void InitMarker(YParameterOwner* owner, const YString& name, const YString& id, const YString& help, bool argument);
 
     int32_t GetType() const override;
+    /// The value is what processing reads: a set-up has nothing to synchronise (final, so its
+    /// pass over the parameters costs one call).
+    void SyncApplied() final {}
+    void ResetRamp() final {}
+    void SyncForSetup() final {}
     bool SetNormalized(double normalized) override;
     double GetAppliedNormalized() const override;
     double GetNormalized() const override;

@@ -50,6 +50,11 @@ public:
               const YFileTypeList* fileTypes = nullptr);
 
     int32_t GetType() const override;
+    /// The value is what processing reads: a set-up has nothing to synchronise (final, so its
+    /// pass over the parameters costs one call).
+    void SyncApplied() final {}
+    void ResetRamp() final {}
+    void SyncForSetup() final {}
     /// The file-selector kind: the current file's place in the list (0 with fewer than two
     /// files, and for a file that is not in it); other kinds 0. Never waits.
     double GetNormalized() const override;

@@ -86,6 +86,16 @@ SwitchCase Riding(int32_t fromIndex, int32_t toIndex, double speed, double backg
                        {"Glissomare 1 - Side-chain - Fast", backgroundFast}}};
 }
 
+/// The level rider heard with its look-ahead at lookAhead: its delay lines and hold window at the
+/// length the look-ahead gives at the new rate.
+SwitchCase RidingAhead(int32_t fromIndex, int32_t toIndex, double lookAhead)
+{
+    return SwitchCase{fromIndex,
+                      toIndex,
+                      {{"Glissomare 1 - General - Sensitivity", 0.5},
+                       {"Glissomare 1 - General - Look-ahead", lookAhead}}};
+}
+
 class CustomPluginOversamplingSwitchTest : public ::testing::TestWithParam<SwitchCase>
 {
 };
@@ -130,5 +140,8 @@ INSTANTIATE_TEST_SUITE_P(Switches, CustomPluginOversamplingSwitchTest,
                                            // The level rider's gain and side-chain windows, at
                                            // its default Speed and at other lengths.
                                            Riding(0, 1, 0.5, 0.0), Riding(1, 0, 0.9, 0.7), Riding(2, 1, 0.2, 0.3),
+                                           // Its look-ahead's lines and hold window, off and at
+                                           // lengths of their own.
+                                           RidingAhead(0, 1, 0.0), RidingAhead(1, 0, 0.5), RidingAhead(2, 1, 1.0),
                                            // Bypassed: the input delayed by the new latency.
                                            SwitchCase{0, 1, {{"Bypass", 1.0}}}, SwitchCase{2, 0, {{"Bypass", 1.0}}}));
