@@ -47,7 +47,10 @@ TEST(CustomPluginMemoryTest, AFurtherInstanceAtDefaultsRequestsAtMostItsBudget)
     // so that no block grows them (about 2.5 kB more). 9.1 MB: every event keeps a place for the
     // latest update posted to it, so that the audio thread's updates of the editor take neither
     // the heap nor a lock (about 220 kB more: some 3,400 events of the parameters, 64 bytes each).
-    constexpr int64_t kBudget = 295ll * 32 * 1024; // 9.219 MB
+    // 9.2 MB: the compressor's four followers keep room in their detector delay lines for the
+    // delay in force and a tenth of a second above it, so that no block grows them when the delay
+    // moves (about 150 kB more: eight lines of 4,800 samples).
+    constexpr int64_t kBudget = 297ll * 32 * 1024; // 9.281 MB
     EXPECT_LE(bytes, kBudget);
 }
 
