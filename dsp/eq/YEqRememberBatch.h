@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/containers/YSmallArray.h"
+#include "foundation/core/YThreadBatch.h"
 
 class YEqGraph;
 
@@ -9,20 +9,10 @@ class YEqGraph;
 /// the design reads (YEqBandChange::RememberBands) to the batch, which copies once per equalizer
 /// when it closes: the pass writes only applied values, so the copies it leaves out would copy
 /// the same values again. Batches nest; the innermost takes the equalizers.
-class YEqRememberBatch
+class YEqRememberBatch : public YThreadBatch<YEqGraph>
 {
 public:
-    YEqRememberBatch() noexcept;
+    YEqRememberBatch() noexcept = default;
     /// Remembers the bands of every equalizer left to the batch and closes the batch.
     ~YEqRememberBatch();
-    YEqRememberBatch(const YEqRememberBatch&) = delete;
-    YEqRememberBatch& operator=(const YEqRememberBatch&) = delete;
-
-    /// Whether a batch open on this thread took the equalizer's remembering.
-    static bool Defer(YEqGraph* equalizer);
-
-private:
-    YEqRememberBatch* m_outer = nullptr;
-    /// A set-up's tree holds a few equalizers: they stay in the record itself.
-    YSmallArray<YEqGraph*, 8> m_equalizers;
 };

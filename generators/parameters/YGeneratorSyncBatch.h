@@ -1,6 +1,6 @@
 #pragma once
 
-#include "foundation/containers/YSmallArray.h"
+#include "foundation/core/YThreadBatch.h"
 
 class YSignalGenerator;
 
@@ -9,22 +9,12 @@ class YSignalGenerator;
 /// parameter renders each generator's table at most once, with all its values in place, rather
 /// than once per parameter, and not at all when the table already is what those values render
 /// (`YSignalGenerator::UpdateIfStale`). Batches nest; each runs the updates that were left to it,
-/// in the order the generators first asked. A plug-in's few generators fit the batch's own room,
-/// so a set-up under its locks asks nothing of the heap for them. Not the audio thread.
-class YGeneratorSyncBatch
+/// in the order the generators first asked. Not the audio thread.
+class YGeneratorSyncBatch : public YThreadBatch<YSignalGenerator>
 {
 public:
-    YGeneratorSyncBatch() noexcept;
+    YGeneratorSyncBatch() noexcept = default;
     /// Updates every generator left to the batch whose table is stale (a failed update is
     /// dropped, as a set-up drops it) and closes the batch.
     ~YGeneratorSyncBatch();
-    YGeneratorSyncBatch(const YGeneratorSyncBatch&) = delete;
-    YGeneratorSyncBatch& operator=(const YGeneratorSyncBatch&) = delete;
-
-    /// Whether a batch open on this thread took the generator's update.
-    static bool Defer(YSignalGenerator& generator);
-
-private:
-    YGeneratorSyncBatch* m_outer = nullptr;
-    YSmallArray<YSignalGenerator*, 8> m_generators;
 };

@@ -20,7 +20,7 @@ inline void Changed(YSignalGenerator* generator, bool rebuild)
 /// stays as it is (`YSignalGenerator::UpdateIfStale`).
 inline void Synced(YSignalGenerator* generator)
 {
-    if (generator != nullptr && !YGeneratorSyncBatch::Defer(*generator))
+    if (generator != nullptr && !YGeneratorSyncBatch::Defer(generator))
         generator->UpdateIfStale();
 }
 } // namespace YGeneratorNotice
