@@ -560,12 +560,18 @@ void TakeKey(Embedded& e, XKeyEvent& k, bool press)
 
 // Whether a release is the first half of the auto-repeat pair a server without detectable
 // auto-repeat sends: a press of the same key at the same time in the same window follows at once
-// (the server sends the two together, so it is already read).
+// (the server sends the two together).
 bool IsRepeatRelease(const XKeyEvent& release)
 {
     Display* const d = C().display;
     if (X11().EventsQueued(d, QueuedAfterReading) == 0)
-        return false;
+    {
+        // The server sends a repeat's release and press together, but a release read alone may
+        // have its press still on the way: a round trip brings everything sent before its reply.
+        X11().Sync(d, False);
+        if (X11().EventsQueued(d, QueuedAlready) == 0)
+            return false;
+    }
     XEvent next;
     X11().PeekEvent(d, &next);
     return next.type == KeyPress && next.xkey.window == release.window && next.xkey.keycode == release.keycode &&
