@@ -4,6 +4,22 @@
 #include <cmath>
 #include <cstring>
 
+namespace
+{
+
+/// The maximum or the mean of magnitudes[lo .. hi - 1] (lo < hi).
+float Summarise(const float* magnitudes, int32_t lo, int32_t hi, bool useMaximum)
+{
+    if (useMaximum)
+        return *std::max_element(magnitudes + lo, magnitudes + hi);
+    double sum = 0.0;
+    for (int32_t b = lo; b < hi; ++b)
+        sum += magnitudes[b];
+    return static_cast<float>(sum / (hi - lo));
+}
+
+} // namespace
+
 void YFrequencyBinMap::SetFrequencies(int32_t count, double lowFrequency, double highFrequency)
 {
     if (count == m_displayBinCount && std::fabs(lowFrequency - m_lowFrequency) < 1e-10 &&
@@ -112,30 +128,23 @@ void YFrequencyBinMap::Map(const float* magnitudes, float* out, bool useMaximum,
         for (int32_t v = 0; v < dense; ++v)
             out[v] = std::exp(out[v]);
     }
+    // Where the axis reaches above half the rate, the last display bin below it also shows every
+    // FFT bin from its own position up to half the rate, so that no bin below it goes unshown.
+    const int32_t last = m_shownCount < k ? m_shownCount - 1 : -1;
+    const int32_t bins = m_fftSize / 2;
+    if (last >= 0 && last < dense)
+    {
+        // Interpolated at its own position, it takes the bins above that too.
+        const int32_t from = static_cast<int32_t>(position[last]) + 1;
+        if (from < bins)
+            out[last] = std::max(out[last], Summarise(magnitudes, from, bins, useMaximum));
+    }
     for (int32_t v = dense; v < m_shownCount; ++v)
     {
         const auto lo = static_cast<int32_t>(position[v - 1]);
-        const auto hi = static_cast<int32_t>(position[v]);
-        if (lo == hi)
-        {
-            // The last display bins below half the rate can share the last FFT bin's position.
-            out[v] = magnitudes[lo];
-            continue;
-        }
-        float value = magnitudes[lo];
-        if (useMaximum)
-        {
-            for (int32_t b = lo + 1; b < hi; ++b)
-                value = std::max(value, magnitudes[b]);
-        }
-        else
-        {
-            double sum = 0.0;
-            for (int32_t b = lo; b < hi; ++b)
-                sum += magnitudes[b];
-            value = static_cast<float>(sum / (hi - lo));
-        }
-        out[v] = value;
+        const int32_t hi = v == last ? bins : static_cast<int32_t>(position[v]);
+        // The last display bins below half the rate can share the last FFT bin's position.
+        out[v] = lo < hi ? Summarise(magnitudes, lo, hi, useMaximum) : magnitudes[lo];
     }
     std::fill(out + std::max(dense, m_shownCount), out + k, 0.0f);
 }

@@ -24,9 +24,10 @@ public:
     /// that `Map` reads, never more than the fftSize / 2 bins of the transform.
     int32_t Configure(int32_t fftSize, int32_t count, double sampleRate, double lowFrequency, double highFrequency);
     /// Writes the display values of the FFT magnitudes to out (DisplayBinCount() values); reads
-    /// the first BinsNeeded() magnitudes and, for the summarised part, up to the last position.
-    /// Every display bin above half the rate is 0. The analyzers pass
-    /// useMaximum true and linear false.
+    /// the first BinsNeeded() magnitudes and, for the summarised part, up to the last position (up
+    /// to the fftSize / 2 bins of the transform where the display reaches above half the rate).
+    /// Every FFT bin below half the rate shows in some display bin; every display bin above half
+    /// the rate is 0. The analyzers pass useMaximum true and linear false.
     void Map(const float* magnitudes, float* out, bool useMaximum, bool linear);
 
     int32_t DisplayBinCount() const noexcept { return m_displayBinCount; }

@@ -169,6 +169,45 @@ private:
     float* m_bins = nullptr;
 };
 
+TEST(YFrequencyBinMapTest, EveryFFTBinBelowHalfTheRateShowsInSomeDisplayBin)
+{
+    // At rates whose half lies on the axis, a tone in any one FFT bin from the axis' first position
+    // up to half the rate, as the analyzer maps it, shows in some display bin; none above half the
+    // rate shows it.
+    for (const int32_t fftSize : {64, 256, 1024, 4096, 16384})
+    {
+        for (const double rate : {22050.0, 32000.0, 39062.5})
+        {
+            for (const int32_t count : {1024, 2})
+            {
+                SCOPED_TRACE(std::to_string(fftSize) + " points at " + std::to_string(rate) + " Hz, " +
+                             std::to_string(count) + " display bins");
+                YFrequencyBinMap map;
+                map.Configure(fftSize, count, rate, 20.0, 20000.0);
+                const int32_t bins = fftSize / 2;
+                std::vector<float> b(static_cast<size_t>(bins), 1e-6f);
+                std::vector<float> out(static_cast<size_t>(count));
+                for (auto k = static_cast<int32_t>(std::ceil(map.Positions()[0])); k < bins; ++k)
+                {
+                    b[static_cast<size_t>(k)] = 1.0f;
+                    map.Map(b.data(), out.data(), true, false);
+                    b[static_cast<size_t>(k)] = 1e-6f;
+                    float most = 0.0f;
+                    for (int32_t v = 0; v < count; ++v)
+                    {
+                        if (map.Frequencies()[v] > rate / 2.0)
+                        {
+                            ASSERT_EQ(out[static_cast<size_t>(v)], 0.0f) << "FFT bin " << k << ", display bin " << v;
+                        }
+                        most = std::max(most, out[static_cast<size_t>(v)]);
+                    }
+                    ASSERT_GT(most, 0.01f) << "FFT bin " << k << " of " << bins;
+                }
+            }
+        }
+    }
+}
+
 TEST(YFrequencyBinMapTest, NoMappingReadsPastTheLastFFTBin)
 {
     // The analyzer's whole axis and its level axes (each at the rate of its level), and the

@@ -182,3 +182,44 @@ TEST(YAudioPluginMBAnalyzerTest, ANewRateWhileBlocksPlayReadsAsAPluginSetUpAtTha
         << "the input's sine reads half its amplitude, within the window's scalloping";
     EXPECT_TRUE(spectrum == expectedSpectrum) << "the input as the fresh plug-in shows it";
 }
+
+// At rates whose half lies below the axis' 20 kHz, a -6 dBFS sine just below half the rate reads
+// its level (a quarter of full scale after the window's correction) as one well inside the band
+// does, and nothing shows above half the rate.
+TEST(YAudioPluginMBAnalyzerTest, ASineJustBelowHalfTheRateReadsItsLevel)
+{
+    struct Case
+    {
+        double rate;
+        double frequency;
+    };
+    for (const Case c : {Case{22050.0, 9922.0}, Case{22050.0, 10975.0}, Case{22050.0, 11000.0}, Case{32000.0, 15950.0}})
+    {
+        SCOPED_TRACE(std::to_string(c.frequency) + " Hz at " + std::to_string(c.rate) + " Hz");
+        auto* mb = new YTestMB(2, 0x68);
+        YModuleHost host(mb, c.rate, 512);
+        YMBAnalyzer& analyzer = mb->GetAnalyzer();
+        analyzer.SetVisible(true);
+        CountingWindow window;
+        mb->m_mainWindow = &window;
+        mb->SetEditorOpen(true);
+        const std::vector<float> sine = Sine(512 * 64, 0.5, c.rate / c.frequency);
+        for (size_t at = 0; at < sine.size(); at += 512 * 8)
+        {
+            host.Run(std::vector<float>(sine.begin() + static_cast<std::ptrdiff_t>(at),
+                                        sine.begin() + static_cast<std::ptrdiff_t>(at + 512 * 8)));
+            mb->ProcessUpdate();
+        }
+        std::vector<float> spectrum(YSpectrumAnalyzer::kDisplayBins);
+        analyzer.ComputeSpectrum(analyzer.Channel(0), spectrum.data(), 0, 0.0);
+        EXPECT_NEAR(Decibels(PeakNear(spectrum, DisplayBin(c.frequency))), 20.0 * std::log10(0.5 * 0.5), 1.5);
+        for (int32_t v = 0; v < YSpectrumAnalyzer::kDisplayBins; ++v)
+        {
+            if (20.0 * std::pow(1000.0, v / 1023.0) > c.rate / 2.0)
+            {
+                ASSERT_EQ(spectrum[static_cast<size_t>(v)], 0.0f) << "display bin " << v << " above half the rate";
+            }
+        }
+        mb->m_mainWindow = nullptr;
+    }
+}
