@@ -160,15 +160,13 @@ void YRenderHost::LoadState(const std::string& path)
     m_instance->Controller()->setComponentState(&stream);
 }
 
-void YRenderHost::SaveState(const std::string& path)
+void YRenderHost::SaveState(YReplacementFile& file, const std::string& path)
 {
     YVst3Host::Stream stream;
     if (m_instance->Component()->getState(&stream) != kResultOk || stream.data.empty())
         ThrowRenderError("the plug-in could not save its state");
-    YReplacementFile file(path);
     if (std::fwrite(stream.data.data(), 1, stream.data.size(), file.File()) != stream.data.size())
         ThrowRenderError("cannot write the state file \"" + path + "\"");
-    file.Commit();
 }
 
 void YRenderHost::Start(double rate, int32_t channels, int32_t maxBlock)

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+class YReplacementFile;
+
 /// A parameter the plug-in publishes for automation: its id, title and flags.
 struct YRenderParameter
 {
@@ -50,8 +52,9 @@ public:
 
     /// Loads a saved state chunk; throws when the file cannot be read or the plug-in refuses it.
     void LoadState(const std::string& path);
-    /// Writes the current state chunk (to a temporary name first); throws on failure.
-    void SaveState(const std::string& path);
+    /// Writes the current state chunk into file (opened before the render, committed by the
+    /// caller); throws on failure.
+    void SaveState(YReplacementFile& file, const std::string& path);
 
     /// Sets the instance up for channels in and out at rate with blocks of up to maxBlock frames,
     /// offline, and starts it. Throws when the plug-in takes no such layout.

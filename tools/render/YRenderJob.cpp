@@ -4,6 +4,7 @@
 #include "tools/render/YProgressBar.h"
 #include "tools/render/YRenderError.h"
 #include "tools/render/YRenderHost.h"
+#include "tools/render/YReplacementFile.h"
 #include "tools/render/YSoundFileReader.h"
 #include "tools/render/YSoundFileWriter.h"
 
@@ -13,6 +14,7 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -82,6 +84,16 @@ void YRenderJob::Run()
             input.st_dev == output.st_dev && input.st_ino == output.st_ino)
             ThrowRenderError("\"" + m_options.output + "\" is the input file: give the output another name");
     }
+    // Every file the run writes is opened before the plug-in loads: an output that cannot be
+    // written (its folder missing or closed to the tool) fails before anything is rendered, and
+    // neither file takes its name unless both are done.
+    std::unique_ptr<YSoundFileWriter> writer;
+    if (reader)
+        writer = std::make_unique<YSoundFileWriter>(m_options.output, reader->Channels(), reader->SampleRate(),
+                                                    reader->Format());
+    std::unique_ptr<YReplacementFile> stateFile;
+    if (!m_options.saveState.empty())
+        stateFile = std::make_unique<YReplacementFile>(m_options.saveState);
 
     YRenderHost host(m_bundle);
     if (!m_options.state.empty())
@@ -123,7 +135,6 @@ void YRenderJob::Run()
                      channels == 1 ? "" : "s", reader->SampleRate(), static_cast<double>(frames) / rate);
         std::fprintf(m_report, "latency        %d samples (%.2f ms)\n", latency, 1000.0 * latency / rate);
 
-        YSoundFileWriter writer(m_options.output, channels, reader->SampleRate(), reader->Format());
         const auto block = static_cast<std::size_t>(m_options.block);
         const auto width = static_cast<std::size_t>(channels);
         std::vector<float> interleaved(block * width), written(block * width);
@@ -178,7 +189,7 @@ void YRenderJob::Run()
                     written[static_cast<std::size_t>(i) * width + c] = out[c][static_cast<std::size_t>(drop + i)];
             if (keep > 0)
             {
-                writer.Write(written.data(), keep);
+                writer->Write(written.data(), keep);
                 outputLevel.Add(written.data(), keep * channels);
                 kept += keep;
             }
@@ -187,7 +198,6 @@ void YRenderJob::Run()
         // The bar leaves its line before the summary takes it.
         progress.Finish();
         host.Stop();
-        writer.Commit();
 
         const double seconds = std::chrono::duration<double>(busy).count();
         const double audio = static_cast<double>(frames) / rate;
@@ -200,21 +210,25 @@ void YRenderJob::Run()
         else
             std::fprintf(m_report, "clipping       %lld output samples beyond full scale%s\n",
                          static_cast<long long>(outputLevel.OverFullScale()),
-                         writer.HoldsOverFullScale() ? " (kept: the file holds floating point)"
+                         writer->HoldsOverFullScale() ? " (kept: the file holds floating point)"
                                                      : " (clipped in the file)");
         PrintCeiling(m_report, outputLevel);
         if (outputLevel.NotFinite() > 0)
             std::fprintf(m_report, "warning        %lld output samples are not finite\n",
                          static_cast<long long>(outputLevel.NotFinite()));
-        std::fprintf(m_report, "output         %s\n", m_options.output.c_str());
     }
     else
     {
         host.Stop();
     }
-    if (!m_options.saveState.empty())
-    {
-        host.SaveState(m_options.saveState);
+    if (stateFile)
+        host.SaveState(*stateFile, m_options.saveState);
+    if (writer)
+        writer->Commit();
+    if (stateFile)
+        stateFile->Commit();
+    if (writer)
+        std::fprintf(m_report, "output         %s\n", m_options.output.c_str());
+    if (stateFile)
         std::fprintf(m_report, "state saved    %s\n", m_options.saveState.c_str());
-    }
 }

@@ -6,11 +6,49 @@
 #include "tools/render/YRenderError.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstring>
 #include <unistd.h>
 
 namespace
 {
+
+/// The temporary files open now, for the signal handler: a handler may only call functions that
+/// are safe in one, so the names wait in fixed buffers (the tool holds at most an audio file and
+/// a state file at once).
+constexpr int kSlots = 4;
+char s_temporaryPaths[kSlots][4096];
+volatile std::sig_atomic_t s_temporaryOpen[kSlots] = {};
+
+void RemoveTemporariesAndEnd(int signal)
+{
+    for (int i = 0; i < kSlots; ++i)
+        if (s_temporaryOpen[i])
+            unlink(s_temporaryPaths[i]);
+    std::signal(signal, SIG_DFL);
+    std::raise(signal);
+}
+
+/// The slot that holds path for the handler, or -1 when none is free or the path is too long.
+int RegisterTemporary(const std::string& path)
+{
+    if (path.size() >= sizeof s_temporaryPaths[0])
+        return -1;
+    for (int i = 0; i < kSlots; ++i)
+        if (!s_temporaryOpen[i])
+        {
+            std::memcpy(s_temporaryPaths[i], path.c_str(), path.size() + 1);
+            s_temporaryOpen[i] = 1;
+            return i;
+        }
+    return -1;
+}
+
+void ForgetTemporary(int slot)
+{
+    if (slot >= 0)
+        s_temporaryOpen[slot] = 0;
+}
 
 /// The framework path of a name the user gave: absolute names through the virtual drive,
 /// relative ones as they are (the framework reads them from the current folder).
@@ -32,6 +70,7 @@ YReplacementFile::YReplacementFile(const std::string& target) : m_target(target)
     m_file = YNativeFiles::CreateReplacement(FrameworkPath(target), m_temporary, error);
     if (m_file == nullptr)
         ThrowCannotWrite(target, error);
+    m_signalSlot = RegisterTemporary(m_temporary);
 }
 
 YReplacementFile::~YReplacementFile()
@@ -40,6 +79,20 @@ YReplacementFile::~YReplacementFile()
         std::fclose(m_file);
     if (!m_committed)
         YNativeFiles::DiscardReplacement(m_temporary);
+    ForgetTemporary(m_signalSlot);
+}
+
+void YReplacementFile::RemoveTemporariesOnSignals()
+{
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
+    {
+        struct sigaction action
+        {
+        };
+        action.sa_handler = RemoveTemporariesAndEnd;
+        sigemptyset(&action.sa_mask);
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 int YReplacementFile::TakeDescriptor()
@@ -63,6 +116,9 @@ void YReplacementFile::Commit()
         if (failed || closed != 0)
             ThrowCannotWrite(m_target, failed ? EIO : errno);
     }
+    // Once moved, the temporary name is the target's: a signal must not remove it.
+    ForgetTemporary(m_signalSlot);
+    m_signalSlot = -1;
     if (const int error = YNativeFiles::CommitReplacement(m_temporary, FrameworkPath(m_target)))
         ThrowCannotWrite(m_target, error);
     m_committed = true;

@@ -28,9 +28,15 @@ public:
     /// Throws the tool's failure, the temporary file removed, when a write or the move failed.
     void Commit();
 
+    /// Makes the signals that end the program (interrupt, termination, hang-up, quit) remove the
+    /// temporary files of the replacements still open before the program ends by them.
+    static void RemoveTemporariesOnSignals();
+
 private:
     std::string m_target;
     std::string m_temporary;
     std::FILE* m_file = nullptr;
     bool m_committed = false;
+    /// The handler's slot of the temporary name, or -1.
+    int m_signalSlot = -1;
 };

@@ -1,5 +1,6 @@
 #include "tools/render/YSoundFileWriter.h"
 
+#include "tools/render/YFloatWavFile.h"
 #include "tools/render/YRenderError.h"
 #include "tools/render/YReplacementFile.h"
 
@@ -7,35 +8,11 @@
 
 #include <algorithm>
 #include <cctype>
-#include <csignal>
-#include <cstdio>
+#include <cerrno>
 #include <cstring>
-#include <unistd.h>
 
 namespace
 {
-
-/// The temporary file of the open writer, for the signal handler: a handler may only call
-/// functions that are safe in one, so the name waits in a fixed buffer.
-char s_temporaryPath[4096];
-volatile std::sig_atomic_t s_temporaryOpen = 0;
-
-void RemoveTemporaryAndEnd(int signal)
-{
-    if (s_temporaryOpen)
-        unlink(s_temporaryPath);
-    std::signal(signal, SIG_DFL);
-    std::raise(signal);
-}
-
-void RegisterTemporary(const std::string& path)
-{
-    s_temporaryOpen = 0;
-    if (path.size() >= sizeof s_temporaryPath)
-        return;
-    std::memcpy(s_temporaryPath, path.c_str(), path.size() + 1);
-    s_temporaryOpen = 1;
-}
 
 std::string LowerExtension(const std::string& path)
 {
@@ -79,7 +56,12 @@ YSoundFileWriter::YSoundFileWriter(const std::string& target, int32_t channels, 
     m_float = encoding == SF_FORMAT_FLOAT || encoding == SF_FORMAT_DOUBLE;
 
     m_replacement = std::make_unique<YReplacementFile>(target);
-    RegisterTemporary(m_replacement->TemporaryName());
+    if (form == SF_FORMAT_WAV && m_float)
+    {
+        // libsndfile gives float samples the 16-byte `fmt ` chunk of the integer form.
+        m_wav = std::make_unique<YFloatWavFile>(m_replacement->File(), channels, rate, encoding == SF_FORMAT_DOUBLE);
+        return;
+    }
     m_file = sf_open_fd(m_replacement->TakeDescriptor(), SFM_WRITE, &info, SF_TRUE);
     if (!m_file)
         ThrowRenderError("cannot write \"" + target + "\": " + sf_strerror(nullptr));
@@ -92,35 +74,35 @@ YSoundFileWriter::~YSoundFileWriter()
     // The replacement removes the temporary file unless it was committed.
     if (m_file)
         sf_close(m_file);
-    s_temporaryOpen = 0;
-}
-
-void YSoundFileWriter::RemoveTemporaryOnSignals()
-{
-    for (const int signal : {SIGINT, SIGTERM, SIGHUP, SIGQUIT})
-    {
-        struct sigaction action
-        {
-        };
-        action.sa_handler = RemoveTemporaryAndEnd;
-        sigemptyset(&action.sa_mask);
-        sigaction(signal, &action, nullptr);
-    }
 }
 
 void YSoundFileWriter::Write(const float* interleaved, int64_t frames)
 {
+    if (m_wav)
+    {
+        if (!m_wav->Fits(frames))
+            ThrowRenderError("cannot write \"" + m_target + "\": the audio passes the 4 GiB a WAV file can hold");
+        if (!m_wav->Write(interleaved, frames))
+            ThrowRenderError("cannot write \"" + m_target + "\": " + std::strerror(errno));
+        return;
+    }
     if (sf_writef_float(m_file, interleaved, frames) != frames)
         ThrowRenderError("cannot write \"" + m_target + "\": " + sf_strerror(m_file));
 }
 
 void YSoundFileWriter::Commit()
 {
-    SNDFILE* file = m_file;
-    m_file = nullptr;
-    const bool closed = sf_close(file) == 0;
-    s_temporaryOpen = 0;
-    if (!closed)
-        ThrowRenderError("cannot write \"" + m_target + "\": closing the file failed");
+    if (m_wav)
+    {
+        if (!m_wav->Finish())
+            ThrowRenderError("cannot write \"" + m_target + "\": " + std::strerror(errno));
+    }
+    else
+    {
+        SNDFILE* file = m_file;
+        m_file = nullptr;
+        if (sf_close(file) != 0)
+            ThrowRenderError("cannot write \"" + m_target + "\": closing the file failed");
+    }
     m_replacement->Commit();
 }

@@ -4,11 +4,13 @@
 #include <memory>
 #include <string>
 
+class YFloatWavFile;
 class YReplacementFile;
 
 struct sf_private_tag;
 
-/// An audio file written through the system's libsndfile into a `YReplacementFile` of the target
+/// An audio file written through the system's libsndfile (a WAV file of float samples in the
+/// WAVE format's own form for them, `YFloatWavFile`) into a `YReplacementFile` of the target
 /// (a new name of its own, created exclusively, never through a link); `Commit` closes it and puts
 /// it in the target's place (replacing an older file of that name, whose permissions it keeps), so
 /// a failed or interrupted render never leaves a truncated file. Without a commit the temporary
@@ -33,13 +35,11 @@ public:
 
     /// The libsndfile form of a file name's extension, or 0 for an unknown one.
     static int32_t FormOfName(const std::string& path);
-    /// Makes the signals that end the program (interrupt, termination, hang-up, quit) remove the
-    /// temporary file of the writer that is open before the program ends by them.
-    static void RemoveTemporaryOnSignals();
 
 private:
     std::string m_target;
     std::unique_ptr<YReplacementFile> m_replacement;
     sf_private_tag* m_file = nullptr;
+    std::unique_ptr<YFloatWavFile> m_wav;
     bool m_float = false;
 };

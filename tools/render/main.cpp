@@ -3,7 +3,7 @@
 #include "tools/render/YRenderError.h"
 #include "tools/render/YRenderJob.h"
 #include "tools/render/YRenderOptions.h"
-#include "tools/render/YSoundFileWriter.h"
+#include "tools/render/YReplacementFile.h"
 
 #include <climits>
 #include <cstdio>
@@ -29,7 +29,7 @@ std::string OwnBundle()
 
 int main(int argc, char** argv)
 {
-    YSoundFileWriter::RemoveTemporaryOnSignals();
+    YReplacementFile::RemoveTemporariesOnSignals();
     try
     {
         const YRenderOptions options = YRenderOptions::Parse(argc, argv);

@@ -7,8 +7,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -153,4 +155,146 @@ TEST(RenderToolFiles, AStateThatUnpacksToAGigabyteIsRefused)
     const YToolRun run = RunTool(BRV_RENDER_TOOL, {"--state", folder / "bomb.state", "--list"}, folder);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("the plug-in refused the state in"), std::string::npos) << run.err;
+}
+
+namespace
+{
+
+/// The little-endian number of n bytes at offset in bytes (0 past the end).
+uint32_t LittleEndianAt(const std::string& bytes, std::size_t offset, std::size_t n)
+{
+    uint32_t value = 0;
+    for (std::size_t i = 0; i < n && offset + i < bytes.size(); ++i)
+        value |= static_cast<uint32_t>(static_cast<unsigned char>(bytes[offset + i])) << (8 * i);
+    return value;
+}
+
+/// The offset of a RIFF chunk's head (its tag) in a WAV file's bytes, or npos.
+std::size_t ChunkAt(const std::string& bytes, const std::string& tag)
+{
+    for (std::size_t at = 12; at + 8 <= bytes.size();)
+    {
+        if (bytes.compare(at, 4, tag) == 0)
+            return at;
+        const uint32_t size = LittleEndianAt(bytes, at + 4, 4);
+        at += 8 + size + (size & 1);
+    }
+    return std::string::npos;
+}
+
+} // namespace
+
+TEST(RenderToolFiles, FloatWavFilesAreReadBySoxWithoutAWarning)
+{
+    const std::string sox = "/usr/bin/sox";
+    if (access(sox.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "sox is not installed";
+    YScratchFolder folder;
+    WriteInput(folder / "in32.wav");
+    {
+        // 64-bit samples: the output keeps the input's encoding.
+        const YSoundData data = ReadSound(folder / "in32.wav");
+        SF_INFO info{};
+        info.channels = data.channels;
+        info.samplerate = data.rate;
+        info.format = SF_FORMAT_WAV | SF_FORMAT_DOUBLE;
+        SNDFILE* file = sf_open((folder / "in64.wav").c_str(), SFM_WRITE, &info);
+        ASSERT_NE(file, nullptr);
+        sf_writef_float(file, data.samples.data(), data.Frames());
+        sf_close(file);
+    }
+    ASSERT_EQ(RunTool(BRV_RENDER_TOOL, {folder / "in32.wav", folder / "out32.wav"}, folder).status, 0);
+    ASSERT_EQ(RunTool(BRV_RENDER_TOOL, {folder / "in64.wav", folder / "out64.wav"}, folder).status, 0);
+    ASSERT_EQ(RunTool(BRV_RENDER_TOOL, {"--demo-signal", folder / "demo.wav"}, folder).status, 0);
+    struct Written
+    {
+        const char* name;
+        uint32_t bits;
+    };
+    for (const Written file : {Written{"out32.wav", 32}, Written{"out64.wav", 64}, Written{"demo.wav", 32}})
+    {
+        SCOPED_TRACE(file.name);
+        const std::string path = folder / file.name;
+        const YToolRun info = RunTool(sox, {"--i", path}, folder);
+        EXPECT_EQ(info.status, 0);
+        EXPECT_EQ(info.err, "") << "sox --i warns";
+        EXPECT_NE(info.out.find(std::to_string(file.bits) + "-bit Floating Point PCM"), std::string::npos) << info.out;
+        // sox's own reading of every sample, beside libsndfile's (sox reads float samples to 25
+        // bits: within a step of those).
+        const YToolRun read = RunTool(sox, {"-V2", path, "-t", "f32", "-e", "floating-point", folder / "samples.f32"}, folder);
+        EXPECT_EQ(read.status, 0);
+        EXPECT_EQ(read.err, "") << "sox warns reading the file";
+        const YSoundData data = ReadSound(path);
+        const std::string raw = ReadWholeFile(folder / "samples.f32");
+        ASSERT_EQ(raw.size(), data.samples.size() * sizeof(float));
+        std::vector<float> soxSamples(data.samples.size());
+        std::memcpy(soxSamples.data(), raw.data(), raw.size());
+        double largest = 0.0;
+        for (std::size_t i = 0; i < soxSamples.size(); ++i)
+            largest = std::max(largest, std::fabs(static_cast<double>(soxSamples[i]) - data.samples[i]));
+        EXPECT_LE(largest, std::ldexp(1.0, -24)) << "sox reads the samples written";
+        EXPECT_GT(data.Frames(), 4000);
+        std::remove((folder / "samples.f32").c_str());
+        // The WAVE format's form for float samples: the IEEE float tag with its extension size,
+        // and a `fact` chunk with the frame count.
+        const std::string bytes = ReadWholeFile(path);
+        const std::size_t format = ChunkAt(bytes, "fmt ");
+        ASSERT_NE(format, std::string::npos);
+        EXPECT_GE(LittleEndianAt(bytes, format + 4, 4), 18u);
+        EXPECT_EQ(LittleEndianAt(bytes, format + 8, 2), 3u);
+        EXPECT_EQ(LittleEndianAt(bytes, format + 22, 2), file.bits);
+        EXPECT_EQ(LittleEndianAt(bytes, format + 24, 2), 0u) << "no extension";
+        const std::size_t fact = ChunkAt(bytes, "fact");
+        ASSERT_NE(fact, std::string::npos);
+        EXPECT_EQ(LittleEndianAt(bytes, fact + 8, 4), static_cast<uint32_t>(data.Frames()));
+        EXPECT_EQ(LittleEndianAt(bytes, 4, 4), bytes.size() - 8) << "the RIFF size";
+    }
+}
+
+TEST(RenderToolFiles, AnOutputThatCannotBeWrittenIsRefusedBeforeAnythingRenders)
+{
+    struct Case
+    {
+        const char* name;
+        /// The arguments, "{dir}" standing for the scratch folder.
+        std::vector<std::string> arguments;
+        const char* refused;
+        const char* reason;
+    };
+    // /sys refuses new files to every user, root as well.
+    const Case cases[] = {
+        {"audio in a missing folder", {"{dir}/in.wav", "{dir}/none/out.wav"}, "{dir}/none/out.wav",
+         "No such file or directory"},
+        {"audio in a folder closed to writing", {"{dir}/in.wav", "/sys/brv-out.wav"}, "/sys/brv-out.wav",
+         "Permission denied"},
+        {"audio under a file", {"{dir}/in.wav", "{dir}/in.wav/out.wav"}, "{dir}/in.wav/out.wav", "Not a directory"},
+        {"state in a missing folder", {"--save-state", "{dir}/none/state.bin", "{dir}/in.wav", "{dir}/out.wav"},
+         "{dir}/none/state.bin", "No such file or directory"},
+        {"state in a folder closed to writing", {"--save-state", "/sys/brv-state.bin", "{dir}/in.wav", "{dir}/out.wav"},
+         "/sys/brv-state.bin", "Permission denied"},
+    };
+    YScratchFolder folder;
+    // Ten seconds: a refusal found after the render would have written the audio by then.
+    YSoundData input;
+    input.channels = 2;
+    input.rate = 48000;
+    input.samples.assign(2 * 480000, 0.125f);
+    WriteSound(folder / "in.wav", input);
+    const auto withFolder = [&](std::string text) {
+        for (std::size_t at = text.find("{dir}"); at != std::string::npos; at = text.find("{dir}"))
+            text.replace(at, 5, folder.Path());
+        return text;
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> arguments;
+        for (const std::string& argument : c.arguments)
+            arguments.push_back(withFolder(argument));
+        const YToolRun run = RunTool(BRV_RENDER_TOOL, arguments, folder);
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(run.err, "brenvatica-render: cannot write \"" + withFolder(c.refused) + "\": " + c.reason + "\n");
+        EXPECT_EQ(run.out, "") << "nothing was loaded or rendered";
+        EXPECT_EQ(folder.Names(), std::vector<std::string>{"in.wav"}) << "no output, no partial file";
+    }
 }

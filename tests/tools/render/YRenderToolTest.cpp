@@ -527,6 +527,9 @@ TEST(RenderTool, ARenderStoppedByASignalLeavesNoFile)
         SCOPED_TRACE(signal);
         const std::string program = BRV_RENDER_TOOL, input = folder / "in.wav", output = folder / "out.wav";
         std::vector<std::string> all{program, "--block", "64", input, output};
+        // The state file waiting for the render's end goes too.
+        if (signal == SIGTERM)
+            all.insert(all.begin() + 1, {"--save-state", folder / "state.bin"});
         std::vector<char*> argv;
         for (std::string& argument : all)
             argv.push_back(argument.data());
