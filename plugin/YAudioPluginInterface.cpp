@@ -2,6 +2,7 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YException.h"
+#include "foundation/core/YPowerOfTwo.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/format/YFormatter.h"
 #include "platform/time/YMillisecondClock.h"
@@ -185,13 +186,7 @@ float* YAudioPluginInterface::ScratchFor(bool input, int32_t frames)
     YArray<float>& scratch = input ? m_inputScratch : m_outputScratch;
     if (scratch.Count() < frames)
     {
-        int32_t capacity = frames;
-        if (frames > 2)
-        {
-            capacity = 4;
-            while (capacity < frames)
-                capacity *= 2;
-        }
+        const int32_t capacity = frames > 2 ? std::max(4, PowerOfTwoAtLeast(frames)) : frames;
         // Growing zero-fills what the block gains, so the input scratch reads as silence.
         scratch.SetCount(capacity);
     }

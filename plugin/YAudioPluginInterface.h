@@ -126,8 +126,10 @@ public:
     /// adapters refuse every other rate a host sends, through their format's failure answer,
     /// before anything of the plug-in changes.
     static bool ServesSampleRate(double rate) noexcept { return rate > kLowestSampleRate && rate <= kHighestSampleRate; }
-    /// True for a host's largest block of at most kLargestBlockSize frames (less than 1 counts as 1).
-    static bool ServesBlockSize(int64_t frames) noexcept { return frames <= kLargestBlockSize; }
+    /// True for a host's largest block of at most kLargestBlockSize frames (less than 1 counts as 1)
+    /// that an int32 holds as it is: a wider host value past that range would become another block
+    /// size when narrowed, so it is refused, never kept.
+    static bool ServesBlockSize(int64_t frames) noexcept { return frames >= INT32_MIN && frames <= kLargestBlockSize; }
 
     /// Stores a sample rate that differs from the plug-in's by 1e-10 or more; true when stored.
     bool SetSampleRate(double rate);

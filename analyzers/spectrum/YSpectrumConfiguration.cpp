@@ -1,5 +1,7 @@
 #include "analyzers/spectrum/YSpectrumConfiguration.h"
 
+#include "foundation/core/YPowerOfTwo.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -10,14 +12,6 @@ namespace
 constexpr double kButterworthQ[YSpectrumLevel::kSections] = {2.5629154477, 0.8999762231, 0.6013448869,
                                                              0.5097955791};
 constexpr double kKaiserAttenuation = 170.0;
-
-int32_t NextPowerOfTwo(int32_t n)
-{
-    int32_t p = 1;
-    while (p < n)
-        p <<= 1;
-    return p;
-}
 
 void EnsureCount(YFloatArray& array, int32_t n)
 {
@@ -53,7 +47,7 @@ void YSpectrumConfiguration::Configure(double sampleRate, int32_t fftSize, int32
         const auto whole = static_cast<int32_t>(sampleRate);
         int32_t d = whole / 50000;
         if (whole >= 150000)
-            d = NextPowerOfTwo(d);
+            d = PowerOfTwoAtLeast(d);
         decimation = sampleRate / d >= 50000.0 ? d : d / 2;
         for (int32_t i = 0; i < antiAliasCount; ++i)
             antiAlias[i].Set(YBiquadFilter::kLowPass, 0.0, 24900.0, static_cast<float>(sampleRate), kButterworthQ[i]);

@@ -1,5 +1,7 @@
 #include "analyzers/tuner/YPolyTuner.h"
 
+#include "foundation/core/YPowerOfTwo.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -49,12 +51,7 @@ void YPolyTuner::SetSampleRate(double rate)
         return;
     m_sampleRate = rate;
     const auto l = static_cast<int32_t>(std::rint(rate * 0.3413333333333333));
-    int32_t p = 1;
-    while (p < l)
-        p <<= 1;
-    if (l < 3)
-        p = std::max(l, 1);
-    const int32_t size = std::abs(p - l) < std::abs(p / 2 - l) ? p : std::max(p / 2, 1);
+    const int32_t size = l < 1 ? 1 : NearestPowerOfTwo(l);
     if (size != m_blockSize)
         m_blockSize = size;
     YFFTBlockProcessor::SetSize();

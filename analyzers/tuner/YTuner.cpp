@@ -1,5 +1,6 @@
 #include "analyzers/tuner/YTuner.h"
 
+#include "foundation/core/YPowerOfTwo.h"
 #include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
 
@@ -14,13 +15,7 @@ const char* const kNoteNames[12] = {"C", "C#", "D", "D#", "E", "F", "F#", "G", "
 /// The nearer of the power of two at or above length and its half; a tie gives the half.
 int32_t AnalysisLength(int32_t length)
 {
-    if (length < 3)
-        return length < 1 ? 1 : length;
-    int32_t power = 1;
-    while (power < length)
-        power <<= 1;
-    const int32_t half = power / 2;
-    return std::abs(power - length) < std::abs(half - length) ? power : half;
+    return length < 1 ? 1 : NearestPowerOfTwo(length);
 }
 
 } // namespace

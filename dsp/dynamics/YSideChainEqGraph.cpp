@@ -1,6 +1,7 @@
 #include "dsp/dynamics/YSideChainEqGraph.h"
 
 #include "foundation/containers/YBufferPool.h"
+#include "foundation/core/YPowerOfTwo.h"
 #include "foundation/core/YScopedLock.h"
 #include "kernels/filters/YBiquadPairHolder.h"
 #include "kernels/YKernels.h"
@@ -135,7 +136,7 @@ void YSideChainEqGraph::ReserveBlocks(int32_t maxBlockLength)
 void YSideChainEqGraph::ReserveChannel(YSideChainEqChannel& channel) const
 {
     const int32_t most = static_cast<int32_t>(m_stages.capacity());
-    const int32_t wanted = most <= 4 ? 4 : static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(most)));
+    const int32_t wanted = std::max(4, PowerOfTwoAtLeast(most));
     if (channel.bandStates.Capacity() < wanted)
         channel.bandStates.SetCapacity(wanted);
 }
@@ -193,8 +194,7 @@ void YSideChainEqGraph::ProcessChannel(int32_t channelIndex, YSideChainEqChannel
     const int32_t stageCount = design.stageCount;
     if (states.Count() != stageCount)
     {
-        const int32_t wanted =
-            stageCount <= 4 ? 4 : static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(stageCount)));
+        const int32_t wanted = std::max(4, PowerOfTwoAtLeast(stageCount));
         if (states.Capacity() < wanted)
             states.SetCapacity(wanted);
         const int32_t old = states.Count();

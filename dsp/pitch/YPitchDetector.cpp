@@ -1,5 +1,6 @@
 #include "dsp/pitch/YPitchDetector.h"
 
+#include "foundation/core/YPowerOfTwo.h"
 #include "platform/primitives/YVec.h"
 
 #include <cmath>
@@ -9,10 +10,8 @@ int AutocorrelationSize(int n)
 {
     if (n <= 1)
         return 2 * (n > 0 ? n : 0);
-    int m = 1;
-    while (m < 2 * n)
-        m <<= 1;
-    return m;
+    // Past 2^29 no power of two of the int range is twice n: the doubled length is held there.
+    return PowerOfTwoAtLeast(n > kLargestPowerOfTwo32 / 2 ? kLargestPowerOfTwo32 : 2 * n);
 }
 
 int EstimatePeriodByAutocorrelation(int n, const float* samples, int& periodsOut, YFFT& fft, float* scratch)

@@ -1,6 +1,7 @@
 #include "dsp/pitch/YSamplePitchFinder.h"
 
 #include "dsp/pitch/YPitchDetector.h"
+#include "foundation/core/YPowerOfTwo.h"
 
 #include <cmath>
 
@@ -9,14 +10,7 @@ double YSamplePitchFinder::FindPitch(const float* samples, int32_t count, double
     if (!(rate >= 1.0) || count <= 0)
         return -1.0;
     const auto wanted = static_cast<int32_t>(std::lround(rate * 0.08533333333333333));
-    int32_t block = wanted;
-    if (wanted >= 3)
-    {
-        int32_t lower = 1;
-        while (lower * 2 <= wanted)
-            lower *= 2;
-        block = wanted - lower <= lower * 2 - wanted ? lower : lower * 2;
-    }
+    const int32_t block = NearestPowerOfTwo(wanted);
     YPitchDetector detector;
     if (detector.BlockSize() != block)
         detector.SetBlockSize(block);

@@ -1,5 +1,6 @@
 #include "dsp/spectral/YFFTConvolver.h"
 
+#include "foundation/core/YPowerOfTwo.h"
 #include "platform/primitives/YVec.h"
 
 #include <algorithm>
@@ -119,8 +120,7 @@ void YFFTConvolver::CopyFrom(const YFFTConvolver& other)
 void YFFTConvolver::PrepareSpectrum()
 {
     const int32_t taps = m_taps.Count();
-    const uint32_t wanted = static_cast<uint32_t>(std::max(2 * taps - 2, 2));
-    m_fftSize = static_cast<int32_t>(std::bit_ceil(wanted));
+    m_fftSize = PowerOfTwoAtLeast(std::max(2 * taps - 2, 2));
     m_spectrum.SetCount(m_fftSize);
     m_work.SetCount(m_fftSize);
     float* const spectrum = m_spectrum.Data();

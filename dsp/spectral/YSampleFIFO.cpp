@@ -1,5 +1,6 @@
 #include "dsp/spectral/YSampleFIFO.h"
 
+#include "foundation/core/YPowerOfTwo.h"
 #include "platform/primitives/YVec.h"
 
 #include <algorithm>
@@ -122,7 +123,7 @@ void YSampleFIFO::Free() noexcept
 void YSampleFIFO::Reserve(int32_t n)
 {
     if (n > m_storage.Capacity())
-        m_storage.SetCapacity(static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(n))));
+        m_storage.SetCapacity(PowerOfTwoAtLeast(n));
 }
 
 void YSampleFIFO::GrowRing(int32_t length)

@@ -1,26 +1,11 @@
 #include "dsp/spectral/YSpectralCrossover.h"
 
+#include "foundation/core/YPowerOfTwo.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
 
 #include <algorithm>
 #include <cmath>
-
-namespace
-{
-
-// The power of two nearest to c (the smaller one on a tie); c itself below 3.
-int32_t NearPowerOfTwo(int32_t c)
-{
-    if (c < 3)
-        return c;
-    int32_t n = 1;
-    while (n < c && n < (1 << 30))
-        n <<= 1;
-    return std::abs(n - c) < std::abs(n / 2 - c) ? n : n / 2;
-}
-
-} // namespace
 
 YSpectralCrossover::YSpectralCrossover() = default;
 
@@ -31,7 +16,7 @@ void YSpectralCrossover::Configure(const YSpectralCrossoverSettings& settings)
     m_mode = settings.mode;
     m_settingChannels = std::max(settings.channels, 1);
     m_settingStride = std::max(settings.stride, m_settingChannels);
-    m_settingFrameSize = NearPowerOfTwo(std::max(settings.frameSize, 0));
+    m_settingFrameSize = NearestPowerOfTwo(std::max(settings.frameSize, 0));
     m_bands = std::clamp(settings.bands, 1, settings.levels.Count() + 1);
     m_sampleRate = settings.sampleRate;
     m_overlapSetting = settings.overlap;
@@ -63,7 +48,7 @@ void YSpectralCrossover::Configure(const YSpectralCrossoverSettings& settings)
 
 bool YSpectralCrossover::TakesInPlace(const YSpectralCrossoverSettings& settings) const noexcept
 {
-    const int32_t frameSize = NearPowerOfTwo(std::max(settings.frameSize, 0));
+    const int32_t frameSize = NearestPowerOfTwo(std::max(settings.frameSize, 0));
     const int32_t channels = std::max(settings.channels, 1);
     if (FrameSize() != frameSize || m_bands != settings.bands || Channels() != channels ||
         Stride() != std::max(settings.stride, channels) || m_mode != settings.mode)

@@ -1,5 +1,6 @@
 #include "editor/displays/YShaperCurveLayer.h"
 
+#include "foundation/core/YPowerOfTwo.h"
 #include "graphics/drawer/YClipGuard.h"
 #include "graphics/drawer/YDrawer.h"
 #include "graphics/drawer/YFlatColorSource.h"
@@ -53,10 +54,8 @@ YShaperCurveLayer::YShaperCurveLayer()
 
 void YShaperCurveLayer::SizePoints(YDoublePointArray& points, int32_t n)
 {
-    int32_t capacity = 32;
-    while (capacity < n)
-        capacity *= 2;
-    if (points.Capacity() < capacity || points.Capacity() > 2 * capacity)
+    const int32_t capacity = std::max(32, PowerOfTwoAtLeast(n));
+    if (points.Capacity() < capacity || points.Capacity() / 2 > capacity)
         points.SetCapacity(capacity);
     points.SetCount(n);
 }

@@ -1,5 +1,6 @@
 #include "generators/generator/YFirFilter.h"
 
+#include "foundation/core/YPowerOfTwo.h"
 #include "kernels/YKernels.h"
 
 #include <algorithm>
@@ -19,10 +20,7 @@ void YFirFilter::SetTaps(const float* taps, int32_t halfLength, float gain)
 int32_t YFirFilter::FftLengthFor(int32_t count) const noexcept
 {
     const int32_t needed = count + 2 * m_halfLength;
-    int32_t length = 2;
-    while (length < needed)
-        length *= 2;
-    return length;
+    return std::max(2, PowerOfTwoAtLeast(needed));
 }
 
 void YFirFilter::ProcessCyclic(float* output, const float* input, int32_t count, bool fftAllowed)

@@ -1,5 +1,6 @@
 #include "kernels/spectral/YSmoothingKernel.h"
 
+#include "foundation/core/YPowerOfTwo.h"
 #include "platform/primitives/YVec.h"
 
 #include <algorithm>
@@ -93,9 +94,7 @@ int32_t YSmoothingKernel::PrepareConvolution(int32_t n, bool useFft)
             m_padded.SetCount(c);
         return c;
     }
-    int32_t length = 1;
-    while (length < c)
-        length <<= 1;
+    const int32_t length = PowerOfTwoAtLeast(c);
     if (m_padded.Count() < length)
         m_padded.SetCount(length);
     if (length != m_spectrumLength)

@@ -1,6 +1,7 @@
 #include "modulation/modulators/YLFO.h"
 
 #include "dsp/pitch/YPitchDetector.h"
+#include "foundation/core/YPowerOfTwo.h"
 #include "modulation/links/YParameterLinkHost.h"
 
 #include <algorithm>
@@ -14,18 +15,6 @@ constexpr float kLevelFloor = 9.999999747378752e-05f;
 /// log10 of 20 Hz and of 20000 Hz: the pitch window when the set one is empty.
 constexpr double kLog20 = 1.3010299956639813;
 constexpr double kLog20000 = 4.301029995663981;
-
-/// The power of two nearest to n (the smaller of two equally near ones); n below 3 as it is.
-int32_t NearestPowerOfTwo(int32_t n)
-{
-    if (n < 3)
-        return n;
-    int32_t power = 1;
-    while (power < n)
-        power <<= 1;
-    const int32_t half = power / 2;
-    return power - n < n - half ? power : half;
-}
 
 } // namespace
 

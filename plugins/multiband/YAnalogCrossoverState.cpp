@@ -1,5 +1,7 @@
 #include "plugins/multiband/YAnalogCrossoverState.h"
 
+#include "foundation/core/YPowerOfTwo.h"
+
 #include <bit>
 
 void YAnalogCrossoverState::Prepare(int32_t bands) noexcept
@@ -25,7 +27,7 @@ float* YAnalogCrossoverState::Scratch(int32_t frames)
 {
     if (m_scratch.Count() < frames)
     {
-        const int32_t capacity = frames < 3 ? frames : static_cast<int32_t>(std::bit_ceil(static_cast<uint32_t>(frames)));
+        const int32_t capacity = frames < 3 ? frames : PowerOfTwoAtLeast(frames);
         m_scratch.SetCount(capacity);
     }
     return m_scratch.Data();

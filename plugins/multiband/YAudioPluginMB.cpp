@@ -2,6 +2,8 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YException.h"
+#include "foundation/core/YClampedCast.h"
+#include "foundation/core/YPowerOfTwo.h"
 
 #include <cmath>
 
@@ -46,10 +48,5 @@ void YAudioPluginMB::SetMasterPlugin(std::unique_ptr<YAudioPlugin> master)
 
 int32_t YAudioPluginMB::NearestPowerOfTwo(double m) noexcept
 {
-    if (m <= 2.0)
-        return static_cast<int32_t>(m);
-    double p = 1.0;
-    while (p < m)
-        p *= 2.0;
-    return static_cast<int32_t>(std::fabs(p - m) < std::fabs(p / 2.0 - m) ? p : p / 2.0);
+    return ::NearestPowerOfTwo(ClampedInt32(m));
 }

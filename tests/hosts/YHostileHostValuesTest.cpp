@@ -84,18 +84,42 @@ TEST(YHostileHostValuesTest, VST2RefusesRatesAndBlocksThePlugInCannotServe)
         });
         EXPECT_EQ(result, "ok") << "rate " << rate;
     }
-    const intptr_t blocks[] = {INT_MAX, intptr_t{YAudioPluginInterface::kLargestBlockSize} + 1, intptr_t{1} << 40};
+    // The 64-bit values past the int32 range become other block sizes when narrowed: INT32_MAX and
+    // 65,537 among them. Each is refused, and the set-up that follows still sizes for 512 frames.
+    const intptr_t wrapped = intptr_t{1} << 32;
+    const intptr_t blocks[] = {INT_MAX,
+                               intptr_t{YAudioPluginInterface::kLargestBlockSize} + 1,
+                               intptr_t{1} << 40,
+                               intptr_t{INT32_MAX} - wrapped,
+                               intptr_t{YAudioPluginInterface::kLargestBlockSize} + 1 - wrapped,
+                               intptr_t{512} - wrapped,
+                               intptr_t{INT32_MIN} - 1,
+                               -(intptr_t{1} << 40)};
     for (const intptr_t block : blocks)
     {
         const std::string result = RunInBoundedChild(kBudget, [&] {
             YVst2TestHost host(BRV_VST2_LIBRARY);
-            if (host.Dispatch(YVst2::effSetSampleRate, 0, 0, nullptr, 48000.0f) != 1 ||
-                host.Dispatch(YVst2::effSetBlockSize, 0, block) != 0)
-                return false;
+            const bool refused = host.Dispatch(YVst2::effSetSampleRate, 0, 0, nullptr, 48000.0f) == 1 &&
+                                 host.Dispatch(YVst2::effSetBlockSize, 0, 512) == 1 &&
+                                 host.Dispatch(YVst2::effSetBlockSize, 0, block) == 0;
             host.Dispatch(YVst2::effMainsChanged, 0, 1);
             host.Process(512, 0.25f);
-            return FiniteOutput(host.out[0]);
-        });
+            return refused && FiniteOutput(host.out[0]);
+        }, 60);
+        EXPECT_EQ(result, "ok") << "largest block " << block;
+    }
+    // Any int32 up to the bound is served; less than one frame counts as one.
+    for (const intptr_t block : {intptr_t{YAudioPluginInterface::kLargestBlockSize}, intptr_t{1}, intptr_t{0},
+                                 intptr_t{-5}, intptr_t{INT32_MIN}})
+    {
+        const std::string result = RunInBoundedChild(kBudget, [&] {
+            YVst2TestHost host(BRV_VST2_LIBRARY);
+            const bool served = host.Dispatch(YVst2::effSetSampleRate, 0, 0, nullptr, 48000.0f) == 1 &&
+                                host.Dispatch(YVst2::effSetBlockSize, 0, block) == 1;
+            host.Dispatch(YVst2::effMainsChanged, 0, 1);
+            host.Process(512, 0.25f);
+            return served && FiniteOutput(host.out[0]);
+        }, 60);
         EXPECT_EQ(result, "ok") << "largest block " << block;
     }
 }

@@ -107,13 +107,14 @@ void YVst3HostInstance::Attach(IComponent* component, bool initialise)
     }
 }
 
-void YVst3HostInstance::Start(double rate, int32_t maxBlock, int32_t processMode)
+tresult YVst3HostInstance::Start(double rate, int32_t maxBlock, int32_t processMode)
 {
     ProcessSetup setup{processMode, kSample32, maxBlock, rate};
-    m_processor->setupProcessing(setup);
+    const tresult answer = m_processor->setupProcessing(setup);
     m_component->setActive(1);
     m_processor->setProcessing(1);
     m_started = true;
+    return answer;
 }
 
 void YVst3HostInstance::Stop()

@@ -46,7 +46,8 @@ public:
     }
 
     /// Set-up, activation and processing switched on, as hosts start an instance (32-bit samples).
-    void Start(double rate, int32_t maxBlock, int32_t processMode = YVst3::kRealtime);
+    /// Answers the set-up's answer: a refused rate or block leaves the instance at its earlier ones.
+    YVst3::tresult Start(double rate, int32_t maxBlock, int32_t processMode = YVst3::kRealtime);
     /// Processing and activation switched off again, as hosts stop an instance.
     void Stop();
     /// One block through `process`: channels pointers of frames 32-bit samples on the main input

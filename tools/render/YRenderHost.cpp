@@ -179,7 +179,13 @@ void YRenderHost::Start(double rate, int32_t channels, int32_t maxBlock)
     m_rate = rate;
     m_inPointers.assign(static_cast<std::size_t>(channels), nullptr);
     m_outPointers.assign(static_cast<std::size_t>(channels), nullptr);
-    m_instance->Start(rate, maxBlock, kOffline);
+    // A refused set-up would leave the plug-in at another rate than the file's: nothing is rendered.
+    if (m_instance->Start(rate, maxBlock, kOffline) != kResultOk)
+    {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.0f", rate);
+        ThrowRenderError(std::string("the plug-in cannot process at ") + text + " Hz");
+    }
 }
 
 void YRenderHost::Apply(const std::vector<std::pair<ParamID, double>>& values)

@@ -2,6 +2,7 @@
 
 #include "analyzers/spectrogram/YSpectrogramRenderer.h"
 #include "foundation/core/YException.h"
+#include "foundation/core/YPowerOfTwo.h"
 #include "generators/audio/YAudioBuffer.h"
 #include "graphics/raster/YBitmap.h"
 
@@ -70,11 +71,7 @@ int32_t YSpectrogramJob::TransformSize(double rate) noexcept
         return kSmallestSize;
     if (g >= kLargestSize)
         return kLargestSize;
-    const auto samples = static_cast<int32_t>(g);
-    int32_t p = 1;
-    while (p < samples)
-        p *= 2;
-    return std::abs(p - samples) < std::abs(p / 2 - samples) ? p : p / 2;
+    return NearestPowerOfTwo(static_cast<int32_t>(g));
 }
 
 void YSpectrogramJob::Run()

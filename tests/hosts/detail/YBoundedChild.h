@@ -11,10 +11,11 @@
 
 /// Runs work in a forked child whose address space may grow by at most budget bytes beyond what it
 /// had at the fork (RLIMIT_AS), so that a call which would take gigabytes fails there instead of
-/// taking the machine. The child ends with 0 when work answered true, 1 when it answered false;
-/// anything else (a signal, an abort on exhausted memory) is the child's death. The result says
-/// which, for a test's message: "ok", "refused" or how the child ended.
-template <typename Work> std::string RunInBoundedChild(int64_t budget, Work&& work)
+/// taking the machine, and which the alarm ends after seconds, so that a call which never returns
+/// fails too. The child ends with 0 when work answered true, 1 when it answered false; anything
+/// else (a signal, an abort on exhausted memory) is the child's death. The result says which, for a
+/// test's message: "ok", "refused" or how the child ended ("signal 14" for the alarm).
+template <typename Work> std::string RunInBoundedChild(int64_t budget, Work&& work, unsigned seconds = 120)
 {
     std::fflush(stdout);
     std::fflush(stderr);
@@ -33,6 +34,7 @@ template <typename Work> std::string RunInBoundedChild(int64_t budget, Work&& wo
         }
         const rlimit limit{static_cast<rlim_t>(mapped + budget), static_cast<rlim_t>(mapped + budget)};
         setrlimit(RLIMIT_AS, &limit);
+        alarm(seconds);
         _exit(work() ? 0 : 1);
     }
     int status = 0;

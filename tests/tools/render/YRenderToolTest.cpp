@@ -464,6 +464,26 @@ TEST(RenderTool, AnInputCutShortRendersWhatItHolds)
     EXPECT_EQ(output.Frames(), 36000);
 }
 
+TEST(RenderTool, AFileAtARateThePlugInCannotServeIsRefusedBeforeAnythingIsWritten)
+{
+    // Below 100 Hz and past 3.072 MHz the plug-in refuses the set-up: rendering at another rate
+    // than the file's would be a wrong result reported as success.
+    for (const int32_t rate : {50, 4000000})
+    {
+        YScratchFolder folder;
+        YSoundData input;
+        input.channels = 2;
+        input.rate = rate;
+        input.samples.assign(2 * 4800, 0.25f);
+        WriteSound(folder / "in.wav", input);
+        const YToolRun run = RunTool(BRV_RENDER_TOOL, {folder / "in.wav", folder / "out.wav"}, folder);
+        EXPECT_EQ(run.status, 1) << rate;
+        EXPECT_NE(run.err.find("the plug-in cannot process at " + std::to_string(rate) + " Hz"), std::string::npos)
+            << run.err;
+        EXPECT_EQ(folder.Names(), (std::vector<std::string>{"in.wav"}));
+    }
+}
+
 TEST(RenderTool, ALongRenderLogsItsProgressWhenStderrIsNoTerminal)
 {
     YScratchFolder folder;
