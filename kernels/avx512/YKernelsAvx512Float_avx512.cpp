@@ -312,19 +312,21 @@ void SubtractMix(float* dst, const float* src, int32_t n, float amount)
     });
 }
 
+// The larger of x and s as x > s ? x : s, so s wherever either is NaN (a NaN source gives NaN).
 void MaxMix(float* dst, const float* src, int32_t n, float amount)
 {
     ForSteps<4>(n, [&]<typename L>(int32_t i) {
         const auto x = L::Load(dst + i);
-        L::Store(dst + i, YAvx512::MulAdd(YAvx512::Sub(YAvx512::Max(L::Load(src + i), x), x), L::Set(amount), x));
+        L::Store(dst + i, YAvx512::MulAdd(YAvx512::Sub(YAvx512::Max(x, L::Load(src + i)), x), L::Set(amount), x));
     });
 }
 
+// The smaller as x < s ? x : s, likewise.
 void MinMix(float* dst, const float* src, int32_t n, float amount)
 {
     ForSteps<4>(n, [&]<typename L>(int32_t i) {
         const auto x = L::Load(dst + i);
-        L::Store(dst + i, YAvx512::MulAdd(YAvx512::Sub(YAvx512::Min(L::Load(src + i), x), x), L::Set(amount), x));
+        L::Store(dst + i, YAvx512::MulAdd(YAvx512::Sub(YAvx512::Min(x, L::Load(src + i)), x), L::Set(amount), x));
     });
 }
 

@@ -1,9 +1,13 @@
 #include "generators/generator/YSignalGenerator.h"
 
+#include "kernels/YKernelDispatch.h"
 #include "kernels/YKernelReference.h"
+#include "platform/cpu/YCpuProbe.h"
+#include "tests/support/kernels/YKernelLevelCapOfTheRun.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -42,6 +46,12 @@ struct Block
     const float* const* Holder() const { return generator.TableReference(); }
 };
 
+// Whether the kernel table runs its AVX-512 column.
+bool RunsAvx512Column()
+{
+    return std::min(YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()), KernelLevelCapOfTheRun()) >= 9;
+}
+
 } // namespace
 
 TEST(YGeneratorShapeKernels, EveryTypeRendersThroughItsKernel)
@@ -60,8 +70,12 @@ TEST(YGeneratorShapeKernels, EveryTypeRendersThroughItsKernel)
                 else
                     kReference[type](b.Holder(), expected.data(), b.phases.data(), b.widths.data(), shift, kCount,
                                      flag);
+                // The self-reading types 28 and 29 read again at positions up to 17 and 5 cycles,
+                // which multiply the last-bit differences of the fused AVX-512 column by the table's
+                // slope at each read.
+                const float tolerance = type >= 28 && RunsAvx512Column() ? 1e-4f : 1e-5f;
                 for (int32_t i = 0; i < kCount; ++i)
-                    ASSERT_NEAR(out[size_t(i)], expected[size_t(i)], 1e-5f)
+                    ASSERT_NEAR(out[size_t(i)], expected[size_t(i)], tolerance)
                         << "type " << type << " flag " << flag << " shift " << shift << " at " << i;
             }
 }

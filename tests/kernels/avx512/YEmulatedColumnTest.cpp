@@ -2,8 +2,10 @@
 // runs once with the processor's AVX-512 column installed and once with the SIMDe build of the same
 // forms, on the same blocks, and the two must give the same bits wherever the arithmetic is defined
 // exactly (IEEE operations, fused multiply-adds, conversions, minima and maxima, blends and masks).
-// Only the quotients that take the 14-bit reciprocal estimate, whose low bits are the processor's
-// (the emulation's estimate is the exact quotient), are held to the bound the estimate allows.
+// Only the quotients that take the reciprocal estimates (14-bit; 12-bit in the generator shapes'
+// steps of eight and four lanes), whose low bits are the processor's (the emulation's estimate is
+// the exact quotient), and the table reads at such quotients, are held to the bound the estimate
+// allows.
 
 #include "kernels/YKernelDispatch.h"
 #include "kernels/YKernels.h"
@@ -340,12 +342,14 @@ enum class Aliasing
     Apart
 };
 
-// Whether the AVX-512 column's result is defined to the bit, or takes the processor's 14-bit
-// reciprocal estimate somewhere.
+// Whether the AVX-512 column's result is defined to the bit, takes the processor's reciprocal
+// estimate somewhere, or reads a table at a position that took it (the generator shapes that
+// divide in their lanes).
 enum class Bits
 {
     Exact,
-    Estimate
+    Estimate,
+    EstimatedPosition
 };
 
 struct Case
@@ -374,11 +378,14 @@ constexpr int32_t NumberOf(const Slot&)
 
 // A generator shape slot: per-sample modulation and constant modulation (shift 30 reads its first
 // value only) at the edges and inside, with the linear and the cubic read.
-#define SHAPE_CASE(slot)                                                                                   \
-    APART(slot, const float zero = 0.0f, inside = 0.37f, one = 1.0f;                                       \
+#define SHAPE_CASE_OF(slot, bits)                                                                          \
+    Y_CASE(slot, Apart, bits, const float zero = 0.0f, inside = 0.37f, one = 1.0f;                                       \
           f(w.Table(), w.Out(0), w.Unit(0), w.Unit(1), 0, n, 0); f(w.Table(), w.Out(1), w.Unit(0), w.Unit(1), 0, n, 1); \
           f(w.Table(), w.Out(2), w.Unit(0), &inside, 30, n, 0); f(w.Table(), w.Out(3), w.Unit(0), &inside, 30, n, 1);  \
           f(w.Table(), w.Out(4), w.Unit(0), &zero, 30, n, 0); f(w.Table(), w.Out(5), w.Unit(0), &one, 30, n, 1))
+#define SHAPE_CASE(slot) SHAPE_CASE_OF(slot, Exact)
+// The shapes whose lanes divide by the reciprocal estimate (types 1, 3, 13, 14 and 23).
+#define DIVIDING_SHAPE_CASE(slot) SHAPE_CASE_OF(slot, EstimatedPosition)
 
 // A curve segment's fill (positions a + i b, also far out) and map (the test data with its specials
 // as positions), in float and in double.
@@ -500,12 +507,12 @@ const std::vector<Case>& Cases()
                  w.Keep(f(w.Table(), w.Out(1), 0.9, 1.3, n))),
         IN_PLACE(WavetableCubic, w.Keep(f(w.Table(), w.Out(0), 0.1, 0.0071, n));
                  w.Keep(f(w.Table(), w.Out(1), 0.9, 1.3, n))),
-        SHAPE_CASE(ShapeType1), SHAPE_CASE(ShapeType2), SHAPE_CASE(ShapeType3), SHAPE_CASE(ShapeType4),
+        DIVIDING_SHAPE_CASE(ShapeType1), SHAPE_CASE(ShapeType2), DIVIDING_SHAPE_CASE(ShapeType3), SHAPE_CASE(ShapeType4),
         SHAPE_CASE(ShapeType5), SHAPE_CASE(ShapeType6), SHAPE_CASE(ShapeType7), SHAPE_CASE(ShapeType8),
         SHAPE_CASE(ShapeType9), SHAPE_CASE(ShapeType10), SHAPE_CASE(ShapeType11), SHAPE_CASE(ShapeType12),
-        SHAPE_CASE(ShapeType13), SHAPE_CASE(ShapeType14), SHAPE_CASE(ShapeType15), SHAPE_CASE(ShapeType16),
+        DIVIDING_SHAPE_CASE(ShapeType13), DIVIDING_SHAPE_CASE(ShapeType14), SHAPE_CASE(ShapeType15), SHAPE_CASE(ShapeType16),
         SHAPE_CASE(ShapeType17), SHAPE_CASE(ShapeType18), SHAPE_CASE(ShapeType19), SHAPE_CASE(ShapeType20),
-        SHAPE_CASE(ShapeType21), SHAPE_CASE(ShapeType22), SHAPE_CASE(ShapeType23), SHAPE_CASE(ShapeType24),
+        SHAPE_CASE(ShapeType21), SHAPE_CASE(ShapeType22), DIVIDING_SHAPE_CASE(ShapeType23), SHAPE_CASE(ShapeType24),
         SHAPE_CASE(ShapeType25), SHAPE_CASE(ShapeType26), SHAPE_CASE(ShapeType27), SHAPE_CASE(ShapeType28),
         SHAPE_CASE(ShapeType29),
 
@@ -687,6 +694,9 @@ const std::vector<Case>& Cases()
 // the mix cancels most of the shaped value, as many units of a value of magnitude 1 bound it.
 constexpr double kEstimateUlps = 4.0;
 constexpr double kEstimateAbsolute = 4.0 * 0x1p-23;
+// A table read at such a quotient (a position in [0, 1] two units apart at most) moves by the
+// table's slope, about 10 per unit of position for the test table, times that distance.
+constexpr double kEstimatedPositionAbsolute = 16.0 * 0x1p-23;
 
 } // namespace
 
@@ -741,7 +751,9 @@ TEST(EmulatedAvx512Column, GivesTheNativeColumnsBitsInEverySlot)
                 c.m_run(*w, w->Length());
         }
         const double bound = c.m_bits == Bits::Exact ? 0.0 : kEstimateUlps;
-        const double absolute = c.m_bits == Bits::Exact ? 0.0 : kEstimateAbsolute;
+        const double absolute = c.m_bits == Bits::Exact       ? 0.0
+                                : c.m_bits == Bits::Estimate ? kEstimateAbsolute
+                                                             : kEstimatedPositionAbsolute;
         double largest = 0.0;
         for (size_t k = 0; k < native.size(); ++k)
         {

@@ -1,0 +1,146 @@
+#pragma once
+
+// The lane exponential, logarithm, power and cosine of the AVX-512 column in scalar arithmetic,
+// step by step: the oracles of the tests that hold that column's lanes to their own computation.
+// `narrow` marks the steps of eight and four lanes, which sum the logarithm's last terms in their
+// own grouping and take the reduction integer of a fixed base's power from its binary logarithm.
+
+#include "tests/kernels/detail/KernelLaneSine.h"
+
+#include <bit>
+#include <cmath>
+#include <cstdint>
+
+namespace KernelTest
+{
+
+/// e^x with the reduction integer n: r = x - n ln 2 (two parts, fused), the series of e^r - 1 to
+/// r^7, times 2^n from n's bits, fused. |x| of 87.3 or more (or an infinity) gives +inf or +0 by
+/// the sign, a NaN itself.
+inline float LaneExpReduced(float x, float n)
+{
+    if (std::isnan(x))
+        return x;
+    if (!(std::fabs(x) < 87.3f))
+        return std::signbit(x) ? 0.0f : std::numeric_limits<float>::infinity();
+    float r = std::fma(n, -0.693359375f, x);
+    r = std::fma(n, 2.12194442e-4f, r);
+    const float r2 = r * r;
+    const float r4 = r2 * r2;
+    const float a = std::fma(r, 0.166666672f, 0.5f);
+    float b = std::fma(r, 1.98412701e-4f, 1.38888892e-3f);
+    b = std::fma(r4, b, a);
+    float c = std::fma(r, 8.33333377e-3f, 4.16666679e-2f);
+    c = std::fma(r2, c, b);
+    const float z = std::fma(r2, c, r);
+    const float s = std::bit_cast<float>(std::bit_cast<uint32_t>(n + 8388735.0f) << 23);
+    return std::fma(z, s, s);
+}
+
+inline float LaneExp(float x)
+{
+    return LaneExpReduced(x, std::nearbyint(x * 1.44269502f));
+}
+
+/// ln y: the significand f in [0.5, 1), t = f - 1 (e + 1) above sqrt 0.5, else (f - 1) + f; the
+/// polynomial P in its fused order; the sum of the last terms by the step's grouping. Below the
+/// smallest normal float: NaN 0x7fc00101 (negative), -inf (zero, subnormal); +inf and NaN stay.
+inline float LaneLog(float y, bool narrow)
+{
+    const uint32_t bits = std::bit_cast<uint32_t>(y);
+    const float magnitude = std::fabs(y);
+    if (std::isnan(y) || y == std::numeric_limits<float>::infinity())
+        return y;
+    if (y == -std::numeric_limits<float>::infinity())
+        return std::bit_cast<float>(0x7fc00101u);
+    if (magnitude < 1.17549435e-38f)
+        return -std::numeric_limits<float>::infinity();
+    if (y < 0.0f)
+        return std::bit_cast<float>(0x7fc00101u);
+    const float f = std::bit_cast<float>((bits & 0x007fffffu) | 0x3f000000u);
+    int32_t e = static_cast<int32_t>((bits >> 23) & 0xffu) - 127;
+    float t;
+    if (f > 0.707106769f)
+    {
+        t = f - 1.0f;
+        e += 1;
+    }
+    else
+        t = (f - 1.0f) + f;
+    const float t2 = t * t;
+    const float t4 = t2 * t2;
+    const float t8 = t4 * t4;
+    const float t3 = t2 * t;
+    float a = std::fma(t, -0.24999994f, 0.333333313f);
+    a = std::fma(t8, 7.03768358e-2f, a);
+    float b = std::fma(t, -0.166680574f, 0.200007141f);
+    b = std::fma(t2, b, a);
+    const float c = std::fma(t, -0.12420141f, 0.142493233f);
+    float d = std::fma(t, -0.115146101f, 0.116769984f);
+    d = std::fma(t2, d, c);
+    const float p = std::fma(t4, d, b);
+    const float E = static_cast<float>(e);
+    if (!narrow)
+    {
+        float l = std::fma(t2, -0.5f, t);
+        l = std::fma(p, t3, l);
+        l = std::fma(E, -2.12194442e-4f, l);
+        return std::fma(E, 0.693359375f, l);
+    }
+    const float h = std::fma(t2, 0.5f, -t);
+    const float g = std::fma(2.12194442e-4f, E, -(t3 * p));
+    return std::fma(0.693359375f, E, -(g + h));
+}
+
+/// y^k as e^(k ln y), the product rounded.
+inline float LanePow(float y, float k, bool narrow)
+{
+    return LaneExp(k * LaneLog(y, narrow));
+}
+
+/// c^d for a base of natural logarithm lnC and binary logarithm log2C: e^(d lnC), the reduction
+/// integer from the product, or from d log2C in the narrow steps.
+inline float LanePowerOfBase(float d, float lnC, float log2C, bool narrow)
+{
+    const float x = d * lnC;
+    return narrow ? LaneExpReduced(x, std::nearbyint(d * log2C)) : LaneExp(x);
+}
+
+/// The lane cosine of the arguments of one step: the reduction and polynomials of LaneSines, the
+/// cosine where bit 1 of j is clear, the sign by bit 2 of j + 2; the step's overflow guard as there.
+inline void LaneCosines(const float* h, float* out, int32_t lanes)
+{
+    bool guard = false;
+    for (int32_t k = 0; k < lanes; ++k)
+        if (!(std::fabs(h[k]) * 1.27323949f < 2147483648.0f) && std::isfinite(h[k]))
+            guard = true;
+    for (int32_t k = 0; k < lanes; ++k)
+    {
+        const float a = std::fabs(h[k]);
+        const float p = a * 1.27323949f;
+        const uint32_t q = p < 2147483648.0f ? static_cast<uint32_t>(static_cast<int32_t>(p)) : 0x80000000u;
+        const uint32_t j = (q + 1u) & ~1u;
+        const float fj = static_cast<float>(static_cast<int32_t>(j));
+        float r = std::fma(fj, -0.78515625f, a);
+        r = std::fma(fj, -2.41875648e-4f, r);
+        r = std::fma(fj, -3.77489506e-8f, r);
+        const float z = r * r;
+        const float w = z * z;
+        float s = std::fma(8.33216123e-3f, z, -0.166666552f);
+        s = std::fma(w, -1.95152956e-4f, s);
+        float sine = std::fma(s, z * r, r);
+        float c = std::fma(z, -1.38873165e-3f, 4.16666456e-2f);
+        c = std::fma(w, 2.44331568e-5f, c);
+        float cosine = std::fma(c, w, std::fma(-z, 0.5f, 1.0f));
+        if (guard && (j & 0x80000000u) != 0)
+        {
+            sine = 0.0f;
+            cosine = 1.0f;
+        }
+        const float value = (j & 2u) != 0 ? sine : cosine;
+        const uint32_t flip = ((j + 2u) << 29) & 0x80000000u;
+        out[k] = std::bit_cast<float>(std::bit_cast<uint32_t>(value) ^ flip);
+    }
+}
+
+} // namespace KernelTest
