@@ -589,34 +589,51 @@ void PrepareFourthOrderLayout(YBiquadPairHolder* holder)
     __atomic_store_n(&h.m_layout, layout, __ATOMIC_RELEASE);
 }
 
+// y = k x + a y over a block: four outputs a step from the weight rows W0 = (k, a k, a^2 k, a^3 k),
+// W1 = (0, k, a k, a^2 k), W2 = (0, 0, k, a k), W3 = (0, 0, 0, k) and the powers (a, a^2, a^3, a^4),
+// x[i] W0 then the fused terms of x[i + 1], x[i + 2], x[i + 3] and y; of the two or three samples
+// left a pair, x0 k and x0 (a k) each with the fused terms of x1 (weights 0 and k) and of y
+// (a and a^2); of one left fma(k, x, y a).
 double OnePoleLowpass(float* dst, const float* src, int32_t n, double k, double a, double y)
 {
     if (n <= 0)
         return y;
-    const __m256d vk = _mm256_set1_pd(k);
-    const __m256d a1 = _mm256_set1_pd(a);
     const double a2 = a * a;
-    const __m256d va2 = _mm256_set1_pd(a2);
-    const __m256d powers = _mm256_setr_pd(a, a2, a2 * a, a2 * a2);
-    const __m256d zero = _mm256_setzero_pd();
-    // The last output in every lane: its next value, lane 3 of the outputs, is formed on its own
-    // from the last input terms' lane 3, so the recursion is one fused multiply-add per step.
-    const __m256d fourth = _mm256_set1_pd(a2 * a2);
-    __m256d last = _mm256_set1_pd(y);
+    const double a3 = a2 * a;
+    const double ak = a * k;
+    const __m256d w0 = _mm256_setr_pd(k, ak, a2 * k, a3 * k);
+    const __m256d w1 = _mm256_setr_pd(0.0, k, ak, a2 * k);
+    const __m256d w2 = _mm256_setr_pd(0.0, 0.0, k, ak);
+    const __m256d w3 = _mm256_setr_pd(0.0, 0.0, 0.0, k);
+    const __m256d powers = _mm256_setr_pd(a, a2, a3, a3 * a);
     int32_t i = 0;
     for (; i + 4 <= n; i += 4)
     {
-        // u[j] = k (x[j] + a x[j-1] + a^2 x[j-2] + a^3 x[j-3]) for the lanes j of the step.
-        __m256d u = _mm256_mul_pd(vk, _mm256_cvtps_pd(_mm_loadu_ps(src + i)));
-        u = _mm256_fmadd_pd(a1, _mm256_blend_pd(_mm256_permute4x64_pd(u, _MM_SHUFFLE(2, 1, 0, 0)), zero, 0x1), u);
-        u = _mm256_fmadd_pd(va2, _mm256_permute2f128_pd(u, u, 0x08), u);
-        _mm_storeu_ps(dst + i, _mm256_cvtpd_ps(_mm256_fmadd_pd(last, powers, u)));
-        last = _mm256_fmadd_pd(last, fourth, _mm256_permute4x64_pd(u, 0xFF));
+        const __m256d x = _mm256_cvtps_pd(_mm_loadu_ps(src + i));
+        __m256d out = _mm256_mul_pd(_mm256_permute4x64_pd(x, 0x00), w0);
+        out = _mm256_fmadd_pd(_mm256_permute4x64_pd(x, 0x55), w1, out);
+        out = _mm256_fmadd_pd(_mm256_permute4x64_pd(x, 0xAA), w2, out);
+        out = _mm256_fmadd_pd(_mm256_permute4x64_pd(x, 0xFF), w3, out);
+        out = _mm256_fmadd_pd(_mm256_set1_pd(y), powers, out);
+        _mm_storeu_ps(dst + i, _mm256_cvtpd_ps(out));
+        y = _mm256_cvtsd_f64(_mm256_permute4x64_pd(out, 0xFF));
     }
-    if (i > 0)
-        y = _mm256_cvtsd_f64(last);
+    if (n - i >= 2)
+    {
+        const double x0 = src[i];
+        const double x1 = src[i + 1];
+        const double first = std::fma(a, y, std::fma(0.0, x1, x0 * k));
+        const double second = std::fma(a2, y, std::fma(k, x1, x0 * ak));
+        dst[i] = static_cast<float>(first);
+        dst[i + 1] = static_cast<float>(second);
+        y = second;
+        i += 2;
+    }
     if (i < n)
-        y = YKernelsSse2::OnePoleLowpass(dst + i, src + i, n - i, k, a, y);
+    {
+        y = std::fma(k, static_cast<double>(src[i]), y * a);
+        dst[i] = static_cast<float>(y);
+    }
     return y;
 }
 

@@ -1,17 +1,19 @@
 // AVX2 forms of the oscillator and generator-shape kernels: eight samples a step, every table read
 // of a step from eight loads (a pair of neighbours each for the linear read, four neighbours each
 // for the four-point read; the gather instruction is slower than that on some processors), then
-// the same operations in the same order as the SSE2 form's reads, so every sample gets the SSE2
-// form's bits. The phase and value maps of the shape types that are plain arithmetic (products,
-// sums, quotients, the comparisons of the shared stages) run on the lanes with the shared stages'
-// operations and give the SSE2 form's bits too. The power bends, the exponential bend, the sine, the
-// signed power and the cosine fades (types 2, 15, 11, 7, 22 and 5, 6, 9, 10) take the vector
-// approximations on the lanes of the full steps and of the group of four, and the C library for
-// the last (count mod 4) samples: they agree with the SSE2 form to a few units in the last place of
-// the exponent's product (of the sine's or the cosine's argument for types 7 and 5, 6, 9, 10). A block's
-// last group of four (when one is left after the eight-sample steps) is one more step on four
-// lanes, masked, and reads its neighbours modulo the table size as the SSE2 form's groups of four do; the last (count mod 4) samples are read one by
-// one with the guard points, as the SSE2 form reads them.
+// the same operations in the same order as the SSE2 form's reads. The phase and value maps that
+// are plain products, sums and comparisons take the shared stages' operations on the lanes. The
+// bends that divide (types 1, 3, 13, 14 and 23) are this form's own: their bend points fused,
+// fma(0.98, w, 0.01), fma(0.99, w, 0.01) and fma(100, w w, 2), and each quotient the processor's
+// 12-bit reciprocal estimate refined by one fused Newton step; their last (count mod 4) samples
+// take 0.98 w + 0.01 with two roundings, 1 - m' as 0.99 - 0.98 w and exact quotients. The power
+// bends, the exponential bend, the sine, the signed power and the cosine fades (types 2, 15, 11, 7,
+// 22 and 5, 6, 9, 10) take the vector approximations on the lanes of the full steps and of the
+// group of four, and the C library for the last (count mod 4) samples; the ring of type 7 takes
+// the sine of fma(15 w, 2 pi x, 2 pi x) in both. A block's last group of four (when one is left
+// after the eight-sample steps) is one more step on four lanes, masked, and reads its neighbours
+// modulo the table size as the SSE2 form's groups of four do; the last (count mod 4) samples are
+// read one by one with the guard points, as the SSE2 form reads them.
 //
 // The phase ramp and the wavetable readers keep the 32-bit accumulator on eight integer lanes (the
 // start plus 0 .. 7 increments, then eight increments a step, wrapping as the scalar sum wraps) and
@@ -165,12 +167,32 @@ inline __m256 Positive(__m256 x)
     return _mm256_and_ps(x, _mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_GT_OQ));
 }
 
+// numerator / denominator by the 12-bit reciprocal estimate r and one Newton step, both fused:
+// q0 = n r, q = q0 - r (q0 d - n).
+inline __m256 Divide(__m256 numerator, __m256 denominator)
+{
+    const __m256 r = _mm256_rcp_ps(denominator);
+    const __m256 q0 = _mm256_mul_ps(numerator, r);
+    return _mm256_fnmadd_ps(r, _mm256_fmsub_ps(q0, denominator, numerator), q0);
+}
+
+// The bend at m' = fma(0.98, w, 0.01) of types 1 and 14: x <= m' gives (0.5 x) / m', above it
+// fma(0.5, (x - m') / (1 - m'), 0.5).
 inline __m256 SplitPhase8(__m256 x, __m256 w)
 {
-    const __m256 s = _mm256_add_ps(_mm256_mul_ps(Constant(0.98f), w), Constant(0.01f));
-    const __m256 low = _mm256_div_ps(x, _mm256_mul_ps(Constant(2.0f), s));
-    const __m256 high = _mm256_add_ps(Constant(0.5f), _mm256_div_ps(_mm256_sub_ps(x, s), _mm256_mul_ps(Constant(2.0f), _mm256_sub_ps(Constant(1.0f), s))));
+    const __m256 half = Constant(0.5f);
+    const __m256 s = _mm256_fmadd_ps(Constant(0.98f), w, Constant(0.01f));
+    const __m256 low = Divide(_mm256_mul_ps(half, x), s);
+    const __m256 high = _mm256_fmadd_ps(half, Divide(_mm256_sub_ps(x, s), _mm256_sub_ps(Constant(1.0f), s)), half);
     return Select(_mm256_cmp_ps(x, s, _CMP_LE_OQ), low, high);
+}
+
+// The same bend one sample at a time: m' = 0.98 w + 0.01 with two roundings, 1 - m' as
+// 0.99 - 0.98 w, exact quotients.
+inline float SplitPhaseOne(float x, float w)
+{
+    const float s = 0.98f * w + 0.01f;
+    return x <= s ? (0.5f * x) / s : std::fma(0.5f, (x - s) / (0.99f - 0.98f * w), 0.5f);
 }
 
 inline __m256 Nearest(__m256 x)
@@ -227,8 +249,8 @@ inline __m256 First8(__m256 x, __m256 w)
         return SplitPhase8(x, w);
     else if constexpr (Type == 3)
     {
-        const __m256 s = _mm256_add_ps(_mm256_mul_ps(Constant(0.99f), w), Constant(0.01f));
-        return _mm256_and_ps(_mm256_div_ps(x, s), _mm256_cmp_ps(x, s, _CMP_LE_OQ));
+        const __m256 s = _mm256_fmadd_ps(Constant(0.99f), w, Constant(0.01f));
+        return _mm256_and_ps(Divide(x, s), _mm256_cmp_ps(x, s, _CMP_LE_OQ));
     }
     else if constexpr (Type == 4 || Type == 5 || Type == 6)
         return _mm256_mul_ps(x, _mm256_add_ps(_mm256_mul_ps(Constant(15.0f), w), Constant(1.0f)));
@@ -238,10 +260,9 @@ inline __m256 First8(__m256 x, __m256 w)
         return _mm256_add_ps(x, w);
     else if constexpr (Type == 13)
     {
-        const __m256 one = Constant(1.0f);
-        const __m256 s = _mm256_add_ps(_mm256_mul_ps(Constant(0.98f), w), Constant(0.01f));
-        const __m256 high = _mm256_add_ps(one, _mm256_div_ps(_mm256_sub_ps(x, one), _mm256_sub_ps(one, s)));
-        return Select(_mm256_cmp_ps(x, s, _CMP_LT_OQ), _mm256_div_ps(x, s), high);
+        const __m256 s = _mm256_fmadd_ps(Constant(0.98f), w, Constant(0.01f));
+        const __m256 high = _mm256_add_ps(one, Divide(_mm256_sub_ps(x, one), _mm256_sub_ps(one, s)));
+        return Select(_mm256_cmp_ps(x, s, _CMP_LT_OQ), Divide(x, s), high);
     }
     else if constexpr (Type == 14)
         return SplitPhase8(Abs(_mm256_sub_ps(_mm256_mul_ps(Constant(2.0f), x), Constant(1.0f))), w);
@@ -249,11 +270,54 @@ inline __m256 First8(__m256 x, __m256 w)
         return Select(_mm256_cmp_ps(x, w, _CMP_LT_OQ), x, Positive(_mm256_sub_ps(Constant(1.0f), x)));
     else if constexpr (Type == 23)
     {
-        const __m256 q = _mm256_add_ps(_mm256_mul_ps(Constant(100.0f), _mm256_mul_ps(w, w)), Constant(2.0f));
-        return _mm256_div_ps(_mm256_floor_ps(_mm256_mul_ps(x, q)), q);
+        const __m256 q = _mm256_fmadd_ps(Constant(100.0f), _mm256_mul_ps(w, w), Constant(2.0f));
+        return Divide(_mm256_floor_ps(_mm256_mul_ps(x, q)), q);
     }
     else
         return x;
+}
+
+// The first phase map one sample at a time: the shared stages' maps, but the quotients of types 1,
+// 3, 13, 14 and 23 with this form's bend points (fused where the lanes fuse them, 1 - m' as
+// 0.99 - 0.98 w) and exact division.
+template <int32_t Type>
+inline float FirstOne(float x, float w, float k)
+{
+    if constexpr (Type == 1)
+        return SplitPhaseOne(x, w);
+    else if constexpr (Type == 3)
+    {
+        const float s = std::fma(0.99f, w, 0.01f);
+        return x <= s ? x / s : 0.0f;
+    }
+    else if constexpr (Type == 13)
+    {
+        const float s = 0.98f * w + 0.01f;
+        return x < s ? x / s : 1.0f + (x - 1.0f) / (0.99f - 0.98f * w);
+    }
+    else if constexpr (Type == 14)
+        return SplitPhaseOne(std::fabs(std::fma(x, 2.0f, -1.0f)), w);
+    else if constexpr (Type == 23)
+    {
+        const float q = std::fma(100.0f, w * w, 2.0f);
+        return std::floor(x * q) / q;
+    }
+    else
+        return FirstWith(Type, x, w, k);
+}
+
+// The output one sample at a time: the shared stages' values, but the ring of type 7, the library's
+// sine of the lanes' argument fma(15 w, 2 pi x, 2 pi x).
+template <int32_t Type>
+inline float FinalOne(float x, float w, float v1, float v2, float v3, float k)
+{
+    if constexpr (Type == 7)
+    {
+        const float turn = kTwoPi * x;
+        return v1 * std::sin(std::fma(15.0f * w, turn, turn));
+    }
+    else
+        return FinalWith(Type, x, w, v1, v2, v3, k);
 }
 
 // (clamp(v, -1, 1) + 1) (k (w w) + 0.5), the position of a read through the value.
@@ -418,10 +482,10 @@ void Shape(const float* const* tableRef, float* dst, const float* phase, const f
         const float xi = phase[i];
         const float wi = WidthAt(widths, i, shift);
         const float k = HasWidthExponent(Type) ? WidthExponent(Type, wi) : 0.0f;
-        const float a = Read(table, FirstWith(Type, xi, wi, k), cubic, false);
+        const float a = Read(table, FirstOne<Type>(xi, wi, k), cubic, false);
         const float b = HasSecond(Type) ? Read(table, Second(Type, xi, wi, a), cubic, false) : 0.0f;
         const float c = HasThird(Type) ? Read(table, Third(Type, wi, b), cubic, false) : 0.0f;
-        dst[i] = FinalWith(Type, xi, wi, a, b, c, k);
+        dst[i] = FinalOne<Type>(xi, wi, a, b, c, k);
     }
 }
 

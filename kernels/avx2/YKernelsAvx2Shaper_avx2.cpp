@@ -1,24 +1,31 @@
-// AVX2 forms of the wave shaper's plain block kernels, every family in its plain, folded and
-// threshold variants, eight samples per step, one or two channels a call; the last seven or fewer of a block
-// go to the SSE2 kernel, which splits them between its four-lane step and its one-sample tail
-// exactly where it would have split the whole block. Each lane takes the SSE2 form's operations
-// in their order, so every sample gets the SSE2 form's bits (the quotients of the rational curves
-// by the same reciprocal estimate and Newton step), except in the hyperbolic tangent and
-// arctangent families: where the SSE2 form calls the library's tanhf and atanf for every lane,
-// these lanes compute their own approximations (fused steps, within a few units in the last place
-// of the library's), which is what makes those families fast. The antialiased kernels take four
-// samples a step in double precision and give the SSE2 form's quotients: the antiderivatives of the
-// polynomial families as vectors, of the others lane by lane through the library's cosine,
-// logarithm, hyperbolic cosine and arctangent, the quotients and the mix on the lanes, the sine's
-// and the rational's mix in two fused steps, the others' as the SSE2 form's.
+// AVX2 forms of the wave shaper's block kernels. The plain kernels of every family, in their
+// plain, folded and threshold variants, take eight samples a step while eight remain, then one
+// step of four where four remain (on the low lanes of a register), then the last count mod 4
+// samples one at a time; a pair of channels is each channel's block in turn. The lanes: the products
+// G = outputScale outputGain, k = inputScale (1 - threshold) and 1 - mix formed once per block; the
+// threshold's knee fused, fma(S, outputScale, threshold); each family's lane formulas (the lane
+// sine VectorSin, the cubic as fma(h, c, c + h), the parabola from fused t = fms(., inputScale, 1),
+// the rational and rational-tangent quotients with their scales inside, the fused tanh and
+// arctangent); quotients from the processor's 12-bit reciprocal estimate refined by one fused
+// Newton step; the mix with its even-harmonic term in two fused steps, fma(mix, fma(m m, even, y),
+// x (1 - mix)). The samples taken one at a time use the library's sine, tanh and arctangent, exact
+// quotients and the mix fma(fma(m m, even, y - x), mix, x) (YShaperSingleSteps).
+//
+// The antialiased kernels take four samples a step in double precision and give the SSE2 form's
+// quotients: the antiderivatives of the polynomial families as vectors, of the others lane by
+// lane through the library's cosine, logarithm, hyperbolic cosine and arctangent, the quotients on
+// the lanes; the output gain, the even-harmonic term and the mix in two fused steps,
+// fma(fma(m m, even, g - x), mix, x).
 //
 // This file is built for AVX2. Its helpers have internal linkage and it calls other code through
 // out-of-line functions only, so no inline function shared with the baseline files is ever emitted
 // from here, where the linker could pick the AVX2 copy for a processor without it.
 
+#include "kernels/avx2/detail/YVectorMathAvx2.h"
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/shapers/YWaveShaper.h"
 #include "kernels/shapers/detail/YShaperMath.h"
+#include "kernels/shapers/detail/YShaperSingleSteps.h"
 
 #include <immintrin.h>
 
@@ -27,67 +34,69 @@ namespace
 
 using namespace YShaperMath;
 
-inline __m256 Abs(__m256 v)
+#define Y_LANES_INLINE [[gnu::always_inline]] inline
+
+Y_LANES_INLINE __m256 Constant(float v)
 {
-    return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), v);
+    return _mm256_set1_ps(v);
 }
 
-// mask ? a : b, for masks of whole lanes (a blend by each lane's sign bit, the same bits as the
-// SSE2 form's and/andnot/or).
-inline __m256 Select(__m256 mask, __m256 a, __m256 b)
+Y_LANES_INLINE __m256 Abs(__m256 v)
+{
+    return _mm256_andnot_ps(Constant(-0.0f), v);
+}
+
+// mask ? a : b, for masks of whole lanes.
+Y_LANES_INLINE __m256 Select(__m256 mask, __m256 a, __m256 b)
 {
     return _mm256_blendv_ps(b, a, mask);
 }
 
-// numerator / denominator as the SSE2 form forms it: the reciprocal estimate and one
-// Newton-Raphson step, q0 = n r0, q = (n - d q0) r0 + q0, nothing fused.
-inline __m256 Divide(__m256 numerator, __m256 denominator)
+// numerator / denominator by the 12-bit reciprocal estimate r and one Newton-Raphson step:
+// q0 = n r, e = fma(q0, d, -n), q = fma(-r, e, q0).
+Y_LANES_INLINE __m256 Divide(__m256 numerator, __m256 denominator)
 {
-    const __m256 r0 = _mm256_rcp_ps(denominator);
-    const __m256 q0 = _mm256_mul_ps(numerator, r0);
-    return _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(numerator, _mm256_mul_ps(denominator, q0)), r0), q0);
+    const __m256 r = _mm256_rcp_ps(denominator);
+    const __m256 q0 = _mm256_mul_ps(numerator, r);
+    return _mm256_fnmadd_ps(r, _mm256_fmsub_ps(q0, denominator, numerator), q0);
 }
 
 // tanh on eight lanes, fused: an odd polynomial in |z| up to 0.625; above it 1 - 2 / (1 + e^(2|z|)),
 // the exponential from a degree-7 Taylor polynomial times 2^n and the quotient by the reciprocal
 // estimate and one Newton step; 1 from |z| = 43.65 on (where e^(2|z|) leaves single precision).
 // The sign of z; NaN stays NaN.
-inline __m256 VectorTanh(__m256 z)
+Y_LANES_INLINE __m256 VectorTanh(__m256 z)
 {
-    const __m256 signBit = _mm256_set1_ps(-0.0f);
+    const __m256 signBit = Constant(-0.0f);
     const __m256 w = _mm256_andnot_ps(signBit, z);
-    const __m256 one = _mm256_set1_ps(1.0f);
+    const __m256 one = Constant(1.0f);
     // Near zero.
     const __m256 q = _mm256_mul_ps(w, w);
     const __m256 q2 = _mm256_mul_ps(q, q);
     const __m256 p = _mm256_fmadd_ps(
-        _mm256_set1_ps(-0.0057049887254834175f), _mm256_mul_ps(q2, q2),
-        _mm256_fmadd_ps(_mm256_fmadd_ps(_mm256_set1_ps(0.0206390880048275f), q, _mm256_set1_ps(-0.05373971536755562f)), q2,
-                        _mm256_fmadd_ps(_mm256_set1_ps(0.13331441581249237f), q, _mm256_set1_ps(-0.3333328068256378f))));
+        Constant(-0.0057049887254834175f), _mm256_mul_ps(q2, q2),
+        _mm256_fmadd_ps(_mm256_fmadd_ps(Constant(0.0206390880048275f), q, Constant(-0.05373971536755562f)), q2,
+                        _mm256_fmadd_ps(Constant(0.13331441581249237f), q, Constant(-0.3333328068256378f))));
     const __m256 small = _mm256_fmadd_ps(_mm256_mul_ps(w, q), p, w);
     // Above: e^(2w) = 2^n e^r.
     const __m256 twoW = _mm256_add_ps(w, w);
-    const __m256 n = _mm256_round_ps(_mm256_mul_ps(w, _mm256_set1_ps(2.885390043258667f)),
-                                     _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
-    const __m256 r = _mm256_fmadd_ps(n, _mm256_set1_ps(0.00021219444170128554f),
-                                     _mm256_fnmadd_ps(n, _mm256_set1_ps(0.693359375f), twoW));
+    const __m256 n = _mm256_round_ps(_mm256_mul_ps(w, Constant(2.885390043258667f)), _MM_FROUND_TO_NEAREST_INT | _MM_FROUND_NO_EXC);
+    const __m256 r = _mm256_fmadd_ps(n, Constant(0.00021219444170128554f), _mm256_fnmadd_ps(n, Constant(0.693359375f), twoW));
     const __m256 r2 = _mm256_mul_ps(r, r);
     const __m256 r4 = _mm256_mul_ps(r2, r2);
     const __m256 series = _mm256_fmadd_ps(
         r2,
-        _mm256_fmadd_ps(r4, _mm256_fmadd_ps(r, _mm256_set1_ps(0.00019841270113829523f), _mm256_set1_ps(0.0013888889225199819f)),
-                        _mm256_fmadd_ps(r2, _mm256_fmadd_ps(r, _mm256_set1_ps(0.008333333767950535f), _mm256_set1_ps(0.0416666679084301f)),
-                                        _mm256_fmadd_ps(r, _mm256_set1_ps(0.1666666716337204f), _mm256_set1_ps(0.5f)))),
+        _mm256_fmadd_ps(r4, _mm256_fmadd_ps(r, Constant(0.00019841270113829523f), Constant(0.0013888889225199819f)),
+                        _mm256_fmadd_ps(r2, _mm256_fmadd_ps(r, Constant(0.008333333767950535f), Constant(0.0416666679084301f)),
+                                        _mm256_fmadd_ps(r, Constant(0.1666666716337204f), Constant(0.5f)))),
         r);
-    const __m256 power = _mm256_castsi256_ps(
-        _mm256_slli_epi32(_mm256_add_epi32(_mm256_cvtps_epi32(n), _mm256_set1_epi32(127)), 23));
+    const __m256 power = _mm256_castsi256_ps(_mm256_slli_epi32(_mm256_add_epi32(_mm256_cvtps_epi32(n), _mm256_set1_epi32(127)), 23));
     const __m256 denominator = _mm256_add_ps(one, _mm256_fmadd_ps(power, series, power));
     const __m256 rho = _mm256_rcp_ps(denominator);
-    const __m256 q0 = _mm256_mul_ps(_mm256_set1_ps(-2.0f), rho);
-    const __m256 large = _mm256_add_ps(
-        one, _mm256_fnmadd_ps(rho, _mm256_fmadd_ps(denominator, q0, _mm256_set1_ps(2.0f)), q0));
-    __m256 t = _mm256_blendv_ps(large, small, _mm256_cmp_ps(w, _mm256_set1_ps(0.625f), _CMP_LE_OQ));
-    t = _mm256_blendv_ps(t, one, _mm256_cmp_ps(twoW, _mm256_set1_ps(87.3f), _CMP_GE_OQ));
+    const __m256 q0 = _mm256_mul_ps(Constant(-2.0f), rho);
+    const __m256 large = _mm256_add_ps(one, _mm256_fnmadd_ps(rho, _mm256_fmadd_ps(denominator, q0, Constant(2.0f)), q0));
+    __m256 t = _mm256_blendv_ps(large, small, _mm256_cmp_ps(w, Constant(0.625f), _CMP_LE_OQ));
+    t = _mm256_blendv_ps(t, one, _mm256_cmp_ps(twoW, Constant(87.3f), _CMP_GE_OQ));
     t = _mm256_or_ps(t, _mm256_and_ps(z, signBit));
     return _mm256_blendv_ps(t, z, _mm256_cmp_ps(z, z, _CMP_UNORD_Q));
 }
@@ -95,87 +104,64 @@ inline __m256 VectorTanh(__m256 z)
 // atan on eight lanes, fused: |z| reduced below tan(pi/8) by (|z| - 1) / (|z| + 1) plus pi/4 or by
 // -1/|z| plus pi/2 (the quotients by the reciprocal estimate and one Newton step), then an odd
 // polynomial. The sign of z; +-inf gives +-pi/2 and NaN stays NaN.
-inline __m256 VectorAtan(__m256 z)
+Y_LANES_INLINE __m256 VectorAtan(__m256 z)
 {
-    const __m256 signBit = _mm256_set1_ps(-0.0f);
+    const __m256 signBit = Constant(-0.0f);
     const __m256 w = _mm256_andnot_ps(signBit, z);
-    const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 upTo = _mm256_cmp_ps(w, _mm256_set1_ps(2.4142136573791504f), _CMP_LE_OQ);
-    const __m256 from = _mm256_cmp_ps(w, _mm256_set1_ps(0.4142135679721832f), _CMP_GE_OQ);
-    const __m256 numerator = _mm256_add_ps(_mm256_and_ps(upTo, w), _mm256_and_ps(from, _mm256_set1_ps(-1.0f)));
+    const __m256 one = Constant(1.0f);
+    const __m256 upTo = _mm256_cmp_ps(w, Constant(2.4142136573791504f), _CMP_LE_OQ);
+    const __m256 from = _mm256_cmp_ps(w, Constant(0.4142135679721832f), _CMP_GE_OQ);
+    const __m256 numerator = _mm256_add_ps(_mm256_and_ps(upTo, w), _mm256_and_ps(from, Constant(-1.0f)));
     const __m256 denominator = _mm256_add_ps(_mm256_and_ps(upTo, one), _mm256_and_ps(from, w));
-    const __m256 rho = _mm256_rcp_ps(denominator);
-    const __m256 q0 = _mm256_mul_ps(numerator, rho);
-    const __m256 y = _mm256_fnmadd_ps(rho, _mm256_fmsub_ps(q0, denominator, numerator), q0);
-    const __m256 offset = _mm256_blendv_ps(_mm256_and_ps(from, _mm256_set1_ps(0.7853981852531433f)),
-                                           _mm256_set1_ps(1.5707963705062866f), _mm256_andnot_ps(upTo, from));
+    const __m256 y = Divide(numerator, denominator);
+    const __m256 offset = _mm256_blendv_ps(_mm256_and_ps(from, Constant(0.7853981852531433f)), Constant(1.5707963705062866f),
+                                           _mm256_andnot_ps(upTo, from));
     const __m256 q = _mm256_mul_ps(y, y);
-    const __m256 p = _mm256_fmadd_ps(
-        _mm256_fmadd_ps(_mm256_set1_ps(0.08053744584321976f), q, _mm256_set1_ps(-0.13877685368061066f)), _mm256_mul_ps(q, q),
-        _mm256_fmadd_ps(_mm256_set1_ps(0.19977711141109467f), q, _mm256_set1_ps(-0.3333294987678528f)));
+    const __m256 p = _mm256_fmadd_ps(_mm256_fmadd_ps(Constant(0.08053744584321976f), q, Constant(-0.13877685368061066f)),
+                                     _mm256_mul_ps(q, q),
+                                     _mm256_fmadd_ps(Constant(0.19977711141109467f), q, Constant(-0.3333294987678528f)));
     __m256 a = _mm256_add_ps(_mm256_fmadd_ps(_mm256_mul_ps(q, y), p, y), offset);
-    a = _mm256_blendv_ps(a, _mm256_set1_ps(1.5707963705062866f), _mm256_cmp_ps(w, _mm256_set1_ps(__builtin_inff()), _CMP_EQ_OQ));
+    a = _mm256_blendv_ps(a, Constant(1.5707963705062866f), _mm256_cmp_ps(w, Constant(__builtin_inff()), _CMP_EQ_OQ));
     a = _mm256_or_ps(a, _mm256_and_ps(z, signBit));
     return _mm256_blendv_ps(a, z, _mm256_cmp_ps(z, z, _CMP_UNORD_Q));
 }
 
-// The steps of YShaperMath::Sine in its order.
-inline __m256 SineV(__m256 t)
-{
-    const __m256 s = _mm256_mul_ps(t, t);
-    __m256 p = _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(kSineC9), s), _mm256_set1_ps(kSineC7));
-    p = _mm256_add_ps(_mm256_mul_ps(p, s), _mm256_set1_ps(kSineC5));
-    p = _mm256_add_ps(_mm256_mul_ps(p, s), _mm256_set1_ps(kSineC3));
-    return _mm256_add_ps(t, _mm256_mul_ps(_mm256_mul_ps(t, s), p));
-}
-
+// The curve S(h) of the families that apply their scales as the frame does (sine, cubic,
+// hyperbolic tangent, arctangent) on eight lanes: the lane sine, fma(h, c, c + h) with
+// c = -0.15 h h, and the approximations above.
 template <int32_t F>
-inline __m256 CurveV(__m256 d, __m256 scaleA, __m256 scaleB)
+Y_LANES_INLINE __m256 CurveLanes(__m256 h)
 {
-    const __m256 t = _mm256_mul_ps(scaleA, d);
     if constexpr (F == kSine)
-        return _mm256_mul_ps(SineV(t), scaleB);
+        return VectorSin(h);
     else if constexpr (F == kCubic)
     {
-        const __m256 k = _mm256_set1_ps(0.15f);
-        const __m256 t2 = _mm256_mul_ps(t, t);
-        const __m256 bend = _mm256_add_ps(_mm256_mul_ps(_mm256_mul_ps(k, t2), t), _mm256_mul_ps(k, t2));
-        return _mm256_mul_ps(_mm256_sub_ps(t, bend), scaleB);
+        const __m256 c = _mm256_mul_ps(_mm256_mul_ps(h, h), Constant(-0.15f));
+        return _mm256_fmadd_ps(h, c, _mm256_add_ps(c, h));
     }
-    else if constexpr (F == kParabola)
-    {
-        const __m256 one = _mm256_set1_ps(1.0f);
-        const __m256 tm = _mm256_sub_ps(t, one);
-        return _mm256_mul_ps(_mm256_sub_ps(one, _mm256_mul_ps(tm, tm)), scaleB);
-    }
-    else if constexpr (F == kRational)
-        return Divide(d, _mm256_add_ps(_mm256_mul_ps(t, t), _mm256_set1_ps(1.0f)));
     else if constexpr (F == kTanh)
-        return _mm256_mul_ps(VectorTanh(t), scaleB);
-    else if constexpr (F == kRationalTangent)
-    {
-        const __m256 t2 = _mm256_mul_ps(t, t);
-        const __m256 k27 = _mm256_set1_ps(27.0f);
-        const __m256 numerator = _mm256_mul_ps(_mm256_mul_ps(t, scaleB), _mm256_add_ps(t2, k27));
-        return Divide(numerator, _mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(9.0f), t2), k27));
-    }
+        return VectorTanh(h);
     else
     {
         static_assert(F == kArctangent);
-        return _mm256_mul_ps(VectorAtan(t), scaleB);
+        return VectorAtan(h);
     }
 }
 
-// The integer fold on every lane; the identity on magnitudes up to 1.
-inline __m256 FoldV(__m256 a)
+// The fold on every lane: n = trunc(t) (magnitudes of 2^31 and more, and NaN, give -2^31, an even
+// number), f = t - floor(t), which is t's fraction wherever the fold is kept (t >= 0): 1 - f for
+// odd n, else f.
+Y_LANES_INLINE __m256 FoldLanes(__m256 t)
 {
-    const __m256i n = _mm256_cvttps_epi32(a);
-    const __m256 f = _mm256_sub_ps(a, _mm256_cvtepi32_ps(n));
+    const __m256i n = _mm256_cvttps_epi32(t);
+    const __m256 f = _mm256_sub_ps(t, _mm256_floor_ps(t));
     const __m256i one = _mm256_set1_epi32(1);
     const __m256 odd = _mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(n, one), one));
-    return Select(odd, _mm256_sub_ps(_mm256_set1_ps(1.0f), f), f);
+    return Select(odd, _mm256_sub_ps(Constant(1.0f), f), f);
 }
 
+// The record's fields on every lane, with the products formed once per block: G = outputScale
+// outputGain, k = fma(-threshold, inputScale, inputScale) and 1 - threshold, 1 - mix.
 struct Fields
 {
     __m256 m_level;
@@ -187,132 +173,221 @@ struct Fields
     __m256 m_mix;
     __m256 m_dry;
     __m256 m_even;
+    __m256 m_scaledGain;
+    __m256 m_foldedScale;
+    __m256 m_span;
+    __m256 m_inputGain;
 };
 
+// The unsigned shaped value of the magnitudes a in a lane step of the family and variant. The
+// frame's families: plain S(inputScale a) G up to 1, the level from there; folded S(inputScale
+// fold(a)) G; with the threshold fma(S((a - threshold) inputScale), outputScale, threshold) times
+// the gain up to 1 (the level from there, a times the gain below the threshold); with both,
+// fma(S(fold((a - threshold) hardness) k), outputScale, threshold) times the gain, a below the
+// threshold. The parabola forms t = fms(., inputScale, 1) and S from t t; the rational takes the
+// gain or the threshold into its quotient by 1 + (inputScale t)^2; the rational tangent multiplies
+// its scale into the numerator and adds the threshold unfused.
 template <int32_t F, int32_t V>
-[[gnu::always_inline]] inline __m256 MagnitudeV(const Fields& k, __m256 a)
+Y_LANES_INLINE __m256 MagnitudeLanes(const Fields& k, __m256 a)
 {
-    const __m256 one = _mm256_set1_ps(1.0f);
-    if constexpr (V == kPlain)
-        return Select(_mm256_cmp_ps(a, one, _CMP_GE_OS), k.m_level,
-                      _mm256_mul_ps(CurveV<F>(a, k.m_scaleA, k.m_scaleB), k.m_gain));
-    else if constexpr (V == kFolded)
-        return _mm256_mul_ps(CurveV<F>(FoldV(a), k.m_scaleA, k.m_scaleB), k.m_gain);
-    else if constexpr (V == kThreshold)
+    const __m256 one = Constant(1.0f);
+    const __m256 below1 = _mm256_cmp_ps(a, one, _CMP_LT_OQ);
+    const __m256 belowThreshold = _mm256_cmp_ps(a, k.m_threshold, _CMP_LT_OQ);
+    if constexpr (F == kParabola)
     {
-        const __m256 curve = _mm256_mul_ps(
-            _mm256_add_ps(CurveV<F>(_mm256_sub_ps(a, k.m_threshold), k.m_scaleA, k.m_scaleB), k.m_threshold), k.m_gain);
-        const __m256 upper = Select(_mm256_cmp_ps(a, one, _CMP_GE_OS), k.m_level, curve);
-        return Select(_mm256_cmp_ps(a, k.m_threshold, _CMP_LT_OS), _mm256_mul_ps(k.m_gain, a), upper);
+        if constexpr (V == kPlain)
+        {
+            const __m256 t = _mm256_fmsub_ps(k.m_scaleA, a, one);
+            return Select(below1, _mm256_fnmadd_ps(_mm256_mul_ps(t, t), k.m_scaledGain, k.m_scaledGain), k.m_level);
+        }
+        else if constexpr (V == kFolded)
+        {
+            const __m256 t = _mm256_fmsub_ps(FoldLanes(a), k.m_scaleA, one);
+            return _mm256_mul_ps(_mm256_fnmadd_ps(t, t, one), k.m_scaledGain);
+        }
+        else
+        {
+            const __m256 e = V == kThreshold
+                                 ? _mm256_sub_ps(a, k.m_threshold)
+                                 : _mm256_mul_ps(FoldLanes(_mm256_mul_ps(_mm256_sub_ps(a, k.m_threshold), k.m_foldScale)), k.m_span);
+            const __m256 t = _mm256_fmsub_ps(e, k.m_scaleA, one);
+            const __m256 v = _mm256_fnmadd_ps(_mm256_fmsub_ps(t, t, one), k.m_scaleB, k.m_threshold);
+            if constexpr (V == kThreshold)
+                return Select(belowThreshold, _mm256_mul_ps(k.m_gain, a), Select(below1, _mm256_mul_ps(v, k.m_gain), k.m_level));
+            else
+                return _mm256_mul_ps(Select(belowThreshold, a, v), k.m_gain);
+        }
+    }
+    else if constexpr (F == kRational)
+    {
+        const auto quotient = [&k](__m256 n, __m256 t) {
+            const __m256 p = _mm256_mul_ps(k.m_scaleA, t);
+            return Divide(n, _mm256_fmadd_ps(p, p, Constant(1.0f)));
+        };
+        if constexpr (V == kPlain)
+            return Select(below1, quotient(_mm256_mul_ps(k.m_gain, a), a), k.m_level);
+        else if constexpr (V == kFolded)
+        {
+            const __m256 u = FoldLanes(a);
+            return quotient(_mm256_mul_ps(k.m_gain, u), u);
+        }
+        else if constexpr (V == kThreshold)
+        {
+            const __m256 t = _mm256_sub_ps(a, k.m_threshold);
+            const __m256 v = _mm256_add_ps(quotient(t, t), k.m_threshold);
+            return Select(belowThreshold, _mm256_mul_ps(k.m_gain, a), Select(below1, _mm256_mul_ps(v, k.m_gain), k.m_level));
+        }
+        else
+        {
+            const __m256 v = _mm256_mul_ps(FoldLanes(_mm256_mul_ps(_mm256_sub_ps(a, k.m_threshold), k.m_foldScale)), k.m_span);
+            const __m256 b = _mm256_add_ps(quotient(v, v), k.m_threshold);
+            return _mm256_mul_ps(Select(belowThreshold, a, b), k.m_gain);
+        }
+    }
+    else if constexpr (F == kRationalTangent)
+    {
+        // (scale d) (d d + 27) / fma(d d, 9, 27).
+        const auto quotient = [](__m256 d, __m256 scale) {
+            const __m256 s = _mm256_mul_ps(d, d);
+            const __m256 numerator = _mm256_mul_ps(_mm256_mul_ps(scale, d), _mm256_add_ps(s, Constant(27.0f)));
+            return Divide(numerator, _mm256_fmadd_ps(s, Constant(9.0f), Constant(27.0f)));
+        };
+        if constexpr (V == kPlain)
+            return Select(below1, quotient(_mm256_mul_ps(k.m_scaleA, a), k.m_scaledGain), k.m_level);
+        else if constexpr (V == kFolded)
+            return quotient(_mm256_mul_ps(k.m_scaleA, FoldLanes(a)), k.m_scaledGain);
+        else if constexpr (V == kThreshold)
+        {
+            const __m256 v =
+                _mm256_add_ps(quotient(_mm256_mul_ps(_mm256_sub_ps(a, k.m_threshold), k.m_scaleA), k.m_scaleB), k.m_threshold);
+            return Select(belowThreshold, _mm256_mul_ps(a, k.m_gain), Select(below1, _mm256_mul_ps(v, k.m_gain), k.m_level));
+        }
+        else
+        {
+            const __m256 d = _mm256_mul_ps(FoldLanes(_mm256_mul_ps(_mm256_sub_ps(a, k.m_threshold), k.m_foldScale)), k.m_foldedScale);
+            const __m256 v = _mm256_add_ps(quotient(d, k.m_scaleB), k.m_threshold);
+            return _mm256_mul_ps(Select(belowThreshold, a, v), k.m_gain);
+        }
     }
     else
     {
-        const __m256 d = _mm256_sub_ps(a, k.m_threshold);
-        const __m256 folded =
-            _mm256_mul_ps(FoldV(_mm256_mul_ps(d, k.m_foldScale)), _mm256_sub_ps(one, k.m_threshold));
-        const __m256 distance = Select(_mm256_cmp_ps(a, one, _CMP_GT_OS), folded, d);
-        const __m256 curve =
-            _mm256_mul_ps(_mm256_add_ps(CurveV<F>(distance, k.m_scaleA, k.m_scaleB), k.m_threshold), k.m_gain);
-        return Select(_mm256_cmp_ps(a, k.m_threshold, _CMP_LT_OS), _mm256_mul_ps(k.m_gain, a), curve);
+        if constexpr (V == kPlain)
+        {
+            const __m256 curve = CurveLanes<F>(_mm256_mul_ps(k.m_scaleA, a));
+            return Select(below1, _mm256_mul_ps(curve, k.m_scaledGain), k.m_level);
+        }
+        else if constexpr (V == kFolded)
+            return _mm256_mul_ps(CurveLanes<F>(_mm256_mul_ps(k.m_scaleA, FoldLanes(a))), k.m_scaledGain);
+        else if constexpr (V == kThreshold)
+        {
+            const __m256 curve = CurveLanes<F>(_mm256_mul_ps(_mm256_sub_ps(a, k.m_threshold), k.m_scaleA));
+            const __m256 v = _mm256_fmadd_ps(curve, k.m_scaleB, k.m_threshold);
+            return Select(belowThreshold, _mm256_mul_ps(a, k.m_gain), Select(below1, _mm256_mul_ps(v, k.m_gain), k.m_level));
+        }
+        else
+        {
+            const __m256 u = FoldLanes(_mm256_mul_ps(_mm256_sub_ps(a, k.m_threshold), k.m_foldScale));
+            const __m256 curve = CurveLanes<F>(_mm256_mul_ps(u, k.m_foldedScale));
+            const __m256 v = _mm256_fmadd_ps(curve, k.m_scaleB, k.m_threshold);
+            return _mm256_mul_ps(Select(belowThreshold, a, v), k.m_gain);
+        }
     }
 }
 
-// One step's eight outputs from their inputs (times the input gain with Gain), held to [-1, 1]
-// with Clamp. Always in the loop, as the curve in it: a call per step costs more than the step.
+// One lane step's outputs from its inputs x (times the input gain when the record applies one):
+// the shaped value with the input's sign, then fma(mix, fma(m m, even, y), x (1 - mix)) with
+// m = min(|y|, |y - x|) (fma(mix, y, x (1 - mix)) without the term), held to [-1, 1] when the
+// record clamps. Always in the loop, as the curve in it: a call per step costs more than the step.
 template <int32_t F, int32_t V, bool Even, bool Gain, bool Clamp>
-[[gnu::always_inline]] inline __m256 ShapeStep(const Fields& k, __m256 inputGain, const float* input)
+Y_LANES_INLINE __m256 ShapeStep(const Fields& k, __m256 x)
 {
-    const __m256 x = Gain ? _mm256_mul_ps(_mm256_loadu_ps(input), inputGain) : _mm256_loadu_ps(input);
-    const __m256 s8 = MagnitudeV<F, V>(k, Abs(x));
-    const __m256 y = _mm256_xor_ps(s8, _mm256_and_ps(_mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_LT_OS),
-                                                     _mm256_set1_ps(-0.0f)));
+    if constexpr (Gain)
+        x = _mm256_mul_ps(x, k.m_inputGain);
+    const __m256 magnitude = MagnitudeLanes<F, V>(k, Abs(x));
+    const __m256 y = _mm256_xor_ps(magnitude, _mm256_and_ps(_mm256_cmp_ps(x, _mm256_setzero_ps(), _CMP_LT_OS), Constant(-0.0f)));
     __m256 wet = y;
     if constexpr (Even)
     {
         const __m256 m = _mm256_min_ps(Abs(y), Abs(_mm256_sub_ps(y, x)));
-        wet = _mm256_add_ps(y, _mm256_mul_ps(_mm256_mul_ps(m, m), k.m_even));
+        wet = _mm256_fmadd_ps(_mm256_mul_ps(m, m), k.m_even, y);
     }
-    const __m256 mixed = _mm256_add_ps(_mm256_mul_ps(x, k.m_dry), _mm256_mul_ps(wet, k.m_mix));
+    const __m256 mixed = _mm256_fmadd_ps(k.m_mix, wet, _mm256_mul_ps(x, k.m_dry));
     if constexpr (!Clamp)
         return mixed;
     // NaN as 0, then at most 1, then at least -1, as the Clamp slot does.
     const __m256 finite = _mm256_and_ps(mixed, _mm256_cmp_ps(mixed, mixed, _CMP_ORD_Q));
-    return _mm256_max_ps(_mm256_min_ps(finite, _mm256_set1_ps(1.0f)), _mm256_set1_ps(-1.0f));
+    return _mm256_max_ps(_mm256_min_ps(finite, Constant(1.0f)), Constant(-1.0f));
 }
 
-// The steps of one or two channels (count), eight samples of each channel a turn, the first
-// channel's written before the second's are read; returns the samples done per channel.
+// A block: eight samples a step while eight remain, then one step of four where four remain (the
+// register's other lanes hold 0, which no lane's result depends on), then the last count mod 4
+// samples one at a time.
 template <int32_t F, int32_t V, bool Even, bool Gain, bool Clamp>
-int32_t PlainSteps(const YWaveShaper* s, const float* const* inputs, float* const* outputs, int32_t count,
-                   int32_t frames)
+void PlainBlock(const YWaveShaper* s, const float* input, float* output, int32_t frames)
 {
-    const __m256 inputGain = _mm256_set1_ps(s->m_inputGain);
-    const Fields k{_mm256_set1_ps(s->m_level),     _mm256_set1_ps(s->m_outputGain), _mm256_set1_ps(s->m_scaleA),
-                   _mm256_set1_ps(s->m_scaleB),    _mm256_set1_ps(s->m_threshold),  _mm256_set1_ps(s->m_foldScale),
-                   _mm256_set1_ps(s->m_mix),       _mm256_set1_ps(1.0f - s->m_mix), _mm256_set1_ps(s->m_evenHarmonics)};
-    const float* in0 = inputs[0];
-    float* out0 = outputs[0];
-    const float* in1 = count > 1 ? inputs[1] : in0;
-    float* out1 = count > 1 ? outputs[1] : out0;
-    const bool two = count > 1;
+    const Fields k{Constant(s->m_level),
+                   Constant(s->m_outputGain),
+                   Constant(s->m_scaleA),
+                   Constant(s->m_scaleB),
+                   Constant(s->m_threshold),
+                   Constant(s->m_foldScale),
+                   Constant(s->m_mix),
+                   Constant(1.0f - s->m_mix),
+                   Constant(s->m_evenHarmonics),
+                   Constant(s->m_scaleB * s->m_outputGain),
+                   Constant(std::fma(-s->m_threshold, s->m_scaleA, s->m_scaleA)),
+                   Constant(1.0f - s->m_threshold),
+                   Constant(s->m_inputGain)};
     int32_t i = 0;
     for (; i + 8 <= frames; i += 8)
+        _mm256_storeu_ps(output + i, ShapeStep<F, V, Even, Gain, Clamp>(k, _mm256_loadu_ps(input + i)));
+    if (frames - i >= 4)
     {
-        _mm256_storeu_ps(out0 + i, ShapeStep<F, V, Even, Gain, Clamp>(k, inputGain, in0 + i));
-        if (two)
-            _mm256_storeu_ps(out1 + i, ShapeStep<F, V, Even, Gain, Clamp>(k, inputGain, in1 + i));
+        const __m256i four = _mm256_setr_epi32(-1, -1, -1, -1, 0, 0, 0, 0);
+        _mm256_maskstore_ps(output + i, four, ShapeStep<F, V, Even, Gain, Clamp>(k, _mm256_maskload_ps(input + i, four)));
+        i += 4;
     }
-    return i;
+    if (i < frames)
+    {
+        const YShaperSingleSteps::SampleFields one = YShaperSingleSteps::SampleFieldsOf(*s);
+        for (; i < frames; ++i)
+            output[i] = YShaperSingleSteps::ShapeSample<F, V, Even>(one, s, input[i]);
+    }
 }
 
-// The steps for the record's input gain and clamp.
-template <int32_t F, int32_t V, bool Even>
-int32_t PlainStepsFor(const YWaveShaper* s, const float* const* inputs, float* const* outputs, int32_t count,
-                      int32_t frames)
-{
-    if (s->m_applyInputGain)
-        return s->m_clampOutput ? PlainSteps<F, V, Even, true, true>(s, inputs, outputs, count, frames)
-                                : PlainSteps<F, V, Even, true, false>(s, inputs, outputs, count, frames);
-    return s->m_clampOutput ? PlainSteps<F, V, Even, false, true>(s, inputs, outputs, count, frames)
-                            : PlainSteps<F, V, Even, false, false>(s, inputs, outputs, count, frames);
-}
-
-// One or two channels' blocks: the steps, then the last seven or fewer samples of each through
-// the SSE2 kernel.
+// The block for the record's even-harmonic amount, input gain and clamp.
 template <int32_t F, int32_t V>
-void Channels(const YWaveShaper* s, const float* const* inputs, float* const* outputs, int32_t count, int32_t frames)
+void Block(const YWaveShaper* s, const float* input, float* output, int32_t frames)
 {
     if (frames <= 0)
         return;
-    const int32_t done = static_cast<double>(s->m_evenHarmonics) > 1e-8
-                             ? PlainStepsFor<F, V, true>(s, inputs, outputs, count, frames)
-                             : PlainStepsFor<F, V, false>(s, inputs, outputs, count, frames);
-    if (done < frames)
-    {
-        const YShaperBlockKernel tail = YKernelsSse2::SelectShaperKernel(
-            false, V == kThreshold || V == kThresholdFolded, V == kFolded || V == kThresholdFolded, F);
-        // The plain kernels never touch the channel memory.
-        YShaperChannelState unused;
-        for (int32_t c = 0; c < count; ++c)
-            tail(s, &unused, inputs[c] + done, outputs[c] + done, frames - done);
-    }
+    const auto run = [&]<bool Even>() {
+        if (s->m_applyInputGain)
+            s->m_clampOutput ? PlainBlock<F, V, Even, true, true>(s, input, output, frames)
+                             : PlainBlock<F, V, Even, true, false>(s, input, output, frames);
+        else
+            s->m_clampOutput ? PlainBlock<F, V, Even, false, true>(s, input, output, frames)
+                             : PlainBlock<F, V, Even, false, false>(s, input, output, frames);
+    };
+    if (static_cast<double>(s->m_evenHarmonics) > 1e-8)
+        run.template operator()<true>();
+    else
+        run.template operator()<false>();
 }
 
 template <int32_t F, int32_t V>
 void Kernel(const YWaveShaper* s, YShaperChannelState*, const float* input, float* output, int32_t frames)
 {
-    Channels<F, V>(s, &input, &output, 1, frames);
+    Block<F, V>(s, input, output, frames);
 }
 
-// Kernel<F, V> on two channels in one call: each channel's samples get the bits Kernel gives them.
-// The channels' steps are expanded here, so that a pair's block sets up one frame.
+// Kernel<F, V> on two channels in one call: each channel's block in turn, with the bits Kernel
+// gives it.
 template <int32_t F, int32_t V>
-[[gnu::flatten]] void PairKernel(const YWaveShaper* s, const float* in0, const float* in1, float* out0, float* out1,
-                                 int32_t frames)
+void PairKernel(const YWaveShaper* s, const float* in0, const float* in1, float* out0, float* out1, int32_t frames)
 {
-    const float* const inputs[2] = {in0, in1};
-    float* const outputs[2] = {out0, out1};
-    Channels<F, V>(s, inputs, outputs, 2, frames);
+    Block<F, V>(s, in0, out0, frames);
+    Block<F, V>(s, in1, out1, frames);
 }
 
 // The antiderivative of a family on four scaled inputs u of the inputs x: the polynomial families
@@ -358,34 +433,22 @@ inline __m256d AntiderivativeLanes(__m256d u, __m256d x)
     }
 }
 
-// The families whose antialiased kernel mixes in two fused steps, fma(fma(m m, even, g - x), mix,
-// x): the sine's and the rational's, which the AVX-512 column shares with this one.
-constexpr bool FusesTheMix(int32_t family)
-{
-    return family == kSine || family == kRational;
-}
-
 // The antialiased kernel of a family: four samples a step, the antiderivative of each step's four
 // scaled inputs at once and the difference quotients against the inputs one sample before them in
-// double, then the output gain, the mix with the even-harmonic term and the clamp on four float
-// lanes. Every lane takes the SSE2 form's operations in their order, so every quotient and the
-// memory get its bits: an input held within 1e-10 of the one before gives the unit curve at the
-// midpoint of the two, the shape's own value, as there. The mix is the SSE2 form's, but in the
-// families that fuse it (FusesTheMix). A step with a NaN input (which leaves the memory as it was)
-// and the last one to three samples of a block are the SSE2 form's, or, where the mix is fused,
-// taken one at a time with the same operations as the lanes (FusedMixAntialiasedSamples).
+// double, then the output gain, the mix with the even-harmonic term in two fused steps and the
+// clamp on four float lanes. Every lane takes the SSE2 form's operations in their order, so every
+// quotient and the memory get its bits: an input held within 1e-10 of the one before gives the
+// unit curve at the midpoint of the two, the shape's own value, as there. A step with a NaN input
+// (which leaves the memory as it was) and the last one to three samples of a block are taken one at
+// a time with the same operations as the lanes (FusedMixAntialiasedSamples).
 template <int32_t F>
 void AntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const float* input, float* output, int32_t frames)
 {
     if (frames <= 0)
         return;
-    const YShaperBlockKernel sse2 = YKernelsSse2::SelectShaperKernel(true, false, false, F);
     // The samples of a step with a NaN input, or of the block's end, one at a time.
     const auto samples = [&](YShaperChannelState& memory, int32_t at, int32_t count) {
-        if constexpr (FusesTheMix(F))
-            FusedMixAntialiasedSamples<F>(s, memory.m_u, memory.m_f, memory.m_y, input + at, output + at, count);
-        else
-            sse2(s, &memory, input + at, output + at, count);
+        FusedMixAntialiasedSamples<F>(s, memory.m_u, memory.m_f, memory.m_y, input + at, output + at, count);
     };
     const __m128 inputGain = _mm_set1_ps(s->m_applyInputGain ? s->m_inputGain : 1.0f);
     const bool applyGain = s->m_applyInputGain;
@@ -436,13 +499,12 @@ void AntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const f
                     lanes[j] = UnitCurve<F>(0.5 * (now[j] + before[j]));
             q = _mm256_load_pd(lanes);
         }
-        // (g - x + m m e) mix + x with g the quotient as float times the gain and m = min(|g|, |g - x|)
-        // (the smaller of the two that is not NaN, as fmin picks).
+        // fma(fma(m m, e, g - x), mix, x) with g the quotient as float times the gain and
+        // m = min(|g|, |g - x|) (the smaller of the two that is not NaN, as fmin picks).
         const __m128 g = _mm_mul_ps(_mm256_cvtpd_ps(q), gain);
         const __m128 diff = _mm_sub_ps(g, x);
         const __m128 m = _mm_min_ps(_mm_andnot_ps(signBit, diff), _mm_andnot_ps(signBit, g));
-        __m128 out = FusesTheMix(F) ? _mm_fmadd_ps(_mm_fmadd_ps(_mm_mul_ps(m, m), even, diff), mix, x)
-                                    : _mm_add_ps(_mm_mul_ps(_mm_add_ps(diff, _mm_mul_ps(_mm_mul_ps(m, m), even)), mix), x);
+        __m128 out = _mm_fmadd_ps(_mm_fmadd_ps(_mm_mul_ps(m, m), even, diff), mix, x);
         if (clamp)
         {
             // NaN as 0, then at most 1, then at least -1, as the Clamp slot does.

@@ -10,9 +10,9 @@
 // the sixteen-lane steps, 12 bits in the eight- and four-lane ones, refined by one fused Newton
 // step; the mix with its even-harmonic term in two fused steps, fma(mix, fma(m m, even, y),
 // x (1 - mix)). The samples taken one at a time use the library's sine, tanh and arctangent, exact
-// quotients and the mix fma(fma(m m, even, y - x), mix, x). The native and the emulated column
-// give the same bits but where a sixteen-lane quotient takes the 14-bit estimate, whose low bits
-// are the processor's.
+// quotients and the mix fma(fma(m m, even, y - x), mix, x) (YShaperSingleSteps). The native and the
+// emulated column give the same bits but where a sixteen-lane quotient takes the 14-bit estimate,
+// whose low bits are the processor's.
 //
 // The antialiased kernels of the cubic, parabola, hyperbolic tangent, rational tangent and
 // arctangent families take eight samples a step in double precision: the antiderivatives of the
@@ -32,6 +32,7 @@
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/shapers/YWaveShaper.h"
 #include "kernels/shapers/detail/YShaperMath.h"
+#include "kernels/shapers/detail/YShaperSingleSteps.h"
 
 #include <cmath>
 #include <cstring>
@@ -346,162 +347,6 @@ Y_LANES_INLINE __m512 ShapeStep(const Fields& k, const YWaveShaper* s, __m512 in
     return _mm512_max_ps(_mm512_min_ps(finite, Constant(1.0f)), Constant(-1.0f));
 }
 
-// The record's fields for the samples taken one at a time, 1 - threshold formed once.
-struct SampleFields
-{
-    float m_level;
-    float m_gain;
-    float m_scaleA;
-    float m_scaleB;
-    float m_threshold;
-    float m_foldScale;
-    float m_mix;
-    float m_even;
-    float m_span;
-};
-
-// The fold of one value: n = trunc(t) by the conversion (2^31 and more, and NaN, give -2^31),
-// f = t - trunc(t); 1 - f for odd n, else f.
-inline float FoldSample(float t)
-{
-    const int32_t n = t < 2147483648.0f && t >= -2147483648.0f ? static_cast<int32_t>(t) : INT32_MIN;
-    const float f = t - std::trunc(t);
-    return (n & 1) != 0 ? 1.0f - f : f;
-}
-
-// The curve S(h) of the frame's families for one sample: the library's sine, hyperbolic tangent
-// and arctangent, the cubic as h + fma(-h, c, -c) with c = 0.15 h h.
-template <int32_t F>
-inline float CurveSample(float h)
-{
-    if constexpr (F == kSine)
-        return std::sin(h);
-    else if constexpr (F == kCubic)
-    {
-        const float c = (h * h) * 0.15f;
-        return h + std::fma(-h, c, -c);
-    }
-    else if constexpr (F == kTanh)
-        return std::tanh(h);
-    else
-        return std::atan(h);
-}
-
-// The unsigned shaped value of one magnitude a in the one-sample form: the lanes' formulas with
-// the library's functions and exact quotients; the fold only above 1 (and, with the threshold, the
-// argument inputScale (a - threshold) up to 1, inputScale (fold((a - threshold) hardness) (1 -
-// threshold)) above); the threshold and the level tested first.
-template <int32_t F, int32_t V>
-inline float MagnitudeSample(const SampleFields& k, float a)
-{
-    const float scaledGain = k.m_gain * k.m_scaleB;
-    // The threshold variants' curve argument measured from the threshold.
-    const auto distance = [&k](float a) {
-        if constexpr (V == kThreshold)
-            return a - k.m_threshold;
-        else
-            return a <= 1.0f ? a - k.m_threshold : FoldSample((a - k.m_threshold) * k.m_foldScale) * k.m_span;
-    };
-    if constexpr (V == kPlain)
-    {
-        if (a >= 1.0f)
-            return k.m_level;
-    }
-    else if constexpr (V == kThreshold || V == kThresholdFolded)
-    {
-        if (a < k.m_threshold)
-            return k.m_gain * a;
-        if (V == kThreshold && a >= 1.0f)
-            return k.m_level;
-    }
-    const float u = a <= 1.0f ? a : FoldSample(a);
-    if constexpr (F == kParabola)
-    {
-        if constexpr (V == kPlain)
-        {
-            const float t = std::fma(k.m_scaleA, a, -1.0f);
-            return std::fma(-(t * t), scaledGain, scaledGain);
-        }
-        else if constexpr (V == kFolded)
-        {
-            const float t = std::fma(u, k.m_scaleA, -1.0f);
-            return std::fma(-t, t, 1.0f) * scaledGain;
-        }
-        else
-        {
-            const float t = std::fma(distance(a), k.m_scaleA, -1.0f);
-            return std::fma(-std::fma(t, t, -1.0f), k.m_scaleB, k.m_threshold) * k.m_gain;
-        }
-    }
-    else if constexpr (F == kRational)
-    {
-        const auto quotient = [&k](float n, float t) {
-            const float p = k.m_scaleA * t;
-            return n / std::fma(p, p, 1.0f);
-        };
-        if constexpr (V == kPlain)
-            return quotient(k.m_gain * a, a);
-        else if constexpr (V == kFolded)
-            return quotient(k.m_gain * u, u);
-        else
-        {
-            const float t = distance(a);
-            return (quotient(t, t) + k.m_threshold) * k.m_gain;
-        }
-    }
-    else if constexpr (F == kRationalTangent)
-    {
-        const auto quotient = [](float d, float scale) {
-            const float s = d * d;
-            return ((scale * d) * (s + 27.0f)) / std::fma(s, 9.0f, 27.0f);
-        };
-        if constexpr (V == kPlain)
-            return quotient(k.m_scaleA * a, scaledGain);
-        else if constexpr (V == kFolded)
-            return quotient(k.m_scaleA * u, scaledGain);
-        else
-            return (quotient(distance(a) * k.m_scaleA, k.m_scaleB) + k.m_threshold) * k.m_gain;
-    }
-    else
-    {
-        if constexpr (V == kPlain)
-            return CurveSample<F>(k.m_scaleA * a) * scaledGain;
-        else if constexpr (V == kFolded)
-        {
-            // The cubic takes G; the others the output scale, then the gain.
-            if constexpr (F == kCubic)
-                return CurveSample<F>(k.m_scaleA * u) * scaledGain;
-            else
-                return (CurveSample<F>(k.m_scaleA * u) * k.m_scaleB) * k.m_gain;
-        }
-        else
-            return std::fma(CurveSample<F>(distance(a) * k.m_scaleA), k.m_scaleB, k.m_threshold) * k.m_gain;
-    }
-}
-
-// One sample in the one-sample form: the shaped value with the input's sign, then
-// fma(fma(m m, even, y - x), mix, x) (fma(mix, y - x, x) without the term), held to [-1, 1]
-// when the record clamps.
-template <int32_t F, int32_t V, bool Even>
-inline float ShapeSample(const SampleFields& k, const YWaveShaper* s, float x)
-{
-    if (s->m_applyInputGain)
-        x *= s->m_inputGain;
-    const float magnitude = MagnitudeSample<F, V>(k, std::fabs(x));
-    const float y = x < 0.0f ? -magnitude : magnitude;
-    float out;
-    if constexpr (Even)
-    {
-        const float m = std::fmin(std::fabs(y), std::fabs(y - x));
-        out = std::fma(std::fma(m * m, k.m_even, y - x), k.m_mix, x);
-    }
-    else
-        out = std::fma(k.m_mix, y - x, x);
-    if (s->m_clampOutput)
-        out = out != out ? 0.0f : std::fmax(std::fmin(out, 1.0f), -1.0f);
-    return out;
-}
-
 // A block: sixteen samples a step while sixteen remain, then one step of eight and one of four
 // where that many remain (on the low lanes of a register), then the
 // last count mod 4 samples one at a time.
@@ -540,10 +385,9 @@ void PlainBlock(const YWaveShaper* s, const float* input, float* output, int32_t
             std::memcpy(output + i, lane, sizeof(float) * static_cast<size_t>(lanes));
             i += lanes;
         }
-    const SampleFields one{s->m_level,     s->m_outputGain, s->m_scaleA, s->m_scaleB,       s->m_threshold,
-                           s->m_foldScale, s->m_mix,        s->m_evenHarmonics, span};
+    const YShaperSingleSteps::SampleFields one = YShaperSingleSteps::SampleFieldsOf(*s);
     for (; i < frames; ++i)
-        output[i] = ShapeSample<F, V, Even>(one, s, input[i]);
+        output[i] = YShaperSingleSteps::ShapeSample<F, V, Even>(one, s, input[i]);
 }
 
 template <int32_t F, int32_t V>

@@ -574,9 +574,9 @@ TEST(BiquadRunners, OnePoleMatchesTheReferenceAndReturnsTheLastOutput)
     }
 }
 
-// The one-pole recursion as the AVX-512 column computes it: groups of four, then one of two, then
-// one sample, each output its inputs' weights fused in input order onto the first product and the
-// carried output's power fused on last.
+// The one-pole recursion as the wide columns compute it: groups of four, then one of two, then
+// one sample, each output its inputs' weights (0 before its own input) fused in input order onto the
+// first product and the carried output's power fused on last.
 double FusedOnePole(float* dst, const float* src, int32_t n, double k, double a, double y)
 {
     const double a2 = a * a;
@@ -611,14 +611,14 @@ double FusedOnePole(float* dst, const float* src, int32_t n, double k, double a,
     return y;
 }
 
-// The AVX-512 column's one-pole smoother (native and emulated) gives that computation's bits and
-// returns its last output, over lengths, offsets, in place and on data with specials; an empty or
-// negative count returns the given output.
-TEST(BiquadRunners, OnePoleOfTheAvx512ColumnGivesTheFusedBits)
+// The AVX2 and the AVX-512 column's one-pole smoother (native and emulated) give that computation's
+// bits and return its last output (the state the follower carries), over lengths, offsets, in
+// place and on data with specials; an empty or negative count returns the given output.
+TEST(BiquadRunners, OnePoleOfTheWideColumnsGivesTheFusedBits)
 {
     for (const int32_t cap : LevelCaps())
     {
-        if (!RunsAvx512Column(cap))
+        if (!RunsAvx512Column(cap) && cap != 8)
             continue;
         const LevelCapScope scope(cap);
         float none[1] = {7.0f};

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -265,6 +267,85 @@ bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), sizeof(float) * a.size()) == 0;
 }
 
+// The shape types whose AVX2 form does its own arithmetic where the SSE2 form's would round
+// otherwise: the quotients of types 1, 3, 13, 14 and 23 and the ring of type 7.
+bool OwnAvx2Arithmetic(int type)
+{
+    return type == 1 || type == 3 || type == 7 || type == 13 || type == 14 || type == 23;
+}
+
+// The AVX2 form's first phase of such a type, by its Part: in the lanes (lane set) the bend points
+// fused, m' = fma(0.98, w, 0.01) and fma(0.99, w, 0.01), N = fma(100, w w, 2), and each quotient
+// n / d the processor's 12-bit reciprocal estimate r of d refined by q = fma(-r, fma(q0, d, -n), q0)
+// with q0 = n r; one sample at a time m' = 0.98 w + 0.01 with two roundings, 1 - m' as
+// 0.99 - 0.98 w, and exact quotients. Types 1 and 14 give (0.5 x) / m' up to m', else
+// fma(0.5, (x - m') / (1 - m'), 0.5); type 13 x / m' below m', else 1 + (x - 1) / (1 - m').
+float Avx2FirstPhase(int type, float x, float w, bool lane)
+{
+    const auto divide = [lane](float n, float d) {
+        if (!lane)
+            return n / d;
+        const float r = _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(d)));
+        const float q0 = n * r;
+        return std::fma(-r, std::fma(q0, d, -n), q0);
+    };
+    const float bend = lane ? std::fma(0.98f, w, 0.01f) : 0.98f * w + 0.01f;
+    const float rest = lane ? 1.0f - bend : 0.99f - 0.98f * w;
+    switch (type)
+    {
+    case 1:
+    case 14:
+    {
+        const float a = type == 1 ? x : std::fabs(std::fma(x, 2.0f, -1.0f));
+        return a <= bend ? divide(0.5f * a, bend) : std::fma(0.5f, divide(a - bend, rest), 0.5f);
+    }
+    case 3:
+    {
+        const float s = std::fma(0.99f, w, 0.01f);
+        return x <= s ? divide(x, s) : 0.0f;
+    }
+    case 13:
+        return x < bend ? divide(x, bend) : 1.0f + divide(x - 1.0f, rest);
+    default:
+    {
+        const float q = std::fma(100.0f, w * w, 2.0f);
+        return divide(std::floor(x * q), q);
+    }
+    }
+}
+
+// The AVX2 form of such a type over n samples into out, by its Part: eight samples a step, then one
+// step of four, then the last n mod 4 one at a time; the read at the phase (type 7) or at the bent
+// phase, with the neighbours modulo the table size in the steps and with the guard points in the
+// rest; type 7 rings the read with the lane sine of fma(15 w, 2 pi x, 2 pi x) in the steps (its
+// octant reduced below 2^24, the check for out-of-range lanes made per step) and with the
+// library's sine of that argument in the rest.
+void Avx2OwnShape(int type, const Table& table, bool cubic, const float* phase, const float* widths, int32_t shift,
+                  int32_t n, float* out)
+{
+    const int32_t grouped = n & ~3;
+    for (int32_t start = 0; start < n; start += 8)
+    {
+        const int32_t stepLanes = start + 8 <= n ? 8 : std::max(0, grouped - start);
+        const int32_t lanes = std::min(8, n - start);
+        float read[8], argument[8] = {}, sine[8];
+        for (int32_t k = 0; k < lanes; ++k)
+        {
+            const int32_t i = start + k;
+            const bool lane = k < stepLanes;
+            const float x = phase[i];
+            const float w = YShapeStages::WidthAt(widths, i, shift);
+            const float turn = YShapeStages::kTwoPi * x;
+            argument[k] = std::fma(15.0f * w, turn, turn);
+            const float position = type == 7 ? x : Avx2FirstPhase(type, x, w, lane);
+            read[k] = YShapeStages::Read(*table.Ref(), position, cubic, lane);
+        }
+        LaneSines(argument, sine, stepLanes, 16777216.0f);
+        for (int32_t k = 0; k < lanes; ++k)
+            out[start + k] = type != 7 ? read[k] : read[k] * (k < stepLanes ? sine[k] : std::sin(argument[k]));
+    }
+}
+
 // The reference, the SSE2 form and the table at every level this processor has, over periodic and
 // clamped tables, per-sample and block widths, both interpolations, offsets 0 to 3, in place (the
 // output block is the phase block) and phases and widths with specials: each against the
@@ -309,7 +390,18 @@ TEST_P(ShapeKernelForms, EveryFormMatchesTheReference)
                                                              " shift " + std::to_string(shift) + " flag " + std::to_string(flag) +
                                                              (specials ? " specials" : "") + (inPlace ? " in place" : "");
                                     ExpectClose(expected.data(), sse2.data(), size, 0, what + " sse2");
-                                    if (cap >= 8 && Approximated(s.type))
+                                    if (cap == 8 && OwnAvx2Arithmetic(s.type))
+                                    {
+                                        std::vector<float> own = inPlace ? phase : std::vector<float>(size, -7.0f);
+                                        Avx2OwnShape(s.type, table, (flag & 0xff) != 0, phase.data() + offset, w, shift, n,
+                                                     own.data() + offset);
+                                        for (size_t k = 0; k < size; ++k)
+                                            ASSERT_TRUE(std::bit_cast<uint32_t>(own[k]) == std::bit_cast<uint32_t>(actual[k]) ||
+                                                        (std::isnan(own[k]) && std::isnan(actual[k])))
+                                                << what << " at " << k << ": the AVX2 form's own arithmetic " << own[k] << " got "
+                                                << actual[k];
+                                    }
+                                    else if (cap >= 8 && Approximated(s.type))
                                     {
                                         // Outside the block, the bits are untouched.
                                         for (int32_t k = 0; k < offset; ++k)

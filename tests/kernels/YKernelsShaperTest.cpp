@@ -121,13 +121,6 @@ YShaperBlockKernel FusedMixAntialiasedKernelOf(int32_t type)
     return kKernels[YShaperMath::FamilyOf(type)];
 }
 
-// The antialiased kernels of the AVX2 form that mix in fused steps: the sine's and the rational's
-// (types 0 and 3), which the AVX-512 column shares.
-bool Avx2FusesTheAntialiasedMix(int32_t type)
-{
-    return type == 0 || type == 3;
-}
-
 } // namespace
 
 TEST(YKernelsShaperTest, SelectorRefusesTypesOutsideTheTable)
@@ -199,13 +192,6 @@ TEST(YKernelsShaperTest, FormsAgreeWithTheReferenceOverEveryFamilyAndVariant)
 namespace
 {
 
-// The plain kernels of the hyperbolic tangent and arctangent families (types 4, 6 and 8): their
-// AVX2 lanes approximate the curve where the SSE2 form calls the library.
-bool Approximated(int32_t type, const Flags& f)
-{
-    return !f.m_antialiased && (type == 4 || type == 6 || type == 8);
-}
-
 // The approximations keep every output within 16 units in the last place of the SSE2 form's (a
 // few units of the curve, times output gains up to 4.4 and the mix); specials and NaN as the SSE2
 // form has them.
@@ -216,63 +202,6 @@ void ExpectWithinApproximationBound(float e, float a, int32_t type, const Flags&
 }
 
 } // namespace
-
-// The AVX2 kernels against the SSE2 form's bits, but the approximated families (within their
-// bound) and the sine's and rational's antialiased kernels, whose fused mix gives
-// FusedMixAntialiasedKernel's bits on the same quotients.
-TEST(YKernelsShaperTest, Avx2FormGivesTheSse2FormsBits)
-{
-    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 8)
-        GTEST_SKIP() << "no AVX2 on this processor";
-    constexpr size_t kPool = 4096 + 64;
-    std::vector<float> source(kPool);
-    Fill(source.data(), source.size(), 11u, 2.5, true);
-    for (int32_t type = 0; type <= 8; ++type)
-        for (const Flags& f : kVariants)
-            for (double threshold : {0.0, 0.25})
-                for (float even : {0.0f, 0.7f})
-                    for (float mix : {1.0f, 0.6f})
-                    {
-                        YWaveShaper shaper;
-                        shaper.Setup(type, threshold, true, f.m_antialiased);
-                        shaper.m_mix = mix;
-                        shaper.m_evenHarmonics = even;
-                        const YShaperBlockKernel sse2 =
-                            f.m_antialiased && Avx2FusesTheAntialiasedMix(type)
-                                ? FusedMixAntialiasedKernelOf(type)
-                                : YKernelsSse2::SelectShaperKernel(f.m_antialiased, f.m_thresholdActive, f.m_folder, type);
-                        const YShaperBlockKernel avx2 =
-                            YKernelsAvx2::SelectShaperKernel(f.m_antialiased, f.m_thresholdActive, f.m_folder, type);
-                        for (int32_t n : Lengths())
-                            for (int32_t offset : Offsets())
-                            {
-                                GuardedBuffer<float> expected(static_cast<size_t>(n) + 4);
-                                GuardedBuffer<float> actual(static_cast<size_t>(n) + 4);
-                                const float* in = source.data() + offset;
-                                YShaperChannelState s1, s2;
-                                sse2(&shaper, &s1, in, expected.Data() + offset, n);
-                                avx2(&shaper, &s2, in, actual.Data() + offset, n);
-                                ASSERT_TRUE(actual.GuardsIntact());
-                                for (int32_t i = 0; i < n; ++i)
-                                {
-                                    // The bits, but any NaN for a NaN: which of two NaN operands a
-                                    // sum passes on is the compiler's choice.
-                                    const float e = expected.Data()[offset + i];
-                                    const float a = actual.Data()[offset + i];
-                                    if (Approximated(type, f))
-                                    {
-                                        ExpectWithinApproximationBound(e, a, type, f, n, offset, i);
-                                        continue;
-                                    }
-                                    ASSERT_TRUE(std::memcmp(&e, &a, sizeof(e)) == 0 || (std::isnan(e) && std::isnan(a)))
-                                        << "type " << type << " variant " << f.m_antialiased << f.m_thresholdActive
-                                        << f.m_folder << " n " << n << " offset " << offset << " i " << i << ": " << e
-                                        << " " << a;
-                                }
-                                EXPECT_EQ(std::memcmp(&s1, &s2, sizeof(s1)), 0);
-                            }
-                    }
-}
 
 namespace
 {
@@ -302,13 +231,10 @@ std::vector<WideForm> WideForms()
 }
 
 // The kernel whose bits an antialiased kernel of a wide form gives: the SSE2 form's quotients with
-// the fused mix in the AVX-512 column (its own kernels and the AVX2 ones it shares) and in the
-// AVX2 form's sine and rational kernels, else the SSE2 form's bits.
-YShaperBlockKernel AntialiasedBitsOf(const WideForm& form, int32_t type)
+// the fused mix, in the AVX2 and in the AVX-512 column.
+YShaperBlockKernel AntialiasedBitsOf(const WideForm&, int32_t type)
 {
-    const bool avx512 = form.m_select != YKernelsAvx2::SelectShaperKernel;
-    return avx512 || Avx2FusesTheAntialiasedMix(type) ? FusedMixAntialiasedKernelOf(type)
-                                                      : YKernelsSse2::SelectShaperKernel(true, false, false, type);
+    return FusedMixAntialiasedKernelOf(type);
 }
 
 } // namespace
@@ -758,8 +684,8 @@ std::vector<YWaveShaper> HarnessRecords(int32_t type, const Flags& f)
 
 } // namespace
 
-// The AVX-512 lanes against the AVX2 form's: within the approximations' bound, or within 1e-4 of
-// magnitudes up to 1 (relative above): the AVX2 sine family's polynomial, which the lane sine
+// A wide column's lanes against the form below: within the approximations' bound, or within 1e-4
+// of magnitudes up to 1 (relative above): the SSE2 sine family's polynomial, which the lane sine
 // replaces, strays that far from the sine on the arguments up to 2 pi / 3 that the plain kernels
 // meet with the harness's knee records.
 void ExpectWithinTheLanesBound(float e, float a, int32_t type, const Flags& f, int32_t n, int32_t offset, int32_t i)
@@ -779,12 +705,11 @@ bool DividesByTheEstimate(int32_t type)
 }
 
 // The table's shaper kernels at every level this processor has (and the emulated AVX-512 column)
-// against the form of the level below them: the AVX2 kernels give the SSE2 form's bits but in the
-// approximated families (held to their bound above); the AVX-512 plain kernels do their own
-// arithmetic in every step (held to the lanes' bound of the AVX2 form's, and to the bits of the
-// computation they give by Avx512PlainKernelsDoTheirColumnsOwnArithmeticInEveryStep), the
-// antialiased ones the AVX2 form's bits throughout (the column's own ones the
-// bits of their fused mix on the same quotients, FusedMixAntialiasedKernel). Lengths 0 to 67 and
+// against the form of the level below them: the AVX2 and AVX-512 plain kernels do their own
+// arithmetic in every step (held to the lanes' bound of the form below, and to the bits of the
+// computation they give by Avx2PlainKernelsDoTheirColumnsOwnArithmeticInEveryStep and
+// Avx512PlainKernelsDoTheirColumnsOwnArithmeticInEveryStep), the antialiased ones the bits of
+// their fused mix on the SSE2 form's quotients (FusedMixAntialiasedKernel). Lengths 0 to 67 and
 // longer, offsets 0 to 3, in place, NaN, infinities, denormals and signed zeros, the memory of the
 // antialiased kernels.
 TEST(YKernelsShaperTest, EveryLevelGivesTheBitsOfTheFormBelow)
@@ -801,7 +726,7 @@ TEST(YKernelsShaperTest, EveryLevelGivesTheBitsOfTheFormBelow)
                 for (const YWaveShaper& shaper : HarnessRecords(type, f))
                 {
                     const YShaperBlockKernel expectedKernel =
-                        f.m_antialiased && (RunsAvx512Column(cap) || (cap == 8 && Avx2FusesTheAntialiasedMix(type)))
+                        f.m_antialiased && cap >= 8
                             ? FusedMixAntialiasedKernelOf(type)
                             : below(f.m_antialiased, f.m_thresholdActive, f.m_folder, type);
                     const YShaperBlockKernel kernel =
@@ -817,25 +742,20 @@ TEST(YKernelsShaperTest, EveryLevelGivesTheBitsOfTheFormBelow)
                                 const float a = run.Actual(i);
                                 const float p = run.InPlace(i);
                                 ASSERT_TRUE(std::memcmp(&a, &p, sizeof(a)) == 0 || (std::isnan(a) && std::isnan(p)));
-                                if (RunsAvx512Column(cap) && !f.m_antialiased)
+                                if (cap >= 8 && !f.m_antialiased)
                                 {
-                                    // The AVX2 sine family's polynomial is no sine beyond arguments
+                                    // The SSE2 sine family's polynomial is no sine beyond arguments
                                     // of about 2 pi / 3 (the capped knee's scale), the lane sine is;
                                     // and it keeps an infinite folded input infinite, where the lane
                                     // sine makes it NaN (which the clamp holds at 0, not at 1). A
-                                    // magnitude of 2^31 and more folds to 0 in the AVX-512 column,
-                                    // to the AVX2 form's sum with the conversion's -2^31.
+                                    // magnitude of 2^31 and more folds to 0 in the wide columns,
+                                    // to the SSE2 form's sum with the conversion's -2^31.
                                     const float x = source[static_cast<size_t>(offset + i)];
                                     if (type == 0 && (shaper.m_scaleA > 2.1f || !std::isfinite(x)))
                                         continue;
                                     if (f.m_folder && !(std::fabs(x) * 1.7f * shaper.m_foldScale < 2147483648.0f))
                                         continue;
                                     ExpectWithinTheLanesBound(e, a, type, f, n, offset, i);
-                                    continue;
-                                }
-                                if (cap == 8 && Approximated(type, f))
-                                {
-                                    ExpectWithinApproximationBound(e, a, type, f, n, offset, i);
                                     continue;
                                 }
                                 ASSERT_TRUE(std::memcmp(&e, &a, sizeof(e)) == 0 || (std::isnan(e) && std::isnan(a)))
@@ -880,8 +800,8 @@ TEST(YKernelsShaperTest, EveryLevelGivesTheBitsOfTheFormBelow)
 namespace
 {
 
-// The kind of step of the AVX-512 plain kernels a sample falls in: sixteen lanes, eight or four
-// lanes, or one sample.
+// The kind of step of the wide plain kernels a sample falls in: sixteen lanes (AVX-512 only), eight
+// or four lanes, or one sample.
 enum class Step
 {
     Wide,
@@ -889,23 +809,34 @@ enum class Step
     One
 };
 
-Step StepOf(int32_t i, int32_t n)
+// The step of sample i of n in a column whose widest step takes `widest` lanes (16 or 8).
+Step StepOf(int32_t i, int32_t n, int32_t widest = 16)
 {
-    const int32_t wide = n / 16 * 16;
+    const int32_t wide = widest == 16 ? n / 16 * 16 : 0;
     if (i < wide)
         return Step::Wide;
     return i < wide + ((n - wide) & ~3) ? Step::Narrow : Step::One;
 }
 
+// Where the 12-bit estimate of the eight- and four-lane steps comes from: the processor's (its
+// scalar instruction gives the bits of its vector one), or the exact reciprocal rounded, the
+// estimate without error, to which the Part's bound after the Newton step is held.
+bool s_exactNarrowEstimate = false;
+
 // n / d as the step forms it: one sample divides exactly; the lanes take the reciprocal estimate r
 // (the emulated column's 14-bit estimate is the exact quotient 1 / d, the 12-bit one the
 // processor's, which its scalar instruction gives too) and q = fma(-e, r, q0) with q0 = n r,
 // e = fma(d, q0, -n).
+float NarrowEstimate(float d)
+{
+    return s_exactNarrowEstimate ? 1.0f / d : _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(d)));
+}
+
 float DivideIn(Step step, float n, float d)
 {
     if (step == Step::One)
         return n / d;
-    const float r = step == Step::Wide ? 1.0f / d : _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(d)));
+    const float r = step == Step::Wide ? 1.0f / d : NarrowEstimate(d);
     const float q0 = n * r;
     return std::fma(-std::fma(d, q0, -n), r, q0);
 }
@@ -940,7 +871,7 @@ float LaneTanh(float z, Step step)
     const float p = std::fma(p3, r2, r);
     const float power = std::bit_cast<float>(std::bit_cast<uint32_t>(n + 8388735.0f) << 23);
     const float den = std::fma(p, power, power) + 1.0f;
-    const float rc = step == Step::Wide ? 1.0f / den : _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(den)));
+    const float rc = step == Step::Wide ? 1.0f / den : NarrowEstimate(den);
     const float q0 = rc * -2.0f;
     float t = w <= 0.625f ? small : std::fma(-std::fma(den, q0, 2.0f), rc, q0) + 1.0f;
     if (w + w >= 87.3f || w > 44.4f)
@@ -994,11 +925,11 @@ float FoldOf(float t)
     return (n & 1) != 0 ? 1.0f - f : f;
 }
 
-// The AVX-512 plain kernel's unsigned shaped value of the magnitude a of a sample in the given
-// step, for the family of type and the selector's flags: the frame's four maps with G formed once,
+// A wide column's plain kernel's unsigned shaped value of the magnitude a of a sample in the given
+// step (the AVX2 and the AVX-512 column take the same steps but the sixteen-lane one), for the family of type and the selector's flags: the frame's four maps with G formed once,
 // the fused knee and each family's own formulas, the one-sample step with the library's functions
 // and exact quotients, the fold only above 1 there and the threshold's argument unfolded up to 1.
-float Avx512Magnitude(const YWaveShaper& s, int32_t type, bool threshold, bool folder, float a, Step step)
+float WideMagnitude(const YWaveShaper& s, int32_t type, bool threshold, bool folder, float a, Step step)
 {
     const int32_t family = YShaperMath::FamilyOf(type);
     const float G = s.m_scaleB * s.m_outputGain;
@@ -1068,13 +999,13 @@ float Avx512Magnitude(const YWaveShaper& s, int32_t type, bool threshold, bool f
     return std::fma(FrameCurve(type, h, step), s.m_scaleB, s.m_threshold) * s.m_outputGain;
 }
 
-// The AVX-512 plain kernel's output for the sample x in the given step: the input gain, the
+// A wide column's plain kernel's output for the sample x in the given step: the input gain, the
 // shaped value with x's sign, the mix with the even term (fma(mix, fma(m m, even, y), x (1 - mix))
 // in the lanes, fma(fma(m m, even, y - x), mix, x) in the one-sample step) and the clamp.
-float Avx512PlainOutput(const YWaveShaper& s, int32_t type, bool threshold, bool folder, float x, Step step)
+float WidePlainOutput(const YWaveShaper& s, int32_t type, bool threshold, bool folder, float x, Step step)
 {
     x = YShaperMath::ReadInput(s, x);
-    const float magnitude = Avx512Magnitude(s, type, threshold, folder, std::fabs(x), step);
+    const float magnitude = WideMagnitude(s, type, threshold, folder, std::fabs(x), step);
     const float y = x < 0.0f ? -magnitude : magnitude;
     const bool even = static_cast<double>(s.m_evenHarmonics) > 1e-8;
     const float m = std::fmin(std::fabs(y), std::fabs(y - x));
@@ -1126,7 +1057,7 @@ TEST(YKernelsShaperTest, Avx512PlainKernelsDoTheirColumnsOwnArithmeticInEverySte
                         kernel(&shaper, nullptr, source.data(), out.data(), n);
                         for (int32_t i = 0; i < n; ++i)
                         {
-                            const float expected = Avx512PlainOutput(shaper, type, f.m_thresholdActive, f.m_folder,
+                            const float expected = WidePlainOutput(shaper, type, f.m_thresholdActive, f.m_folder,
                                                                      source[static_cast<size_t>(i)], StepOf(i, n));
                             const float actual = out[static_cast<size_t>(i)];
                             ASSERT_TRUE(std::memcmp(&expected, &actual, sizeof(float)) == 0 ||
@@ -1140,6 +1071,77 @@ TEST(YKernelsShaperTest, Avx512PlainKernelsDoTheirColumnsOwnArithmeticInEverySte
                     }
                 }
         }
+}
+
+// Test data for the wide plain kernels: uniform values with denormals, NaN, infinities and signed
+// zeros (Fill) and huge magnitudes, whose folds and knees leave the curves' ranges.
+std::vector<float> ShaperSource(uint32_t seed)
+{
+    std::vector<float> source(4096 + 64);
+    Fill(source.data(), source.size(), seed, 2.5, true);
+    const float huge[] = {1e30f, -3e38f, 2147483648.0f, -5e9f, 1.6e7f, -65537.5f};
+    for (size_t k = 0; k < std::size(huge); ++k)
+        for (size_t at = 5 + 7 * k; at < source.size(); at += 97)
+            source[at] = huge[k];
+    return source;
+}
+
+// The AVX2 column's plain kernels through the table at level 8, on every family, variant,
+// threshold kind, mix, even weight, input gain and clamp, over lengths 0 to 40, 67 and 1001 at
+// offsets 0 to 3, apart and in place: each sample gets the bits of the Part's computation in its
+// step (the eight- and four-lane steps with the lane sine, the lanes' tanh and arctangent, the
+// processor's 12-bit estimate refined by one fused Newton step and the fused mix; the last count
+// mod 4 samples with the library's functions, exact quotients and the fused single-step mix), and
+// lies within the Part's bound of the same computation on an exact estimate.
+TEST(YKernelsShaperTest, Avx2PlainKernelsDoTheirColumnsOwnArithmeticInEveryStep)
+{
+    if (std::min(YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()), KernelLevelCapOfTheRun()) < 8)
+        GTEST_SKIP() << "the AVX2 level (8): this processor or the run's level cap lacks it";
+    LevelCapScope scope(8);
+    const std::vector<float> source = ShaperSource(31u);
+    std::vector<int32_t> lengths;
+    for (int32_t n = 0; n <= 40; ++n)
+        lengths.push_back(n);
+    lengths.push_back(67);
+    lengths.push_back(1001);
+    for (int32_t type = 0; type <= 8; ++type)
+        for (const Flags& f : {kVariants[0], kVariants[1], kVariants[2], kVariants[3]})
+            for (const YWaveShaper& shaper : HarnessRecords(type, f))
+            {
+                const YShaperBlockKernel kernel = YKernels::SelectShaperKernel(false, f.m_thresholdActive, f.m_folder, type);
+                for (int32_t n : lengths)
+                    for (int32_t offset : Offsets())
+                    {
+                        GuardedBuffer<float> apart(static_cast<size_t>(n) + 4);
+                        GuardedBuffer<float> inPlace(static_cast<size_t>(n) + 4);
+                        const float* in = source.data() + offset;
+                        std::copy(in, in + n, inPlace.Data() + offset);
+                        kernel(&shaper, nullptr, in, apart.Data() + offset, n);
+                        kernel(&shaper, nullptr, inPlace.Data() + offset, inPlace.Data() + offset, n);
+                        ASSERT_TRUE(apart.GuardsIntact() && inPlace.GuardsIntact());
+                        for (int32_t i = 0; i < n; ++i)
+                        {
+                            const float x = in[i];
+                            const Step step = StepOf(i, n, 8);
+                            s_exactNarrowEstimate = false;
+                            const float expected = WidePlainOutput(shaper, type, f.m_thresholdActive, f.m_folder, x, step);
+                            s_exactNarrowEstimate = true;
+                            const float bound = WidePlainOutput(shaper, type, f.m_thresholdActive, f.m_folder, x, step);
+                            s_exactNarrowEstimate = false;
+                            const float actual = apart.Data()[offset + i];
+                            const float again = inPlace.Data()[offset + i];
+                            ASSERT_TRUE(std::memcmp(&expected, &actual, sizeof(float)) == 0 ||
+                                        (std::isnan(expected) && std::isnan(actual)))
+                                << "type " << type << " variant " << f.m_thresholdActive << f.m_folder << " threshold "
+                                << shaper.m_threshold << " mix " << shaper.m_mix << " even " << shaper.m_evenHarmonics
+                                << " gain " << shaper.m_applyInputGain << " clamp " << shaper.m_clampOutput << " n " << n
+                                << " offset " << offset << " i " << i << " x " << x << ": " << expected << " " << actual;
+                            ASSERT_TRUE(std::memcmp(&again, &actual, sizeof(float)) == 0 || (std::isnan(again) && std::isnan(actual)));
+                            ASSERT_TRUE((std::isnan(bound) && std::isnan(actual)) || UlpDistance(bound, actual) <= 16.0)
+                                << "type " << type << " n " << n << " i " << i << " x " << x << ": " << bound << " " << actual;
+                        }
+                    }
+            }
 }
 
 // Every level's two-channel kernel, where it has one, against its block kernel on each channel:

@@ -14,22 +14,24 @@ namespace KernelTest
 /// bit 0 cleared (a product beyond the 32-bit range, or NaN, gives -2^31); a - j pi/4 with pi/4 in
 /// three parts, fused; the sine and the cosine polynomial. When some lane of the step has j < 0 and
 /// a finite h, every lane with j < 0 takes sine 0 and cosine 1. The cosine where bit 1 of j is set,
-/// else the sine; the sign bit flipped by bit 2 of j and by h's sign bit.
-inline void LaneSines(const float* h, float* out, int32_t lanes)
+/// else the sine; the sign bit flipped by bit 2 of j and by h's sign bit. `limit` is where the octant
+/// a 4/pi stops being reduced: 2^31 in the AVX-512 column, 2^24 in the AVX2 one (above it the octant
+/// no longer fits a float).
+inline void LaneSines(const float* h, float* out, int32_t lanes, float limit = 2147483648.0f)
 {
     bool guard = false;
     for (int32_t k = 0; k < lanes; ++k)
     {
         const float a = std::fabs(h[k]);
         const float p = a * 1.27323949f;
-        if (!(p < 2147483648.0f) && std::isfinite(a))
+        if (!(p < limit) && std::isfinite(a))
             guard = true;
     }
     for (int32_t k = 0; k < lanes; ++k)
     {
         const float a = std::fabs(h[k]);
         const float p = a * 1.27323949f;
-        const uint32_t q = p < 2147483648.0f ? static_cast<uint32_t>(static_cast<int32_t>(p)) : 0x80000000u;
+        const uint32_t q = p < limit ? static_cast<uint32_t>(static_cast<int32_t>(p)) : 0x80000000u;
         const uint32_t j = (q + 1u) & ~1u;
         const float fj = static_cast<float>(static_cast<int32_t>(j));
         float r = std::fma(fj, -0.78515625f, a);
