@@ -4,7 +4,7 @@
 // samples one at a time; a pair of channels is each channel's block in turn. The lanes: the products
 // G = outputScale outputGain, k = inputScale (1 - threshold) and 1 - mix formed once per block; the
 // threshold's knee fused, fma(S, outputScale, threshold); each family's lane formulas (the lane
-// sine VectorSin, the cubic as fma(h, c, c + h), the parabola from fused t = fms(., inputScale, 1),
+// sine, the cubic as fma(h, c, c + h), the parabola from fused t = fms(., inputScale, 1),
 // the rational and rational-tangent quotients with their scales inside, the fused tanh and
 // arctangent); quotients from the processor's 12-bit reciprocal estimate refined by one fused
 // Newton step; the mix with its even-harmonic term in two fused steps, fma(mix, fma(m m, even, y),
@@ -21,7 +21,6 @@
 // out-of-line functions only, so no inline function shared with the baseline files is ever emitted
 // from here, where the linker could pick the AVX2 copy for a processor without it.
 
-#include "kernels/avx2/detail/YVectorMathAvx2.h"
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/shapers/YWaveShaper.h"
 #include "kernels/shapers/detail/YShaperMath.h"
@@ -126,6 +125,40 @@ Y_LANES_INLINE __m256 VectorAtan(__m256 z)
     return _mm256_blendv_ps(a, z, _mm256_cmp_ps(z, z, _CMP_UNORD_Q));
 }
 
+// The lane sine of magnitudes h (h >= 0, or NaN without its sign bit, as k |x| is): the even octant
+// j = (trunc(h 4/pi) + 1) with bit 0 cleared (-2^31 from 2^31 on and for NaN), h - j pi/4 with pi/4
+// in three fused parts, the sine polynomial where bit 1 of j is clear, the cosine polynomial where
+// it is set, the sign flipped by bit 2 of j. Lanes with a negative j give +0 when some such lane is
+// finite, else NaN. The sine of a magnitude needs no sign of its own to clear or restore.
+Y_LANES_INLINE __m256 LaneSineOfMagnitude(__m256 h)
+{
+    const __m256i j = _mm256_andnot_si256(_mm256_set1_epi32(1),
+                                          _mm256_add_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(h, Constant(1.27323949f))),
+                                                           _mm256_set1_epi32(1)));
+    const __m256 y = _mm256_cvtepi32_ps(j);
+    __m256 r = _mm256_fmadd_ps(y, Constant(-0.78515625f), h);
+    r = _mm256_fmadd_ps(y, Constant(-2.41875648e-4f), r);
+    r = _mm256_fmadd_ps(y, Constant(-3.77489506e-8f), r);
+    const __m256 z = _mm256_mul_ps(r, r);
+    const __m256 zz = _mm256_mul_ps(z, z);
+    __m256 s = _mm256_fmadd_ps(z, Constant(8.33216123e-3f), Constant(-0.166666552f));
+    s = _mm256_fmadd_ps(zz, Constant(-1.95152956e-4f), s);
+    __m256 sine = _mm256_fmadd_ps(s, _mm256_mul_ps(z, r), r);
+    const __m256 c0 = _mm256_fmadd_ps(z, Constant(-0.5f), Constant(1.0f));
+    __m256 c = _mm256_fmadd_ps(z, Constant(-1.38873165e-3f), Constant(4.16666456e-2f));
+    c = _mm256_fmadd_ps(zz, Constant(2.44331568e-5f), c);
+    __m256 cosine = _mm256_fmadd_ps(c, zz, c0);
+    const __m256 out = _mm256_castsi256_ps(j);
+    if (_mm256_movemask_ps(out) != 0)
+    {
+        const bool finite = _mm256_movemask_ps(_mm256_and_ps(out, _mm256_cmp_ps(h, Constant(__builtin_inff()), _CMP_LT_OQ))) != 0;
+        sine = _mm256_blendv_ps(sine, finite ? _mm256_setzero_ps() : Constant(__builtin_nanf("")), out);
+    }
+    const __m256 second = _mm256_castsi256_ps(_mm256_slli_epi32(j, 30));
+    const __m256 flip = _mm256_and_ps(_mm256_castsi256_ps(_mm256_slli_epi32(j, 29)), Constant(-0.0f));
+    return _mm256_xor_ps(_mm256_blendv_ps(sine, cosine, second), flip);
+}
+
 // The curve S(h) of the families that apply their scales as the frame does (sine, cubic,
 // hyperbolic tangent, arctangent) on eight lanes: the lane sine, fma(h, c, c + h) with
 // c = -0.15 h h, and the approximations above.
@@ -133,7 +166,7 @@ template <int32_t F>
 Y_LANES_INLINE __m256 CurveLanes(__m256 h)
 {
     if constexpr (F == kSine)
-        return VectorSin(h);
+        return LaneSineOfMagnitude(h);
     else if constexpr (F == kCubic)
     {
         const __m256 c = _mm256_mul_ps(_mm256_mul_ps(h, h), Constant(-0.15f));

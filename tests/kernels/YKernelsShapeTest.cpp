@@ -5,6 +5,7 @@
 #include "tests/support/kernels/YKernelLevelCapOfTheRun.h"
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/detail/YShapeStages.h"
+#include "tests/kernels/detail/KernelLaneSine.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -280,12 +281,14 @@ bool OwnAvx2Arithmetic(int type)
 // with q0 = n r; one sample at a time m' = 0.98 w + 0.01 with two roundings, 1 - m' as
 // 0.99 - 0.98 w, and exact quotients. Types 1 and 14 give (0.5 x) / m' up to m', else
 // fma(0.5, (x - m') / (1 - m'), 0.5); type 13 x / m' below m', else 1 + (x - 1) / (1 - m').
-float Avx2FirstPhase(int type, float x, float w, bool lane)
+// With exactEstimate the lanes' estimate is the exact reciprocal rounded (an estimate without
+// error), the computation the processor's estimate is held to within the Part's bound.
+float Avx2FirstPhase(int type, float x, float w, bool lane, bool exactEstimate)
 {
-    const auto divide = [lane](float n, float d) {
+    const auto divide = [lane, exactEstimate](float n, float d) {
         if (!lane)
             return n / d;
-        const float r = _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(d)));
+        const float r = exactEstimate ? 1.0f / d : _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(d)));
         const float q0 = n * r;
         return std::fma(-r, std::fma(q0, d, -n), q0);
     };
@@ -321,7 +324,7 @@ float Avx2FirstPhase(int type, float x, float w, bool lane)
 // octant reduced below 2^24, the check for out-of-range lanes made per step) and with the
 // library's sine of that argument in the rest.
 void Avx2OwnShape(int type, const Table& table, bool cubic, const float* phase, const float* widths, int32_t shift,
-                  int32_t n, float* out)
+                  int32_t n, float* out, bool exactEstimate = false)
 {
     const int32_t grouped = n & ~3;
     for (int32_t start = 0; start < n; start += 8)
@@ -337,7 +340,7 @@ void Avx2OwnShape(int type, const Table& table, bool cubic, const float* phase, 
             const float w = YShapeStages::WidthAt(widths, i, shift);
             const float turn = YShapeStages::kTwoPi * x;
             argument[k] = std::fma(15.0f * w, turn, turn);
-            const float position = type == 7 ? x : Avx2FirstPhase(type, x, w, lane);
+            const float position = type == 7 ? x : Avx2FirstPhase(type, x, w, lane, exactEstimate);
             read[k] = YShapeStages::Read(*table.Ref(), position, cubic, lane);
         }
         LaneSines(argument, sine, stepLanes, 16777216.0f);
@@ -400,6 +403,17 @@ TEST_P(ShapeKernelForms, EveryFormMatchesTheReference)
                                                         (std::isnan(own[k]) && std::isnan(actual[k])))
                                                 << what << " at " << k << ": the AVX2 form's own arithmetic " << own[k] << " got "
                                                 << actual[k];
+                                        // The estimate's Newton step leaves a quotient within a few
+                                        // units of the exact estimate's: 16 units of a position of
+                                        // magnitude 1 through the read's steepest slope, for phases
+                                        // and widths in [0, 1).
+                                        if (specials)
+                                            continue;
+                                        std::vector<float> exact = inPlace ? phase : std::vector<float>(size, -7.0f);
+                                        Avx2OwnShape(s.type, table, (flag & 0xff) != 0, phase.data() + offset, w, shift, n,
+                                                     exact.data() + offset, true);
+                                        ExpectClose(exact.data(), actual.data(), size, 0, what + " exact estimate",
+                                                    ReadSlope(table, (flag & 0xff) != 0) * 16.0 / 16777216.0);
                                     }
                                     else if (cap >= 8 && Approximated(s.type))
                                     {
