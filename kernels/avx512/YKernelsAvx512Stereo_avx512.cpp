@@ -1,18 +1,19 @@
 // AVX-512 forms of the stereo kernels: mid/side conversion, the balance law with and without its
 // pan-law scale, fixed and ramped, and the width matrix. The balance coefficients of gain g and
-// balance p (positive favours the right output; NaN is the centre, as in every form) are
-//   left to left g − max(p, 0)·g, right to left −(min(p, 0)·g), left to right max(p, 0)·g,
-//   right to right g + min(p, 0)·g,
-// the first and last rounded once; every output sample is the sum of its two products with the
-// second product fused into the first (and the sum fused onto the output when adding). Ramped
-// parameters take the value fma(i, step, start) in float at sample i. The SSE2 forms round every
-// product and sum apart, so these kernels differ from them in the last bits; the mid/side
-// conversions give their bits.
+// balance p (positive favours the right output) are, for p >= 0,
+//   left to left fma(-p, g, g), right to left 0, left to right p·g, right to right g,
+// and for p < 0 the mirror image g, p·(-g), 0, fma(p, g, g); a NaN balance is the centre, as in
+// every form. The ramped kernels' steps of eight lanes take (1 - p)·g and (1 + p)·g for the fused
+// coefficients. Every output sample is the sum of its two products with the second product fused
+// into the first (and the sum fused onto the output when adding). Ramped parameters take the value
+// fma(i, step, start) in float at sample i. The SSE2 forms round every product and sum apart, so
+// these kernels differ from them in the last bits; the mid/side conversions give their bits.
 
 #include "kernels/avx512/detail/YAvx512DoubleLanes.h"
 #include "kernels/detail/YKernelForms.h"
 
 #include <cmath>
+#include <cstring>
 
 using YAvx512::ForSteps;
 
@@ -28,15 +29,50 @@ struct Matrix
     V m_a22;
 };
 
-template <typename L, typename V>
+/// yes where p >= 0 (or NaN), else no.
+YAVX512_INLINE __m512 WhereNotNegative(__m512 p, __m512 yes, __m512 no)
+{
+    return _mm512_mask_blend_ps(_mm512_cmp_ps_mask(p, _mm512_setzero_ps(), _CMP_NLT_UQ), no, yes);
+}
+
+YAVX512_INLINE __m256 WhereNotNegative(__m256 p, __m256 yes, __m256 no)
+{
+    return _mm256_blendv_ps(no, yes, _mm256_cmp_ps(p, _mm256_setzero_ps(), _CMP_NLT_UQ));
+}
+
+YAVX512_INLINE __m128 WhereNotNegative(__m128 p, __m128 yes, __m128 no)
+{
+    return _mm_blendv_ps(no, yes, _mm_cmp_ps(p, _mm_setzero_ps(), _CMP_NLT_UQ));
+}
+
+/// 0 where p is NaN, else p.
+YAVX512_INLINE __m512 NanToZero(__m512 p)
+{
+    return _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(p, p, _CMP_ORD_Q), p);
+}
+
+YAVX512_INLINE __m256 NanToZero(__m256 p)
+{
+    return _mm256_and_ps(p, _mm256_cmp_ps(p, p, _CMP_ORD_Q));
+}
+
+YAVX512_INLINE __m128 NanToZero(__m128 p)
+{
+    return _mm_and_ps(p, _mm_cmp_ps(p, p, _CMP_ORD_Q));
+}
+
+/// The balance coefficients of g and p by the rows above; Bracketed takes (1 - p)·g and (1 + p)·g
+/// for the fused ones.
+template <typename L, bool Bracketed = false, typename V>
 YAVX512_INLINE Matrix<V> BalanceMatrix(V g, V p)
 {
     const V zero = L::Set(0.0f);
-    // The SSE2 forms' operand order: a NaN balance gives zero to both.
-    const V positive = YAvx512::Max(p, zero);
-    const V negative = YAvx512::Min(p, zero);
-    return {YAvx512::NegMulAdd(positive, g, g), YAvx512::FlipSign(YAvx512::Mul(g, negative)), YAvx512::Mul(g, positive),
-            YAvx512::MulAdd(negative, g, g)};
+    const V one = L::Set(1.0f);
+    p = NanToZero(p);
+    const V reduced = Bracketed ? YAvx512::Mul(YAvx512::Sub(one, p), g) : YAvx512::NegMulAdd(p, g, g);
+    const V raised = Bracketed ? YAvx512::Mul(YAvx512::Add(one, p), g) : YAvx512::MulAdd(p, g, g);
+    return {WhereNotNegative(p, reduced, g), WhereNotNegative(p, zero, YAvx512::Mul(p, YAvx512::FlipSign(g))),
+            WhereNotNegative(p, YAvx512::Mul(p, g), zero), WhereNotNegative(p, g, raised)};
 }
 
 /// The pan-law scale 1 + (e − 1)·|p|, the difference rounded, then one fused step.
@@ -73,6 +109,33 @@ YAVX512_INLINE void ApplyMatrix(float* out1, float* out2, const float* in1, cons
     {
         L::Store(out1 + i, YAvx512::MulAdd(x2, m.m_a12, YAvx512::Mul(x1, m.m_a11)));
         L::Store(out2 + i, YAvx512::MulAdd(x2, m.m_a22, YAvx512::Mul(x1, m.m_a21)));
+    }
+}
+
+/// The matrix's sums scaled by s: each sum times s, or fused onto the output by s when adding.
+template <typename L, typename V>
+YAVX512_INLINE void ApplyScaledMatrix(float* out1, float* out2, const float* in1, const float* in2, int32_t i,
+                                      const Matrix<V>& m, V s, uint8_t add, const float* gainBuf)
+{
+    V x1 = L::Load(in1 + i);
+    V x2 = L::Load(in2 + i);
+    if (gainBuf != nullptr)
+    {
+        const V gain = L::Load(gainBuf + i);
+        x1 = YAvx512::Mul(x1, gain);
+        x2 = YAvx512::Mul(x2, gain);
+    }
+    const V left = YAvx512::MulAdd(x2, m.m_a12, YAvx512::Mul(x1, m.m_a11));
+    const V right = YAvx512::MulAdd(x2, m.m_a22, YAvx512::Mul(x1, m.m_a21));
+    if (add != 0)
+    {
+        L::Store(out1 + i, YAvx512::MulAdd(left, s, L::Load(out1 + i)));
+        L::Store(out2 + i, YAvx512::MulAdd(right, s, L::Load(out2 + i)));
+    }
+    else
+    {
+        L::Store(out1 + i, YAvx512::Mul(left, s));
+        L::Store(out2 + i, YAvx512::Mul(right, s));
     }
 }
 
@@ -207,8 +270,8 @@ void BalanceRamped(float* out1, float* out2, const float* in1, const float* in2,
 {
     ForSteps<1>(n, [&]<typename L>(int32_t i) {
         const auto index = L::Index(i);
-        const auto m = BalanceMatrix<L>(YAvx512::MulAdd(index, L::Set(gStep), L::Set(g)),
-                                        YAvx512::MulAdd(index, L::Set(pStep), L::Set(p)));
+        const auto m = BalanceMatrix<L, L::kWidth == 8>(YAvx512::MulAdd(index, L::Set(gStep), L::Set(g)),
+                                                        YAvx512::MulAdd(index, L::Set(pStep), L::Set(p)));
         ApplyMatrix<L>(out1, out2, in1, in2, i, m, add, gainBuf);
     });
 }
@@ -216,8 +279,10 @@ void BalanceRamped(float* out1, float* out2, const float* in1, const float* in2,
 void BalancePanLaw(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g, float p, float e,
                    uint8_t add, const float* gainBuf)
 {
+    // The balance coefficients, each scaled once.
     const float scale = _mm_cvtss_f32(PanLawScale<YAvx512::Lane1>(_mm_set_ss(p), _mm_set_ss(e)));
-    RunMatrix(out1, out2, in1, in2, n, ScalarBalanceMatrix(g * scale, p), add, gainBuf);
+    const Matrix<float> b = ScalarBalanceMatrix(g, p);
+    RunMatrix(out1, out2, in1, in2, n, {b.m_a11 * scale, b.m_a12 * scale, b.m_a21 * scale, b.m_a22 * scale}, add, gainBuf);
 }
 
 void BalancePanLawRamped(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g,
@@ -227,8 +292,8 @@ void BalancePanLawRamped(float* out1, float* out2, const float* in1, const float
         const auto index = L::Index(i);
         const auto pi = YAvx512::MulAdd(index, L::Set(pStep), L::Set(p));
         const auto scale = PanLawScale<L>(pi, YAvx512::MulAdd(index, L::Set(eStep), L::Set(e)));
-        const auto gain = YAvx512::Mul(YAvx512::MulAdd(index, L::Set(gStep), L::Set(g)), scale);
-        ApplyMatrix<L>(out1, out2, in1, in2, i, BalanceMatrix<L>(gain, pi), add, gainBuf);
+        const auto m = BalanceMatrix<L, L::kWidth == 8>(YAvx512::MulAdd(index, L::Set(gStep), L::Set(g)), pi);
+        ApplyScaledMatrix<L>(out1, out2, in1, in2, i, m, scale, add, gainBuf);
     });
 }
 
@@ -250,10 +315,13 @@ void StereoWidth(float* out1, float* out2, const float* in1, const float* in2, i
 {
     if (n <= 0)
         return;
-    // Unit width copies the pair (nothing in place): the SSE2 form's copy.
-    if (std::fabs(static_cast<double>(w) - 1.0) < 1e-10)
+    // Unit width, or a NaN one, copies the pair (nothing in place).
+    if (std::fabs(static_cast<double>(w) - 1.0) < 1e-10 || std::isnan(w))
     {
-        YKernelsSse2::StereoWidth(out1, out2, in1, in2, n, w, normalise);
+        if (out1 != in1)
+            std::memmove(out1, in1, sizeof(float) * static_cast<size_t>(n));
+        if (out2 != in2)
+            std::memmove(out2, in2, sizeof(float) * static_cast<size_t>(n));
         return;
     }
     const float k = normalise != 0 ? WidthFactor(w) : 0.5f;

@@ -212,18 +212,30 @@ void MixRamped(float* dst, const float* a, const float* b, int32_t n, double sta
         dst[i] = std::fma(RampValue(startB, stepB, i), b[i], RampValue(startA, stepA, i) * a[i]);
 }
 
-// The stereo matrices: coefficients g − max(p, 0)·g, −(min(p, 0)·g), max(p, 0)·g and
-// g + min(p, 0)·g (NaN p the centre), each output the sum of its two products, the second fused.
+// The stereo matrices: for p >= 0 the coefficients fma(−p, g, g), 0, p·g and g, for p < 0 g,
+// p·(−g), 0 and fma(p, g, g) (a NaN balance the centre); the ramped kernels' steps of eight lanes
+// (bracketed) take (1 − p)·g and (1 + p)·g for the fused ones. Each output is the sum of its two
+// products, the second fused.
 struct Coefficients
 {
     float m_ll, m_rl, m_lr, m_rr;
 };
 
-Coefficients BalanceCoefficients(float g, float p)
+Coefficients BalanceCoefficients(float g, float p, bool bracketed = false)
 {
-    const float positive = Max(p, 0.0f);
-    const float negative = Min(p, 0.0f);
-    return {std::fma(-positive, g, g), -(g * negative), g * positive, std::fma(negative, g, g)};
+    if (std::isnan(p))
+        p = 0.0f;
+    if (p >= 0.0f)
+        return {bracketed ? (1.0f - p) * g : std::fma(-p, g, g), 0.0f, p * g, g};
+    return {g, p * -g, 0.0f, bracketed ? (1.0f + p) * g : std::fma(p, g, g)};
+}
+
+// Whether sample i of a ramped stereo block of n falls in its step of eight lanes (after the steps
+// of sixteen, before the single samples).
+bool InStepOfEight(int32_t i, int32_t n)
+{
+    const int32_t wide = n / 16 * 16;
+    return i >= wide && i < wide + (n - wide >= 8 ? 8 : 0);
 }
 
 void ApplyCoefficients(float* out1, float* out2, const float* in1, const float* in2, int32_t i, const Coefficients& c,
@@ -267,14 +279,20 @@ void BalanceRamped(float* out1, float* out2, const float* in1, const float* in2,
     {
         const float index = static_cast<float>(i);
         ApplyCoefficients(out1, out2, in1, in2, i,
-                          BalanceCoefficients(std::fma(index, gStep, g), std::fma(index, pStep, p)), add, gainBuf);
+                          BalanceCoefficients(std::fma(index, gStep, g), std::fma(index, pStep, p), InStepOfEight(i, n)), add,
+                          gainBuf);
     }
 }
 
 void BalancePanLaw(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g, float p, float e,
                    uint8_t add, const float* gainBuf)
 {
-    Balance(out1, out2, in1, in2, n, g * PanLawScale(p, e), p, add, gainBuf);
+    // The balance coefficients, each scaled once.
+    const float scale = PanLawScale(p, e);
+    const Coefficients b = BalanceCoefficients(g, p);
+    const Coefficients c{b.m_ll * scale, b.m_rl * scale, b.m_lr * scale, b.m_rr * scale};
+    for (int32_t i = 0; i < n; ++i)
+        ApplyCoefficients(out1, out2, in1, in2, i, c, add, gainBuf);
 }
 
 void BalancePanLawRamped(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g,
@@ -284,8 +302,20 @@ void BalancePanLawRamped(float* out1, float* out2, const float* in1, const float
     {
         const float index = static_cast<float>(i);
         const float pi = std::fma(index, pStep, p);
-        const float gain = std::fma(index, gStep, g) * PanLawScale(pi, std::fma(index, eStep, e));
-        ApplyCoefficients(out1, out2, in1, in2, i, BalanceCoefficients(gain, pi), add, gainBuf);
+        const float scale = PanLawScale(pi, std::fma(index, eStep, e));
+        const Coefficients c = BalanceCoefficients(std::fma(index, gStep, g), pi, InStepOfEight(i, n));
+        // Each sum scaled, or fused onto the output by the scale.
+        float l = in1[i];
+        float r = in2[i];
+        if (gainBuf != nullptr)
+        {
+            l *= gainBuf[i];
+            r *= gainBuf[i];
+        }
+        const float left = std::fma(r, c.m_rl, l * c.m_ll);
+        const float right = std::fma(r, c.m_rr, l * c.m_lr);
+        out1[i] = add != 0 ? std::fma(left, scale, out1[i]) : left * scale;
+        out2[i] = add != 0 ? std::fma(right, scale, out2[i]) : right * scale;
     }
 }
 
@@ -309,7 +339,8 @@ void BalanceWidth(float* out1, float* out2, const float* in1, const float* in2, 
 
 void StereoWidth(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float w, uint8_t normalise)
 {
-    if (std::fabs(static_cast<double>(w) - 1.0) < 1e-10)
+    // Unit width, or a NaN one, copies.
+    if (std::fabs(static_cast<double>(w) - 1.0) < 1e-10 || std::isnan(w))
     {
         std::copy(in1, in1 + std::max(n, 0), out1);
         std::copy(in2, in2 + std::max(n, 0), out2);
@@ -599,6 +630,7 @@ const Case kCases[] = {
     FUSED_CASE(BalanceRamped, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.8f, 0.0001f, -0.2f, 0.0002f, 0, nullptr)),
     FUSED_CASE(BalanceRamped, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 1.0f, -0.0001f, 0.4f, -0.0003f, 1, w.In(2))),
     FUSED_CASE(BalancePanLaw, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.9f, 0.7f, 0.5f, 0, nullptr)),
+    FUSED_CASE(BalancePanLaw, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 1.3f, 0.7f, 1.9f, 0, nullptr)),
     FUSED_CASE(BalancePanLaw, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 0.9f, -0.7f, 1.5f, 1, w.In(2))),
     FUSED_CASE(BalancePanLawRamped, 0,
                f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.9f, 0.0001f, -0.5f, 0.0003f, 0.7f, 0.0001f, 0, w.In(2))),
@@ -611,6 +643,10 @@ const Case kCases[] = {
     FUSED_CASE(StereoWidth, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 1.4f, 1)),
     FUSED_CASE(StereoWidth, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 0.5f, 0)),
     FUSED_CASE(StereoWidth, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.0f, 1)),
+    FUSED_CASE(StereoWidth, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, std::numeric_limits<float>::quiet_NaN(), 0)),
+    FUSED_CASE(Balance, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.9f, std::numeric_limits<float>::quiet_NaN(), 0, nullptr)),
+    FUSED_CASE(BalanceRamped, 0,
+               f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.8f, 0.0001f, std::numeric_limits<float>::quiet_NaN(), 0.0f, 1, nullptr)),
     FUSED_CASE(StereoWidthRamped, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(0), n, 0.0, 0.001, 0)),
     FUSED_CASE(StereoWidthRamped, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n, 0.5, 0.0005, 1)),
     FUSED_CASE(StereoWidthRamped, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n, 1.5, -0.0005, 0)),
