@@ -2,11 +2,9 @@
 
 #include "foundation/core/YCatchAll.h"
 #include "foundation/core/YException.h"
-#include "platform/threads/YThisThread.h"
 #include "plugin/YAudioPluginInterface.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -57,13 +55,8 @@ TimerThreadState& State()
     return state;
 }
 
-/// The running timer thread's id (0 while none runs): no thread-local data, which a library
-/// loaded at run time would allocate on the asking thread's first call.
-std::atomic<uint64_t> s_timerThread{0};
-
 void RunThread(uint64_t generation)
 {
-    s_timerThread.store(YThisThread::Id(), std::memory_order_relaxed);
     TimerThreadState& state = State();
     const auto period = std::chrono::milliseconds(YAudioPluginInterface::kTimerPeriod);
     std::unique_lock<std::mutex> guard(state.lock);
@@ -82,9 +75,6 @@ void RunThread(uint64_t generation)
         for (YAudioPluginInterface* interface : state.interfaces)
             YCatchAll::Run("YInterfaceTimerThread", [interface] { interface->RunOwnTimerTick(); });
     }
-    // A later thread may be given the same id.
-    uint64_t own = YThisThread::Id();
-    s_timerThread.compare_exchange_strong(own, 0, std::memory_order_relaxed);
 }
 
 } // namespace
@@ -131,10 +121,4 @@ bool YInterfaceTimerThread::IsRunning() noexcept
     TimerThreadState& state = State();
     std::lock_guard<std::mutex> guard(state.lock);
     return state.thread.joinable();
-}
-
-bool YInterfaceTimerThread::IsCurrentThread() noexcept
-{
-    const uint64_t timer = s_timerThread.load(std::memory_order_relaxed);
-    return timer != 0 && timer == YThisThread::Id();
 }

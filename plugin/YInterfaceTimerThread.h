@@ -7,7 +7,7 @@ class YAudioPluginInterface;
 /// The library's own thread that runs the 100 ms timer of every plug-in interface the host's
 /// GUI run loop does not drive. Hosts on Linux lend their run loop only while an editor is open,
 /// and nothing else pumps a plug-in's timers, so without this thread the gestures posted from
-/// the audio thread, the touch timeouts, the deferred latency reports and the meters would never
+/// the audio thread, the touch timeouts, the latency reports and the meters would never
 /// reach the host. One thread per library: started when the first interface joins, stopped (and
 /// joined) when the last one leaves. A tick runs an interface only when its timer lock is free
 /// at once (`YAudioPluginInterface::RunOwnTimerTick`), so a host call in progress delays that
@@ -24,7 +24,4 @@ public:
     static void Remove(YAudioPluginInterface* interface) noexcept;
     /// Whether the thread runs (some interface is ticked).
     static bool IsRunning() noexcept;
-    /// Whether the calling thread is this thread: calls that a host takes only from its own
-    /// threads are deferred from here to the host's next call.
-    static bool IsCurrentThread() noexcept;
 };

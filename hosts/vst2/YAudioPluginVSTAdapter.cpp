@@ -207,7 +207,6 @@ intptr_t YAudioPluginVSTAdapter::Dispatch(int32_t opcode, int32_t index, intptr_
         SetMaximumBlockSize(m_hostBlockSize);
         return 1;
     case effMainsChanged:
-        TellDeferredLatency();
         if (value != 0)
             Resume();
         return 0;
@@ -300,13 +299,8 @@ intptr_t YAudioPluginVSTAdapter::Dispatch(int32_t opcode, int32_t index, intptr_
             DispatchEditorEvents(plugin.m_mainWindow);
         plugin.ProcessUpdate();
         RunHostTimerTick();
-        TellDeferredLatency();
         return 0;
     }
-    case effIdle:
-        // The host's idle call comes from its GUI thread, with or without an editor.
-        TellDeferredLatency();
-        return 0;
     default:
         return 0;
     }

@@ -36,8 +36,8 @@ public:
     /// Queues a MIDI event for the host; it is sent after the block. Any thread.
     void GenerateMIDIEvent(int32_t offset, const uint8_t* message) override;
     /// Stores the latency, makes it the initial delay and tells the host the inputs and outputs
-    /// changed. A host hears of it only on its own threads: from the library's timer thread the
-    /// initial delay and the call wait for the host's next idle or resume call.
+    /// changed, at once on the calling thread (a host thread or the library's timer thread, never
+    /// the audio thread).
     void ReportLatency(int32_t latency) override;
     void UpdateParameterNames() override;
     void NotifyPresetChanged() override;
@@ -82,10 +82,6 @@ private:
     /// The host's window the editor was last opened in (its X11 window id), kept after a close.
     void* m_hostWindow = nullptr;
 
-    /// The initial delay and the inputs-and-outputs call of a latency reported on the library's
-    /// timer thread. Host's threads only.
-    void TellDeferredLatency();
-
     /// The host's rate: stored, the offline bit updated and the plug-in set up for it; false, with
     /// nothing changed, for a rate the plug-in does not serve.
     bool SetSampleRateFromHost(float rate);
@@ -111,9 +107,6 @@ private:
 
     YVst2::AEffect m_effect;
     YVst2::HostCallback m_host;
-    /// A latency the timer thread reported, for the host's next idle or resume call to tell.
-    std::atomic<bool> m_latencyDeferred{false};
-    std::atomic<int32_t> m_deferredLatency{0};
     float m_hostSampleRate = 44100.0f;
     int32_t m_hostBlockSize = 1024;
     int32_t m_hostVersion = 0;

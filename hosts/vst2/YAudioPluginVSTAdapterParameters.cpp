@@ -7,8 +7,8 @@
 #include "hosts/names/YNameShortening.h"
 #include "parameters/base/YParameter.h"
 #include "plugin/YAudioPlugin.h"
-#include "plugin/YInterfaceTimerThread.h"
 
+#include <atomic>
 #include <cmath>
 
 namespace
@@ -131,24 +131,10 @@ void YAudioPluginVSTAdapter::EndParameterEdit(int32_t index)
 void YAudioPluginVSTAdapter::ReportLatency(int32_t latency)
 {
     YAudioPluginInterface::ReportLatency(latency);
-    if (YInterfaceTimerThread::IsCurrentThread())
-    {
-        // Hosts read the effect record and take their callbacks on their own threads.
-        m_deferredLatency.store(latency, std::memory_order_relaxed);
-        m_latencyDeferred.store(true, std::memory_order_release);
-        return;
-    }
-    // A report from the host's thread supersedes a deferred one.
-    m_latencyDeferred.store(false, std::memory_order_relaxed);
-    m_effect.initialDelay = latency;
-    YCatchAll::Run("YAudioPluginVSTAdapter::ReportLatency", [&] { CallHost(YVst2::audioMasterIOChanged); });
-}
-
-void YAudioPluginVSTAdapter::TellDeferredLatency()
-{
-    if (!m_latencyDeferred.exchange(false, std::memory_order_acq_rel))
-        return;
-    m_effect.initialDelay = m_deferredLatency.load(std::memory_order_relaxed);
+    // The host reads the record on threads of its own (some only in their audio callback): the
+    // field changes in one step, and the call comes from whichever thread found the change (the
+    // library's timer thread among them), so that a host that never idles the effect hears it.
+    std::atomic_ref<int32_t>(m_effect.initialDelay).store(latency, std::memory_order_release);
     YCatchAll::Run("YAudioPluginVSTAdapter::ReportLatency", [&] { CallHost(YVst2::audioMasterIOChanged); });
 }
 

@@ -439,16 +439,16 @@ constexpr int32_t kSeer = 5; // the product's look-ahead macro control: its valu
 } // namespace
 
 // The host automates the look-ahead while blocks run on the host's audio thread: the block only
-// marks the latency change, the timer thread finds it, and the host hears it on its own thread,
-// at its next idle call (no editor is open, so nothing else pumps the effect).
-TEST(YHostTimerThreadTest, VST2LatencyChangeFoundByTheTimerReachesTheHostAtItsIdleCall)
+// marks the latency change, and the host hears it from the timer thread, with no test pump and no
+// idle call (no editor is open, so nothing else pumps the effect).
+TEST(YHostTimerThreadTest, VST2LatencyChangeReachesTheHostFromTheTimer)
 {
     YVst2TestHost host(&CreateProduct);
     ASSERT_NE(host.effect, nullptr);
     YAudioPlugin& plugin = *YAudioPluginVSTAdapter::FromEffect(host.effect)->GetPlugin();
     host.Start(48000.0f, 256);
     std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    const int32_t before = host.effect->initialDelay;
+    const int32_t before = host.InitialDelay();
     const float seer = host.effect->getParameter(host.effect, kSeer) > 0.5f ? 0.0f : 1.0f;
     host.ClearCalls();
 
@@ -457,23 +457,15 @@ TEST(YHostTimerThreadTest, VST2LatencyChangeFoundByTheTimerReachesTheHostAtItsId
             host.effect->setParameter(host.effect, kSeer, seer);
         host.Process(256, 0.1f);
     });
-    // The timer thread's tick reports the change to the interface; until the host idles the
-    // effect the host hears nothing.
-    YAudioPluginVSTAdapter& adapter = *YAudioPluginVSTAdapter::FromEffect(host.effect);
     Clock::time_point reported;
-    ASSERT_TRUE(WaitUntil([&] { return adapter.m_reportedLatency.load() != before; }, std::chrono::milliseconds(3000),
-                          reported));
+    ASSERT_TRUE(WaitUntil([&] { return !host.CallsOf(YVst2::audioMasterIOChanged).empty(); },
+                          std::chrono::milliseconds(3000), reported));
     audio.Stop();
-    EXPECT_TRUE(host.CallsOf(YVst2::audioMasterIOChanged).empty()) << "never from the library's timer thread";
-    EXPECT_EQ(host.effect->initialDelay, before) << "the record changes on the host's thread only";
-    host.Dispatch(YVst2::effIdle);
     const std::vector<YVst2TestHost::Call> changes = host.CallsOf(YVst2::audioMasterIOChanged);
-    ASSERT_EQ(changes.size(), 1u);
-    EXPECT_EQ(changes[0].thread, std::this_thread::get_id()) << "from the host's idle call";
-    EXPECT_NE(host.effect->initialDelay, before) << "the look-ahead is latency";
-    EXPECT_EQ(host.effect->initialDelay, plugin.GetReportedLatency());
-    host.Dispatch(YVst2::effIdle);
-    EXPECT_EQ(host.CallsOf(YVst2::audioMasterIOChanged).size(), 1u) << "told once";
+    ASSERT_EQ(changes.size(), 1u) << "told once";
+    EXPECT_NE(changes[0].thread, std::this_thread::get_id()) << "from the library's timer thread";
+    EXPECT_NE(host.InitialDelay(), before) << "the look-ahead is latency";
+    EXPECT_EQ(host.InitialDelay(), plugin.GetReportedLatency());
     for (const YVst2TestHost::Call& call : host.Calls())
         EXPECT_NE(call.thread, audio.Id()) << "host call " << call.opcode << " from the audio thread";
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -74,6 +75,9 @@ public:
         Dispatch(YVst2::effSetBlockSize, 0, block);
         Dispatch(YVst2::effMainsChanged, 0, 1);
     }
+
+    /// The record's initial delay, read as a host's thread reads it while the effect may write it.
+    int32_t InitialDelay() const { return std::atomic_ref<int32_t>(effect->initialDelay).load(); }
 
     std::string Text(int32_t opcode, int32_t index = 0)
     {

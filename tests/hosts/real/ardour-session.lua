@@ -9,7 +9,14 @@
 --   "reload":      as "high" up to the export, then the session played for a moment, saved,
 --                  closed and loaded again, both values read back, and the reloaded session
 --                  exported (named "reloaded"), so that its sound can be held against "high"'s;
---   "editor":      the session saved as it is, for the GUI to open (tests/hosts/real/ardour-editor.sh).
+--   "editor":      the session saved as it is, for the GUI to open (tests/hosts/real/ardour-editor.sh);
+--   "record":      a session of its own with the track and no plug-in: three seconds recorded on it
+--                  and saved, so that its take (whose files the caller replaces) sounds on the
+--                  timeline;
+--   "aligned":     the recorded session loaded, the plug-in put on the track and its look-ahead
+--                  ("Seer") raised to its highest, and the take's first two seconds exported
+--                  (named "aligned"): with the latency the host was told, the export holds the take
+--                  where it lies on the timeline.
 -- Ardour 7.3's export corrupts its own heap now and then when a VST2 or VST3 plug-in is on the
 -- track (a plug-in of a few lines that only delays its input does it too), and the damage shows
 -- later, in a second export or when the session is saved or torn down; so a run exports once and
@@ -19,13 +26,15 @@
 -- optionally the name of the parameter that drives the compression check (default "Squash"; a
 -- label matches when it ends with it, so "Compressor -> Squash" does).
 -- Prints lines "PARAM <control> <label>", "SET ...", and "SQUASH absent|present", "EXPORT <name>
--- <folder>" and "RENDERED" (low, high, reload), "RELOADED <value>" (state, reload), or "SAVED
--- <track id> <plug-in id>" (editor, the ids the session file gives them); exits 0
--- when every step worked, 1 otherwise.
+-- <folder>" and "RENDERED" (low, high, reload, aligned), "RELOADED <value>" (state, reload), "SAVED
+-- <track id> <plug-in id>" (editor, the ids the session file gives them), "RECORDED <position>
+-- <frames>" (record) or "SEER <control> <value>" (aligned); exits 0 when every step worked, 1
+-- otherwise.
 
 local folder, kind, preset, step = arg[1], arg[2], arg[3], arg[4]
 local squash_label = arg[5] or "Squash"
-if step ~= "low" and step ~= "high" and step ~= "state" and step ~= "reload" and step ~= "editor" then
+local steps = { low = true, high = true, state = true, reload = true, editor = true, record = true, aligned = true }
+if not steps[step] then
 	print("FAIL unknown step " .. tostring(step))
 	os.exit(1)
 end
@@ -35,6 +44,63 @@ local plugin_type = kind == "VST3" and ARDOUR.PluginType.VST3 or ARDOUR.PluginTy
 local function fail(text)
 	print("FAIL " .. text)
 	os.exit(1)
+end
+
+local function export(label, frames)
+	local e = Session:simple_export()
+	e:set_name(label)
+	e:set_folder(folder .. "/exported/" .. label)
+	e:set_range(0, frames)
+	if not e:set_preset(preset) then fail("export preset " .. preset .. " not found") end
+	if not e:check_outputs() then fail("no export outputs") end
+	if not e:run_export() then fail("export " .. label .. " failed") end
+	print("EXPORT " .. label .. " " .. folder .. "/exported/" .. label)
+end
+
+if step == "record" then
+	if not create_session(folder, name, 48000) then fail("no session") end
+	local track = Session:new_audio_track(2, 2, nil, 1, "T", ARDOUR.PresentationInfo.max_order, ARDOUR.TrackMode.Normal, true):front()
+	if track:isnil() then fail("no track") end
+	track:rec_enable_control():set_value(1, PBD.GroupControlDisposition.NoGroup)
+	Session:maybe_enable_record(false)
+	Session:request_roll(ARDOUR.TransportRequestSource.TRS_UI)
+	ARDOUR.LuaAPI.usleep(3000000)
+	Session:request_stop(false, false, ARDOUR.TransportRequestSource.TRS_UI)
+	ARDOUR.LuaAPI.usleep(1000000)
+	track:rec_enable_control():set_value(0, PBD.GroupControlDisposition.NoGroup)
+	Session:save_state("", false, false, false, false, false)
+	for region in track:playlist():region_list():iter() do
+		print("RECORDED " .. region:position():samples() .. " " .. region:length():samples())
+	end
+	io.stdout:flush()
+	os.exit(0)
+end
+
+if step == "aligned" then
+	if not load_session(folder, name) then fail("recorded session not loaded") end
+	local route = Session:route_by_name("T")
+	if route:isnil() then fail("no track") end
+	local proc = ARDOUR.LuaAPI.new_plugin(Session, "Brenvatica", plugin_type, "")
+	if proc:isnil() then fail("plug-in not found by name") end
+	if route:add_processor_by_index(proc, 0, nil, true) ~= 0 then fail("plug-in not added") end
+	local plug = proc:to_insert():plugin(0)
+	local seer, controls = nil, 0
+	for port = 0, plug:parameter_count() - 1 do
+		if plug:parameter_is_input(port) and plug:parameter_is_control(port) then
+			if plug:parameter_label(port):sub(-4) == "Seer" then seer = controls end
+			controls = controls + 1
+		end
+	end
+	if seer == nil then fail("no \"Seer\"") end
+	-- Raised after the plug-in has played at its default, as a user raises it before an export.
+	ARDOUR.LuaAPI.usleep(300000)
+	if not ARDOUR.LuaAPI.set_processor_param(proc, seer, 1) then fail("\"Seer\" not set") end
+	print(string.format("SEER %d %g", seer, ARDOUR.LuaAPI.get_processor_param(proc, seer, true)))
+	ARDOUR.LuaAPI.usleep(500000)
+	export("aligned", 48000 * 2)
+	print("RENDERED")
+	io.stdout:flush()
+	os.exit(0)
 end
 
 local session = create_session(folder, name, 48000)
@@ -72,17 +138,6 @@ for port = 0, plug:parameter_count() - 1 do
 end
 print("PARAMS " .. controls)
 if first == nil then fail("no parameters") end
-
-local function export(label, frames)
-	local e = Session:simple_export()
-	e:set_name(label)
-	e:set_folder(folder .. "/exported/" .. label)
-	e:set_range(0, frames)
-	if not e:set_preset(preset) then fail("export preset " .. preset .. " not found") end
-	if not e:check_outputs() then fail("no export outputs") end
-	if not e:run_export() then fail("export " .. label .. " failed") end
-	print("EXPORT " .. label .. " " .. folder .. "/exported/" .. label)
-end
 
 -- A VST3 host hands a controller change to the processor with the next processing: the exports,
 -- or the session playing for a moment before it is saved.

@@ -7,7 +7,11 @@
 # audibly compressed (its crest factor at least 1 dB lower) and the reloaded session sounds as the
 # live one did (its export's RMS level within 0.5 dB of the highest's: the noise source and the
 # plug-in's modulator are random, a lost setting moves it by several dB); the measured figures are
-# printed.
+# printed. Last, in each format, a recorded take whose files are replaced by clicks (one of 0.5
+# every half second, the first at 0.25 s) plays through the plug-in with its look-ahead raised
+# after it began to play, as a user raises it before an export: the check fails unless every click
+# of the export lies on the very sample where it lies in the take (the host told the latency the
+# audio takes, without ever idling the plug-in).
 #
 # Usage: tests/hosts/real/ardour-session.sh [build folder, default build/release]
 set -euo pipefail
@@ -67,6 +71,31 @@ samples() {
 # file cut short counts what it holds; the checks after it judge the rest.
 wild() { { samples "$1" || true; } | awk '$1 ~ /nan|inf/ || $1 + 0 >= 1 || $1 + 0 <= -1 { n++ } END { print n + 0 }'; }
 
+# clicks <file>: the sample of each click of the first channel of a 32-bit float WAV file (the
+# largest magnitude of each run of samples above 0.05), one a line.
+clicks() {
+  { samples "$1" || true; } | awk 'NR % 2 == 1 {
+      x = $1 < 0 ? -$1 : $1; at = (NR - 1) / 2
+      if (x > 0.05 && x > best) { best = x; where = at }
+      if (x <= 0.01 && best > 0) { print where; best = 0 } }
+    END { if (best > 0) print where }'
+}
+# click_take <file>: rewrites a recorded mono take as clicks of 0.5 at 12,000 + k x 24,000 samples,
+# its length and form kept (32-bit float WAV at 48 kHz).
+click_take() {
+  local frames at=0 raw
+  frames=$(soxi -s "$1" 2>/dev/null)
+  raw=$(mktemp)
+  while ((at + 12000 < frames)); do
+    head -c $((4 * (at == 0 ? 12000 : 23999))) /dev/zero >>"$raw"
+    printf '\x00\x00\x00\x3f' >>"$raw"
+    at=$((at == 0 ? 12001 : at + 24000))
+  done
+  head -c $((4 * (frames - at))) /dev/zero >>"$raw"
+  sox -t f32 -r 48000 -c 1 "$raw" -e floating-point -b 32 "$1"
+  rm -f "$raw"
+}
+
 failed=0
 # run <kind> <step>: one Ardour run of the session script in a folder of its own, its log in $log
 # and its export copied into $exported. Ardour 7.3's export corrupts its own heap now and then
@@ -82,9 +111,12 @@ failed=0
 run() {
   local kind=$1 step=$2 attempt
   local folder=$scratch/session-$kind-$step
+  [[ $step == record ]] && folder=$take
   log=$scratch/session-$kind-$step.log
   for attempt in 1 2 3 4 5; do
     rm -rf "$folder"
+    # The aligned export plays the recorded session with its takes made clicks.
+    [[ $step == aligned ]] && cp -r "$take" "$folder"
     rc=0 wild_samples=0
     ardour7-lua "$here/ardour-session.lua" "$folder" "$kind" "$preset" "$step" >"$log" 2>&1 || rc=$?
     if ((rc >= 128)); then
@@ -97,9 +129,10 @@ run() {
     ((wild_samples == 0)) && break
     echo "$kind: the export of $step attempt $attempt holds $wild_samples samples beyond full scale or not finite" >&2
   done
-  grep -E '^(PLUGIN|PARAMS|SET|SQUASH|RENDERED|RELOADED|FAIL)' "$log" | sed "s/^/$kind $step: /"
+  grep -E '^(PLUGIN|PARAMS|SET|SQUASH|SEER|RECORDED|RENDERED|RELOADED|FAIL)' "$log" | sed "s/^/$kind $step: /"
   local done_line=RENDERED
   [[ $step == state ]] && done_line=RELOADED
+  [[ $step == record ]] && done_line=RECORDED
   if ((wild_samples > 0)); then
     echo "FAIL: $kind $step exported $wild_samples wild samples in its last run" >&2
     failed=1
@@ -111,8 +144,16 @@ run() {
     failed=1
     return 1
   fi
-  [[ $step == state ]] || cp -r "$folder/exported/." "$exported/"
+  [[ $step == state || $step == record ]] || cp -r "$folder/exported/." "$exported/"
 }
+
+# The take, recorded once without the plug-in: three seconds on the timeline from its start, each
+# of its channel files then made clicks.
+take=$scratch/session-take-record
+run VST3 record || exit 1
+takes=("$take"/interchange/*/audiofiles/*.wav)
+((${#takes[@]} == 2)) || { echo "FAIL: the recording left ${#takes[@]} take files, not 2" >&2; exit 1; }
+for file in "${takes[@]}"; do click_take "$file"; done
 
 for kind in VST3 LXVST; do
   exported=$scratch/exported-$kind
@@ -144,6 +185,12 @@ for kind in VST3 LXVST; do
   else
     echo "FAIL: $kind publishes no \"Squash\"" >&2
     failed=1
+  fi
+  if run "$kind" aligned; then
+    placed=$(clicks "$(ls "$exported"/aligned/*.wav | head -n 1)" | tr '\n' ' ')
+    echo "$kind: look-ahead raised before the export: clicks at samples ${placed}(the take's at 12000 36000 60000 84000)"
+    [[ $placed == "12000 36000 60000 84000 " ]] ||
+      { echo "FAIL: $kind the export does not hold the take where it lies (the host was told another latency)" >&2; failed=1; }
   fi
 done
 exit $failed

@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cmath>
 #include <thread>
+#include <vector>
 
 // The VST2 libraries driven as a host drives them: through VSTPluginMain and the effect record.
 
@@ -407,6 +409,78 @@ TEST(YVst2LibraryTest, LatencyChangesReachTheHost)
     const auto changes = AwaitCalls(host, YVst2::audioMasterIOChanged, 1);
     ASSERT_FALSE(changes.empty());
     EXPECT_EQ(host.effect->initialDelay, 42);
+}
+
+namespace
+{
+
+/// The delay an impulse after silence takes through the effect, in frames: the loudest output
+/// sample's distance from the impulse, in blocks of the given size on the calling thread.
+int32_t ImpulseDelay(YVst2TestHost& host, int32_t block)
+{
+    constexpr int32_t kImpulseAt = 12000, kLength = 24000;
+    std::vector<float> in(kLength, 0.0f), out;
+    in[kImpulseAt] = 0.5f;
+    for (int32_t at = 0; at < kLength; at += block)
+    {
+        std::vector<float> left(in.begin() + at, in.begin() + at + block), right(left), outLeft(block), outRight(block);
+        float* ins[2] = {left.data(), right.data()};
+        float* outs[2] = {outLeft.data(), outRight.data()};
+        host.effect->processReplacing(host.effect, ins, outs, block);
+        out.insert(out.end(), outLeft.begin(), outLeft.end());
+    }
+    const auto loudest = std::max_element(out.begin(), out.end(), [](float a, float b) { return std::fabs(a) < std::fabs(b); });
+    return static_cast<int32_t>(loudest - out.begin()) - kImpulseAt;
+}
+
+} // namespace
+
+// A host that never idles the effect (no editor, a headless session) and moves the look-ahead
+// ("Seer", its host parameter 5) from its main thread while its audio thread plays: the record's
+// initial delay and the host's inputs-and-outputs call follow the new latency within the next
+// timer tick, from neither of the host's threads, and the delay they give is the one the audio
+// takes.
+TEST(YVst2LibraryTest, ALatencyChangeReachesAHostThatNeverIdlesTheEffect)
+{
+    constexpr int32_t kSeer = 5, kBlock = 256;
+    YVst2TestHost host(BRV_VST2_LIBRARY);
+    ASSERT_NE(host.effect, nullptr);
+    host.Start(48000.0f, kBlock);
+    const int32_t before = host.InitialDelay();
+    ASSERT_EQ(ImpulseDelay(host, kBlock), before);
+    host.ClearCalls();
+
+    std::atomic<bool> stop{false};
+    std::atomic<int32_t> blocks{0};
+    std::thread audio([&] {
+        std::vector<float> silence(kBlock, 0.0f), left(kBlock), right(kBlock);
+        while (!stop.load())
+        {
+            float* ins[2] = {silence.data(), silence.data()};
+            float* outs[2] = {left.data(), right.data()};
+            host.effect->processReplacing(host.effect, ins, outs, kBlock);
+            blocks.fetch_add(1);
+            std::this_thread::sleep_for(std::chrono::microseconds(5333));
+        }
+    });
+    const std::thread::id audioThread = audio.get_id();
+    while (blocks.load() < 20)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    host.effect->setParameter(host.effect, kSeer, 1.0f);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    stop.store(true);
+    audio.join();
+
+    const int32_t after = host.InitialDelay();
+    EXPECT_EQ(after, before + 600) << "the whole look-ahead, 12.5 ms at 48 kHz";
+    const std::vector<YVst2TestHost::Call> changes = host.CallsOf(YVst2::audioMasterIOChanged);
+    ASSERT_FALSE(changes.empty()) << "the host is told without an idle call";
+    for (const YVst2TestHost::Call& call : changes)
+    {
+        EXPECT_NE(call.thread, audioThread) << "never from the audio thread";
+        EXPECT_NE(call.thread, std::this_thread::get_id()) << "from the timer, not at the host's next call";
+    }
+    EXPECT_EQ(ImpulseDelay(host, kBlock), after) << "the delay the host is told is the one the audio takes";
 }
 
 TEST(YVst2LibraryTest, GesturesAndAutomationGoToTheHostWithoutComingBack)
