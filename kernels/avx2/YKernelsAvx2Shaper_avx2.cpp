@@ -11,11 +11,11 @@
 // x (1 - mix)). The samples taken one at a time use the library's sine, tanh and arctangent, exact
 // quotients and the mix fma(fma(m m, even, y - x), mix, x) (YShaperSingleSteps).
 //
-// The antialiased kernels take four samples a step in double precision and give the SSE2 form's
-// quotients: the antiderivatives of the polynomial families as vectors, of the others lane by
-// lane through the library's cosine, logarithm, hyperbolic cosine and arctangent, the quotients on
-// the lanes; the output gain, the even-harmonic term and the mix in two fused steps,
-// fma(fma(m m, even, g - x), mix, x).
+// The antialiased kernels take four samples a step in double precision: the antiderivatives with
+// each product that meets a sum fused (FusedAntiderivatives), of the polynomial families as
+// vectors, of the others lane by lane through the library's cosine, logarithm, hyperbolic cosine
+// and arctangent, the quotients on the lanes; the output gain, the even-harmonic term and the mix
+// in two fused steps, fma(fma(m m, even, g - x), mix, x).
 //
 // This file is built for AVX2. Its helpers have internal linkage and it calls other code through
 // out-of-line functions only, so no inline function shared with the baseline files is ever emitted
@@ -423,31 +423,58 @@ void PairKernel(const YWaveShaper* s, const float* in0, const float* in1, float*
     Block<F, V>(s, in1, out1, frames);
 }
 
+// The antiderivatives of this form's antialiased kernels, each product that meets a sum fused: the
+// cubic's fma(fma(-0.05, |u|, fma(-0.0375, u u, 0.5)), ., .) times u u, the parabola's
+// fma(-|u| / 3, u u, u u), the rational's 0.5 ln(fma(u, u, 1)), the rational tangent's
+// fma(4/3, ln(fma(9, u u, 27)), fma(u u, 1/18, -4.394449155)), the arctangent's
+// fma(|u|, atan |u|, -0.5 ln(fma(u, u, 1))), and the lines beyond full scale as fused steps.
+struct FusedAntiderivatives
+{
+    template <int32_t F>
+    static double Of(double u, bool inside) noexcept
+    {
+        const double au = std::fabs(u);
+        const double q = u * u;
+        if constexpr (F == kSine)
+            return inside ? 1.0 - std::cos(u) : au - 0.5707963267948966;
+        else if constexpr (F == kCubic)
+            return inside ? std::fma(-0.05, au, std::fma(-0.0375, q, 0.5)) * q
+                          : std::fma(au, 0.7248232177119183, -0.31394781631824953);
+        else if constexpr (F == kParabola)
+            return inside ? std::fma(au * -0.3333333333333333, q, q) : au + -0.33333333333333326;
+        else if constexpr (F == kRational)
+            return inside ? 0.5 * std::log(std::fma(u, u, 1.0)) : std::fma(0.5, au, -0.15342640972002736);
+        else if constexpr (F == kTanh)
+            return inside ? std::log(std::cosh(au)) : std::fma(au, 0.99627207622075, -0.6795698613736127);
+        else if constexpr (F == kRationalTangent)
+            return inside ? std::fma(1.3333333333333333, std::log(std::fma(9.0, q, 27.0)), std::fma(q, 0.05555555555555555, -4.394449155))
+                          : au - 0.651607518834374;
+        else
+            return inside ? std::fma(au, std::atan(au), -0.5 * std::log(std::fma(u, u, 1.0)))
+                          : std::fma(au, 1.4129651365067377, -1.8503844667068492);
+    }
+};
+
 // The antiderivative of a family on four scaled inputs u of the inputs x: the polynomial families
-// as vectors, each lane taking the scalar form's operations in their order; the others lane by
-// lane through the scalar form (the library's cosine, logarithm, hyperbolic cosine and arctangent).
+// as vectors, each lane taking FusedAntiderivatives' operations in their order; the others lane by
+// lane through it (the library's cosine, logarithm, hyperbolic cosine and arctangent).
 template <int32_t F>
 inline __m256d AntiderivativeLanes(__m256d u, __m256d x)
 {
     const __m256d signBit = _mm256_set1_pd(-0.0);
     const __m256d au = _mm256_andnot_pd(signBit, u);
     const __m256d inside = _mm256_cmp_pd(_mm256_andnot_pd(signBit, x), _mm256_set1_pd(1.0), _CMP_LE_OQ);
+    const __m256d q = _mm256_mul_pd(u, u);
     if constexpr (F == kCubic)
     {
-        // u u (0.5 - 0.05 |u| - 0.0375 u u) inside, 0.72482... |u| - 0.31394... beyond.
-        const __m256d curve = _mm256_sub_pd(_mm256_sub_pd(_mm256_set1_pd(0.5), _mm256_mul_pd(_mm256_set1_pd(0.05), au)),
-                                            _mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(0.0375), u), u));
-        const __m256d in = _mm256_mul_pd(_mm256_mul_pd(u, u), curve);
-        const __m256d line = _mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(0.7248232177119183), au),
-                                           _mm256_set1_pd(0.31394781631824953));
-        return _mm256_blendv_pd(line, in, inside);
+        const __m256d p = _mm256_fmadd_pd(_mm256_set1_pd(-0.05), au, _mm256_fmadd_pd(_mm256_set1_pd(-0.0375), q, _mm256_set1_pd(0.5)));
+        const __m256d line = _mm256_fmadd_pd(au, _mm256_set1_pd(0.7248232177119183), _mm256_set1_pd(-0.31394781631824953));
+        return _mm256_blendv_pd(line, _mm256_mul_pd(p, q), inside);
     }
     else if constexpr (F == kParabola)
     {
-        // u u - |u| u u / 3 inside, |u| - 1/3 beyond.
-        const __m256d in = _mm256_sub_pd(_mm256_mul_pd(u, u),
-                                         _mm256_mul_pd(_mm256_mul_pd(_mm256_mul_pd(_mm256_set1_pd(0.3333333333333333), au), u), u));
-        const __m256d line = _mm256_sub_pd(au, _mm256_set1_pd(0.33333333333333326));
+        const __m256d in = _mm256_fmadd_pd(_mm256_mul_pd(au, _mm256_set1_pd(-0.3333333333333333)), q, q);
+        const __m256d line = _mm256_add_pd(au, _mm256_set1_pd(-0.33333333333333326));
         return _mm256_blendv_pd(line, in, inside);
     }
     else
@@ -460,7 +487,7 @@ inline __m256d AntiderivativeLanes(__m256d u, __m256d x)
         {
             uint64_t bits;
             __builtin_memcpy(&bits, &within[j], sizeof(bits));
-            lanes[j] = Antiderivative<F>(lanes[j], bits != 0);
+            lanes[j] = FusedAntiderivatives::Of<F>(lanes[j], bits != 0);
         }
         return _mm256_load_pd(lanes);
     }
@@ -469,9 +496,9 @@ inline __m256d AntiderivativeLanes(__m256d u, __m256d x)
 // The antialiased kernel of a family: four samples a step, the antiderivative of each step's four
 // scaled inputs at once and the difference quotients against the inputs one sample before them in
 // double, then the output gain, the mix with the even-harmonic term in two fused steps and the
-// clamp on four float lanes. Every lane takes the SSE2 form's operations in their order, so every
-// quotient and the memory get its bits: an input held within 1e-10 of the one before gives the
-// unit curve at the midpoint of the two, the shape's own value, as there. A step with a NaN input
+// clamp on four float lanes. Every lane takes the same operations as one sample taken alone, so a
+// block split anywhere gives the same bits: an input held within 1e-10 of the one before gives the
+// unit curve at the midpoint of the two, the shape's own value, as in every form. A step with a NaN input
 // (which leaves the memory as it was) and the last one to three samples of a block are taken one at
 // a time with the same operations as the lanes (FusedMixAntialiasedSamples).
 template <int32_t F>
@@ -481,7 +508,7 @@ void AntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const f
         return;
     // The samples of a step with a NaN input, or of the block's end, one at a time.
     const auto samples = [&](YShaperChannelState& memory, int32_t at, int32_t count) {
-        FusedMixAntialiasedSamples<F>(s, memory.m_u, memory.m_f, memory.m_y, input + at, output + at, count);
+        FusedMixAntialiasedSamples<F, FusedAntiderivatives>(s, memory.m_u, memory.m_f, memory.m_y, input + at, output + at, count);
     };
     const __m128 inputGain = _mm_set1_ps(s->m_applyInputGain ? s->m_inputGain : 1.0f);
     const bool applyGain = s->m_applyInputGain;

@@ -121,6 +121,90 @@ YShaperBlockKernel FusedMixAntialiasedKernelOf(int32_t type)
     return kKernels[YShaperMath::FamilyOf(type)];
 }
 
+// The antiderivative of a family's unit curve as the AVX2 antialiased kernels form it, each product
+// that meets a sum fused where the family's Part fuses it: the sine's 1 - cos u and |u| - (pi/2 - 1);
+// the cubic's p = fma(-0.0375, u u, 0.5), p = fma(-0.05, |u|, p), F = p u u and the line
+// fma(|u|, f(d0), -0.31394781631824953); the parabola's fma(|u| (-1/3), u u, u u) and
+// |u| + (-0.33333333333333326); the rational's 0.5 ln(fma(u, u, 1)) and
+// fma(0.5, |u|, -0.15342640972002736); the tanh's ln cosh |u| and fma(|u|, tanh pi, -0.67956...);
+// the rational tangent's fma(4/3, ln(fma(9, q, 27)), fma(q, 1/18, -4.394449155)) and
+// |u| - 0.651607518834374; the arctangent's fma(|u|, atan |u|, -0.5 ln(fma(u, u, 1))) and
+// fma(|u|, atan(2 pi), -1.8503844667068492).
+template <int32_t F>
+double PartAntiderivative(double u, bool inside)
+{
+    const double au = std::fabs(u);
+    const double q = u * u;
+    switch (F)
+    {
+    case YShaperMath::kSine:
+        return inside ? 1.0 - std::cos(u) : au - 0.5707963267948966;
+    case YShaperMath::kCubic:
+    {
+        double p = std::fma(-0.0375, q, 0.5);
+        p = std::fma(-0.05, au, p);
+        return inside ? p * q : std::fma(au, 0.7248232177119183, -0.31394781631824953);
+    }
+    case YShaperMath::kParabola:
+        return inside ? std::fma(au * -0.3333333333333333, q, q) : au + -0.33333333333333326;
+    case YShaperMath::kRational:
+        return inside ? 0.5 * std::log(std::fma(u, u, 1.0)) : std::fma(0.5, au, -0.15342640972002736);
+    case YShaperMath::kTanh:
+        return inside ? std::log(std::cosh(au)) : std::fma(au, 0.99627207622075, -0.6795698613736127);
+    case YShaperMath::kRationalTangent:
+        return inside ? std::fma(1.3333333333333333, std::log(std::fma(9.0, q, 27.0)), std::fma(q, 0.05555555555555555, -4.394449155))
+                      : au - 0.651607518834374;
+    default:
+        return inside ? std::fma(au, std::atan(au), -0.5 * std::log(std::fma(u, u, 1.0)))
+                      : std::fma(au, 1.4129651365067377, -1.8503844667068492);
+    }
+}
+
+// The AVX2 antialiased kernel of family F, one sample at a time: u = K x in double, F(u) by
+// PartAntiderivative, the secant slope (F - F') / (u - u') where the inputs lie more than 1e-10
+// apart, else the unit curve at the midpoint (every form's rule for a held input), a NaN input
+// leaving the memory as it was; then g = slope (as float) times the output gain and the fused mix
+// fma(fma(m m, even, g - x), mix, x) with m = min(|g|, |g - x|), the record's input gain and clamp.
+template <int32_t F>
+void Avx2AntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const float* input, float* output,
+                           int32_t frames)
+{
+    for (int32_t i = 0; i < frames; ++i)
+    {
+        const float x = YShaperMath::ReadInput(*s, input[i]);
+        const double un = static_cast<double>(x) * YShaperMath::kUnitScale[F];
+        if (un == un)
+        {
+            const double fn = PartAntiderivative<F>(un, std::fabs(x) <= 1.0f);
+            const double du = un - state->m_u;
+            state->m_y = std::fabs(du) > 1e-10 ? (fn - state->m_f) / du : YShaperMath::UnitCurve<F>(0.5 * (un + state->m_u));
+            state->m_u = un;
+            state->m_f = fn;
+        }
+        const float g = static_cast<float>(state->m_y) * s->m_outputGain;
+        const float diff = g - x;
+        const float m = std::fmin(std::fabs(g), std::fabs(diff));
+        output[i] = YShaperMath::WriteOutput(*s, std::fma(std::fma(m * m, s->m_evenHarmonics, diff), s->m_mix, x));
+    }
+}
+
+YShaperBlockKernel Avx2AntialiasedKernelOf(int32_t type)
+{
+    constexpr YShaperBlockKernel kKernels[YShaperMath::kFamilyCount] = {
+        &Avx2AntialiasedKernel<YShaperMath::kSine>,       &Avx2AntialiasedKernel<YShaperMath::kCubic>,
+        &Avx2AntialiasedKernel<YShaperMath::kParabola>,   &Avx2AntialiasedKernel<YShaperMath::kRational>,
+        &Avx2AntialiasedKernel<YShaperMath::kTanh>,       &Avx2AntialiasedKernel<YShaperMath::kRationalTangent>,
+        &Avx2AntialiasedKernel<YShaperMath::kArctangent>};
+    return kKernels[YShaperMath::FamilyOf(type)];
+}
+
+// The computation whose bits an antialiased kernel gives at a level cap: the AVX2 form's own (the
+// AVX-512 column runs it for "Soft 1" and "Soft 4"), else the fused mix on the SSE2 form's quotients.
+YShaperBlockKernel AntialiasedBitsAt(int32_t cap, int32_t type)
+{
+    return cap == 8 || type == 0 || type == 3 ? Avx2AntialiasedKernelOf(type) : FusedMixAntialiasedKernelOf(type);
+}
+
 } // namespace
 
 TEST(YKernelsShaperTest, SelectorRefusesTypesOutsideTheTable)
@@ -183,7 +267,14 @@ TEST(YKernelsShaperTest, FormsAgreeWithTheReferenceOverEveryFamilyAndVariant)
                                     ASSERT_EQ(run.InPlace(i), run.Actual(i));
                                 }
                                 EXPECT_EQ(run.m_actualState.m_u, run.m_expectedState.m_u);
-                                EXPECT_EQ(run.m_actualState.m_y, run.m_expectedState.m_y);
+                                // The wide columns' antiderivatives fuse where the SSE2 form's
+                                // round twice; their slopes hold the bits of their own steps
+                                // (EveryLevelGivesTheBitsOfTheFormBelow).
+                                if (variant == Variant::Sse2 || YKernelDispatch::ChooseForm() == YKernelForm::Sse2)
+                                    EXPECT_EQ(run.m_actualState.m_y, run.m_expectedState.m_y);
+                                else
+                                    EXPECT_NEAR(run.m_actualState.m_y, run.m_expectedState.m_y,
+                                                4e-6 * std::max(1.0, std::fabs(run.m_expectedState.m_y)));
                             }
                     }
                 }
@@ -230,21 +321,21 @@ std::vector<WideForm> WideForms()
     return forms;
 }
 
-// The kernel whose bits an antialiased kernel of a wide form gives: the SSE2 form's quotients with
-// the fused mix, in the AVX2 and in the AVX-512 column.
-YShaperBlockKernel AntialiasedBitsOf(const WideForm&, int32_t type)
+// The kernel whose bits an antialiased kernel of a wide form gives (AntialiasedBitsAt).
+YShaperBlockKernel AntialiasedBitsOf(const WideForm& form, int32_t type)
 {
-    return FusedMixAntialiasedKernelOf(type);
+    return AntialiasedBitsAt(form.m_select == YKernelsAvx2::SelectShaperKernel ? 8 : 9, type);
 }
 
 } // namespace
 
 // Held runs of every length up to six (zeros, values inside and beyond the curve's range, steps
 // below 1e-10), NaN and infinite samples inside runs, among noisy samples: the AVX2 and AVX-512
-// antialiased kernels take the midpoint's curve value for a held input lane by lane where the SSE2
-// form does it sample by sample, so they must meet its memory on every split of the block, and its
-// bits (the AVX-512 column's own kernels: those of its fused mix on the same quotients).
-TEST(YKernelsShaperTest, WideAntialiasedKernelsKeepTheSse2FormsQuotientsOnHeldInputs)
+// antialiased kernels take the midpoint's curve value for a held input lane by lane where a
+// one-sample computation does it sample by sample, so they must meet its memory on every split of
+// the block, and its bits (AntialiasedBitsAt: the AVX2 form's fused antiderivatives, or the
+// AVX-512 column's fused mix on the SSE2 form's quotients).
+TEST(YKernelsShaperTest, WideAntialiasedKernelsKeepTheirQuotientsOnHeldInputs)
 {
     const std::vector<WideForm> forms = WideForms();
     if (forms.empty())
@@ -727,7 +818,7 @@ TEST(YKernelsShaperTest, EveryLevelGivesTheBitsOfTheFormBelow)
                 {
                     const YShaperBlockKernel expectedKernel =
                         f.m_antialiased && cap >= 8
-                            ? FusedMixAntialiasedKernelOf(type)
+                            ? AntialiasedBitsAt(cap, type)
                             : below(f.m_antialiased, f.m_thresholdActive, f.m_folder, type);
                     const YShaperBlockKernel kernel =
                         YKernels::SelectShaperKernel(f.m_antialiased, f.m_thresholdActive, f.m_folder, type);

@@ -291,9 +291,19 @@ inline double AntialiasedQuotient(double x, double& u, double& f, double& y) noe
 /// wide forms take them where they fuse the mix: each quotient as AntialiasedQuotient forms it,
 /// times the output gain, then the mix with the even-harmonic term in two fused steps,
 /// fma(fma(m m, even, g - x), mix, x) with m = min(|g|, |g - x|), the record's input gain and
-/// clamp. Internal linkage (the quotient's steps written out), so that each instruction set's file
-/// builds its own copy.
-template <int32_t F>
+/// clamp; the antiderivatives as Antiderivatives::Of forms them. Internal linkage (the quotient's
+/// steps written out), so that each instruction set's file builds its own copy.
+/// The antiderivatives as Antiderivative forms them, for FusedMixAntialiasedSamples.
+struct RoundedAntiderivatives
+{
+    template <int32_t F>
+    static double Of(double u, bool inside) noexcept
+    {
+        return Antiderivative<F>(u, inside);
+    }
+};
+
+template <int32_t F, typename Antiderivatives = RoundedAntiderivatives>
 static inline void FusedMixAntialiasedSamples(const YWaveShaper* s, double& u, double& f, double& y, const float* input,
                                               float* output, int32_t count) noexcept
 {
@@ -309,7 +319,7 @@ static inline void FusedMixAntialiasedSamples(const YWaveShaper* s, double& u, d
         const double un = static_cast<double>(x) * kUnitScale[F];
         if (un == un)
         {
-            const double fn = Antiderivative<F>(un, std::fabs(x) <= 1.0f);
+            const double fn = Antiderivatives::template Of<F>(un, std::fabs(x) <= 1.0f);
             const double du = un - u;
             y = std::fabs(du) > 1e-10 ? (fn - f) / du : UnitCurve<F>(0.5 * (un + u));
             u = un;
