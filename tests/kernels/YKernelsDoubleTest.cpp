@@ -353,6 +353,9 @@ TEST(PositionKernels, ResamplerFormsGiveTheSseBits)
         lengths.push_back(n);
     for (const int32_t cap : LevelCaps())
     {
+        // The AVX-512 column fuses its curve: YAvx512PositionOracleTest holds it.
+        if (RunsAvx512Column(cap))
+            continue;
         const LevelCapScope scope(cap);
         for (const int32_t n : lengths)
             for (const double step : {0.37, 0.5, 1.0, 1.0 + 1e-9, 0.999, 2.71, 7.0})
@@ -399,7 +402,7 @@ TEST(PositionKernels, SpectralTiltRaisesByDecibelsPerDoubling)
 // The AVX2 form raises to the power with the vector logarithm and exponential where the SSE2 form
 // calls the library: the same factors within a few units in the last place, growing with the
 // exponent's size (f ln v reaches 14 at 12 dB per octave); a slope of 0 copies the block exactly.
-// The AVX-512 column gives the AVX2 form's bits.
+// YAvx512PositionOracleTest holds the AVX-512 column to its own arithmetic.
 TEST(PositionKernels, SpectralTiltFormsAgreeWithinAFewUnits)
 {
     std::vector<int32_t> lengths;
@@ -428,13 +431,6 @@ TEST(PositionKernels, SpectralTiltFormsAgreeWithinAFewUnits)
                                              " offset=" + std::to_string(offset) + " slope=" + std::to_string(slope);
                     ExpectClose(sse.data(), table.data(), sse.size(), ulps, what);
                     ExpectClose(table.data() + offset, own.data() + offset, static_cast<size_t>(n), 0, what + " in place");
-                    if (RunsAvx512Column(cap))
-                    {
-                        // The AVX-512 column takes the AVX2 form's approximations on every lane.
-                        std::vector<float> avx2(src.size(), 9.0f);
-                        YKernelsAvx2::SpectralTilt(avx2.data() + offset, src.data() + offset, n, slope, rate);
-                        ExpectClose(avx2.data(), table.data(), avx2.size(), 0, what + " against the AVX2 form");
-                    }
                     for (int32_t i = 0; i < offset; ++i)
                         ASSERT_EQ(table[static_cast<size_t>(i)], 9.0f) << what;
                     if (slope == 0.0)
