@@ -185,7 +185,8 @@ public:
     /// the rest of source into memory (refused past kMaxDocumentSize) and parses it.
     void ReadYBX(YStream& source);
     /// Builds the tree from data (the bytes after the signature) from offset start: the first
-    /// element is this node, the others are new nodes below it. Parsing stops at the root's '~'.
+    /// element is this node, the others are new nodes below it. Parsing stops at the root's '~'; an
+    /// element or attribute past kMaxDocumentItems throws ThrowDocumentTooManyItems' failure.
     /// The data comes from outside: every offset and count is checked against the bytes that
     /// remain, and malformed data throws `YException` with code 256 ("Incorrect YBX ending.",
     /// "Unexpected YBX end.", "Incorrect YBX command identifier.", "Invalid buffer GetStringLength
@@ -203,7 +204,8 @@ public:
     /// element has been read; on any failure the node stays as it was. Throws `YException`: the
     /// reader's "Invalid file contents. ..." failures (code 256), "Invalid file contents. The root
     /// element is not closed." (code 256) when the input ends inside the root, "Invalid file
-    /// contents. Elements are nested deeper than 1024 levels." (code 256), "Text outside of any
+    /// contents. Elements are nested deeper than 1024 levels." (code 256), ThrowDocumentTooManyItems'
+    /// failure past kMaxDocumentItems (from ParseXML), "Text outside of any
     /// element. '{0}'", "Error parsing a XML file." for input without markup and "The XML does not
     /// contain any elements." (code 0), and the codec look-up's failure for an unknown encoding.
     void ReadXML(YStream& source);
@@ -211,7 +213,9 @@ public:
     /// handler answers true (the result is then true) or the input ends (the result says whether
     /// any markup was met). An attribute name runs up to its '=' and may hold blanks; a name between
     /// double quotes (element or attribute) is entity-decoded like a value, and never makes a
-    /// processing instruction. Throws the reader's "Invalid file contents. ..." failures (code 256).
+    /// processing instruction. Throws the reader's "Invalid file contents. ..." failures (code 256),
+    /// and ThrowDocumentTooManyItems' failure once the input holds more than kMaxDocumentItems
+    /// elements and attributes, before the handler sees the element past the bound.
     static bool ParseXML(YXMLParseHandler& handler, YXMLLineReader& reader);
     /// Moves the records of list, in order, to the end of this node's attribute list; the list is
     /// left empty.
@@ -247,8 +251,19 @@ public:
     /// the largest document (64 MB)." (code 256). The readers find it while inflating or
     /// collecting, before memory grows past the bound.
     [[noreturn]] static void ThrowDocumentTooLarge();
-    /// True for the failure of ThrowDocumentTooLarge: readers that try one document form after
-    /// another pass it on at once, since no other form makes such a document smaller.
+    /// The most elements and attributes, counted together, that a document may hold, on every road
+    /// that reads one. Each costs a few hundred bytes in the tree however few bytes it takes in the
+    /// document, so that within kMaxDocumentSize alone 16 M empty elements would grow the tree to
+    /// gigabytes; with this bound a tree stays within about 300 MB. The settings of this plug-in
+    /// and its preset files hold a small fraction of it.
+    static constexpr int64_t kMaxDocumentItems = int64_t{1} << 20;
+    /// Throws the failure of a document past kMaxDocumentItems: "The document holds more than the
+    /// 1048576 elements and attributes of the largest document." (code 256). Both readers count
+    /// while they build the tree and stop at the first item past the bound.
+    [[noreturn]] static void ThrowDocumentTooManyItems();
+    /// True for the failures of ThrowDocumentTooLarge and ThrowDocumentTooManyItems: readers that
+    /// try one document form after another pass them on at once, since no other form makes such a
+    /// document smaller.
     static bool IsDocumentTooLarge(const YException& failure);
 
     /// Deepest element nesting that the text XML reader accepts; the root is level 1.
@@ -262,8 +277,8 @@ public:
     /// stream's current position, whatever its form: compressed or plain YBX, compressed or plain
     /// text XML, or '$' and the Base64 text of a document in any of these forms. Source must be able
     /// to seek back to where the load started. The document is read aside; on any failure this node
-    /// is left as it was. A document past kMaxDocumentSize is refused while it is read, with
-    /// ThrowDocumentTooLarge's failure. Throws `YException` "Could not read the required data from stream."
+    /// is left as it was. A document past kMaxDocumentSize or kMaxDocumentItems is refused while it
+    /// is read, with ThrowDocumentTooLarge's or ThrowDocumentTooManyItems' failure. Throws `YException` "Could not read the required data from stream."
     /// (code 256) for a stream with no byte left, "Invalid file contents. The data is in no known
     /// document form." (code 256) for bytes in no form, and the failures of a '$' text's line, of
     /// its decoding and of the document inside it.

@@ -16,6 +16,9 @@ namespace
 {
 
 constexpr const char* kDocumentTooLargeMessage = "The document unpacks to more than the largest document (64 MB).";
+constexpr const char* kDocumentTooManyItemsMessage =
+    "The document holds more than the 1048576 elements and attributes of the largest document.";
+static_assert(YXMLNode::kMaxDocumentItems == 1048576, "the message names the bound");
 
 constexpr int64_t kFilePiece = 65536;
 
@@ -69,9 +72,15 @@ void YXMLNode::ThrowDocumentTooLarge()
     throw YException(kDocumentTooLargeMessage, YException::kStreamData);
 }
 
+void YXMLNode::ThrowDocumentTooManyItems()
+{
+    throw YException(kDocumentTooManyItemsMessage, YException::kStreamData);
+}
+
 bool YXMLNode::IsDocumentTooLarge(const YException& failure)
 {
-    return failure.Code() == YException::kStreamData && failure.Message() == kDocumentTooLargeMessage;
+    return failure.Code() == YException::kStreamData &&
+           (failure.Message() == kDocumentTooLargeMessage || failure.Message() == kDocumentTooManyItemsMessage);
 }
 
 void YXMLNode::Load(YStream& source)

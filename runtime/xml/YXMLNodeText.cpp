@@ -111,10 +111,19 @@ YString ReadQuotedName(YXMLLineReader& reader, const YXMLEntityTable& entities)
 // A start tag after its '<' and its name; a quoted name never makes a processing instruction. True
 // when the handler asks to stop.
 bool ParseStartTag(YXMLParseHandler& handler, YXMLLineReader& reader, YXMLAttributeList& pending,
-                   const YXMLEntityTable& entities, const YString& name, bool quoted)
+                   const YXMLEntityTable& entities, const YString& name, bool quoted, int64_t& items)
 {
     if (name.IsEmpty())
         ThrowInvalid("No element name found. '{0}'", u' ');
+    // The element and each attribute count towards the document's bound as they are read; a
+    // processing instruction's attributes only while they are held.
+    const auto count = [&items] {
+        if (++items > YXMLNode::kMaxDocumentItems)
+            YXMLNode::ThrowDocumentTooManyItems();
+    };
+    const bool instruction = !quoted && name[0] == u'?';
+    if (!instruction)
+        count();
     bool ended = false;
     char16_t closing = 0;
     for (;;)
@@ -159,11 +168,11 @@ bool ParseStartTag(YXMLParseHandler& handler, YXMLLineReader& reader, YXMLAttrib
         }
         else
             value = reader.ReadToken();
+        count();
         pending.Append(YXMLAttributeKey(attributeName), YVariant(entities.Decode(std::move(value))));
     }
     // Processing instructions (the XML declaration among them) never reach the handler, also when
     // written as empty-element tags, so that they cannot open an element that is never closed.
-    const bool instruction = !quoted && name[0] == u'?';
     if (!ended)
     {
         if (closing == u'/')
@@ -190,6 +199,8 @@ bool ParseStartTag(YXMLParseHandler& handler, YXMLLineReader& reader, YXMLAttrib
         if (const YVariant* encoding = pending.Find(s_encoding))
             reader.SetCodec(YTextCodec::GetCodec(encoding->GetString()));
     }
+    if (instruction)
+        items -= pending.GetCount();
     pending.Clear();
     return false;
 }
@@ -362,6 +373,7 @@ bool YXMLNode::ParseXML(YXMLParseHandler& handler, YXMLLineReader& reader)
     const YXMLEntityTable entities;
     YXMLAttributeList pending;
     int32_t markup = 0;
+    int64_t items = 0;
     for (;;)
     {
         const YString text = entities.Decode(reader.ReadText(u'<'));
@@ -414,13 +426,13 @@ bool YXMLNode::ParseXML(YXMLParseHandler& handler, YXMLLineReader& reader)
             break;
         }
         case 0:
-            if (ParseStartTag(handler, reader, pending, entities, reader.ReadToken(), false))
+            if (ParseStartTag(handler, reader, pending, entities, reader.ReadToken(), false, items))
                 return true;
             break;
         case u'"':
         {
             const YString name = ReadQuotedName(reader, entities);
-            if (ParseStartTag(handler, reader, pending, entities, name, true))
+            if (ParseStartTag(handler, reader, pending, entities, name, true, items))
                 return true;
             break;
         }

@@ -157,11 +157,14 @@ void YXMLNode::ParseYBX(const YMemoryBlock& data, int64_t start)
     YXMLNode* current = nullptr;
     int64_t offset = start;
     const uint8_t* bytes = data.Data();
+    int64_t items = 0;
     for (;;)
     {
         if (offset < 0 || offset >= data.Size())
             ThrowMalformed("Unexpected YBX end.");
         const uint8_t command = bytes[offset++];
+        if ((command == kElement || command == kAttribute) && ++items > kMaxDocumentItems)
+            ThrowDocumentTooManyItems();
         switch (command)
         {
         case kElement:

@@ -8,9 +8,10 @@
 #include <string>
 #include <vector>
 
-// State chunks that unpack to a gigabyte, given to the product's libraries through their host
-// entries in a child whose memory may grow by at most kBudget: each is refused while it inflates,
-// within that memory, and the plug-in keeps its settings and still plays.
+// State chunks that unpack to a gigabyte, and ones within the document byte bound that hold
+// millions of empty elements, given to the product's libraries through their host entries in a child
+// whose memory may grow by at most kBudget and which an alarm ends: each is refused while it is
+// read, within that memory, and the plug-in keeps its settings and still plays.
 
 using namespace YVst3;
 
@@ -29,7 +30,60 @@ const std::vector<std::vector<uint8_t>>& Bombs()
     return bombs;
 }
 
+/// Documents of empty sibling elements, in both forms, made once: 16 M in YBX and 15 M in text XML
+/// (each just within the byte bound, and gigabytes as a tree), and 2 M of each, whose tree would
+/// still fit in kBudget.
+const std::vector<std::vector<uint8_t>>& SiblingDocuments()
+{
+    static const std::vector<std::vector<uint8_t>> documents = {
+        MakeSiblingDocument(int64_t{16} << 20, true), MakeSiblingDocument(int64_t{15} << 20, false),
+        MakeSiblingDocument(int64_t{2} << 20, true), MakeSiblingDocument(int64_t{2} << 20, false)};
+    return documents;
+}
+
 } // namespace
+
+TEST(YHostileStateTest, VST3SetStateRefusesADocumentOfMillionsOfElements)
+{
+    for (const std::vector<uint8_t>& document : SiblingDocuments())
+    {
+        ASSERT_LT(document.size(), size_t{1} << 20);
+        const std::string result = RunInBoundedChild(kBudget, [&] {
+            YVst3TestHost host(BRV_VST3_LIBRARY);
+            host.Start();
+            YVst3Host::Changes changes;
+            changes.Add(kBypass, {{0, 1.0}});
+            host.Process(64, 0.0f, &changes);
+            YVst3Host::Stream stream;
+            stream.data = document;
+            YVst3Host::Stream again;
+            again.data = document;
+            const bool refused = host.component->setState(&stream) != kResultOk && host.controller->setState(&again) != kResultOk;
+            host.Process(512, 0.25f);
+            return refused && host.controller->getParamNormalized(kBypass) == 1.0;
+        }, 60);
+        EXPECT_EQ(result, "ok") << document.size() << " bytes";
+    }
+}
+
+TEST(YHostileStateTest, VST2SetChunkRefusesADocumentOfMillionsOfElements)
+{
+    for (const std::vector<uint8_t>& document : SiblingDocuments())
+    {
+        const std::string result = RunInBoundedChild(kBudget, [&] {
+            YVst2TestHost host(BRV_VST2_LIBRARY);
+            host.Start();
+            host.effect->setParameter(host.effect, 0, 0.75f);
+            const float before = host.effect->getParameter(host.effect, 0);
+            std::vector<uint8_t> chunk = document;
+            const bool refused = host.Dispatch(YVst2::effSetChunk, 0, static_cast<intptr_t>(chunk.size()), chunk.data()) == 0 &&
+                                 host.Dispatch(YVst2::effSetChunk, 1, static_cast<intptr_t>(chunk.size()), chunk.data()) == 0;
+            host.Process(512, 0.25f);
+            return refused && host.effect->getParameter(host.effect, 0) == before;
+        }, 60);
+        EXPECT_EQ(result, "ok") << document.size() << " bytes";
+    }
+}
 
 TEST(YHostileStateTest, VST3SetStateRefusesAChunkThatUnpacksToAGigabyte)
 {

@@ -11,7 +11,8 @@
 /// source bounded to YXMLNode::kMaxDocumentSize (then, with terminate, the inflater's end check), and when
 /// that throws a `YException`, again from source itself, seeked back to where it stood (0 when it
 /// cannot tell). An exception of the second attempt goes to the caller; so does the failure of a
-/// document that inflates past the bound (YXMLNode::ThrowDocumentTooLarge), found while inflating.
+/// document that inflates past the bound (YXMLNode::ThrowDocumentTooLarge), found while inflating, and
+/// of one that read found too large (YXMLNode::IsDocumentTooLarge).
 template <typename Read> void ReadInflatedOrPlain(YStream& source, bool terminate, Read&& read)
 {
     int64_t position = 0;
@@ -36,8 +37,10 @@ template <typename Read> void ReadInflatedOrPlain(YStream& source, bool terminat
         }
         catch (const YException& failure)
         {
-            if (inflater.LimitReached() || YXMLNode::IsDocumentTooLarge(failure))
+            if (inflater.LimitReached())
                 YXMLNode::ThrowDocumentTooLarge();
+            if (YXMLNode::IsDocumentTooLarge(failure))
+                throw;
         }
     }
     source.Seek(position, YStream::kSeekStart);

@@ -205,6 +205,55 @@ TEST(YXMLNodeDocumentTest, ADocumentPastTheBoundIsRefusedWhileItInflates)
     }
 }
 
+TEST(YXMLNodeDocumentTest, ADocumentPastTheItemBoundIsRefusedWhileItIsRead)
+{
+    constexpr int64_t kMost = YXMLNode::kMaxDocumentItems;
+    // The root and its siblings, or the root and its attributes, up to the bound and one past it.
+    const auto bytes = [](const std::vector<uint8_t>& v) { return std::string(v.begin(), v.end()); };
+    struct Case
+    {
+        const char* name;
+        std::string document;
+        bool loads;
+        int64_t children, attributes;
+    };
+    const Case cases[] = {
+        {"siblings in YBX", bytes(MakeSiblingDocument(kMost - 1, true)), true, kMost - 1, 0},
+        {"siblings in text XML", bytes(MakeSiblingDocument(kMost - 1, false)), true, kMost - 1, 0},
+        {"attributes in YBX", bytes(MakeSiblingDocument(kMost - 1, true, true)), true, 0, kMost - 1},
+        {"attributes in text XML", bytes(MakeSiblingDocument(kMost - 1, false, true)), true, 0, kMost - 1},
+        {"one sibling more in YBX", bytes(MakeSiblingDocument(kMost, true)), false, 0, 0},
+        {"one sibling more in text XML", bytes(MakeSiblingDocument(kMost, false)), false, 0, 0},
+        {"one attribute more in YBX", bytes(MakeSiblingDocument(kMost, true, true)), false, 0, 0},
+        {"one attribute more in text XML", bytes(MakeSiblingDocument(kMost, false, true)), false, 0, 0},
+        {"'$' and Base64 of one sibling more", AsBase64Line(bytes(MakeSiblingDocument(kMost, true))), false, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        YXMLNode root(nullptr, YString("kept"));
+        YMemoryStream source;
+        source.Write(c.document.data(), static_cast<int64_t>(c.document.size()));
+        source.Seek(0, YStream::kSeekStart);
+        try
+        {
+            root.Load(source);
+            EXPECT_TRUE(c.loads) << c.name << " was loaded";
+            EXPECT_EQ(root.GetName(), "Preset") << c.name;
+            EXPECT_EQ(root.GetChildCount(), c.children) << c.name;
+            EXPECT_EQ(root.GetAttributeCount(), c.attributes) << c.name;
+        }
+        catch (const YException& e)
+        {
+            EXPECT_FALSE(c.loads) << c.name << " was refused";
+            EXPECT_EQ(e.Message(), "The document holds more than the 1048576 elements and attributes of the largest document.")
+                << c.name;
+            EXPECT_EQ(e.Code(), YException::kStreamData) << c.name;
+            EXPECT_TRUE(YXMLNode::IsDocumentTooLarge(e)) << c.name;
+            EXPECT_EQ(root.GetName(), "kept") << c.name << ": the node is left as it was";
+        }
+    }
+}
+
 TEST(YXMLNodeDocumentTest, ALoadReplacesContentButKeepsThePlaceInTheParent)
 {
     YXMLNode parent;

@@ -4,11 +4,13 @@
 #include <sndfile.h>
 
 #include <fcntl.h>
+#include <sys/resource.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +96,52 @@ inline YToolRun RunTool(const std::string& program, const std::vector<std::strin
         run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
     }
     posix_spawn_file_actions_destroy(&actions);
+    run.out = ReadWholeFile(outPath);
+    run.err = ReadWholeFile(errPath);
+    std::remove(outPath.c_str());
+    std::remove(errPath.c_str());
+    return run;
+}
+
+/// RunTool with the program's address space bounded to budget bytes (RLIMIT_AS; not under the
+/// address sanitizer, whose shadow memory alone is terabytes of it) and an alarm that ends it
+/// after seconds, so that a run which would take gigabytes or never end fails instead.
+inline YToolRun RunToolWithin(int64_t budget, unsigned seconds, const std::string& program,
+                              const std::vector<std::string>& arguments, const YScratchFolder& folder)
+{
+    std::vector<std::string> all{program};
+    all.insert(all.end(), arguments.begin(), arguments.end());
+    std::vector<char*> argv;
+    for (std::string& argument : all)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    const std::string outPath = folder.Path() + ".stdout", errPath = folder.Path() + ".stderr";
+    std::fflush(stdout);
+    std::fflush(stderr);
+    YToolRun run;
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        const int out = open(outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int err = open(errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        dup2(out, STDOUT_FILENO);
+        dup2(err, STDERR_FILENO);
+#if !defined(__SANITIZE_ADDRESS__)
+        const rlimit limit{static_cast<rlim_t>(budget), static_cast<rlim_t>(budget)};
+        setrlimit(RLIMIT_AS, &limit);
+#else
+        (void)budget;
+#endif
+        alarm(seconds);
+        execv(program.c_str(), argv.data());
+        _exit(127);
+    }
+    if (child > 0)
+    {
+        int status = 0;
+        waitpid(child, &status, 0);
+        run.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
     run.out = ReadWholeFile(outPath);
     run.err = ReadWholeFile(errPath);
     std::remove(outPath.c_str());

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -296,5 +297,25 @@ TEST(RenderToolFiles, AnOutputThatCannotBeWrittenIsRefusedBeforeAnythingRenders)
         EXPECT_EQ(run.err, "brenvatica-render: cannot write \"" + withFolder(c.refused) + "\": " + c.reason + "\n");
         EXPECT_EQ(run.out, "") << "nothing was loaded or rendered";
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"in.wav"}) << "no output, no partial file";
+    }
+}
+
+TEST(RenderToolFiles, AStateOfMillionsOfElementsIsRefusedWithinBoundedMemory)
+{
+    // Tens of kilobytes each, within the document byte bound: 16 M empty elements in YBX, 15 M in
+    // text XML, and 2 M of each, which would still load within the gigabyte.
+    for (const auto& [count, ybx] : {std::pair{int64_t{16} << 20, true}, std::pair{int64_t{15} << 20, false},
+                                     std::pair{int64_t{2} << 20, true}, std::pair{int64_t{2} << 20, false}})
+    {
+        YScratchFolder folder;
+        const std::vector<uint8_t> document = MakeSiblingDocument(count, ybx);
+        {
+            std::ofstream file(folder / "wide.state", std::ios::binary);
+            file.write(reinterpret_cast<const char*>(document.data()), static_cast<std::streamsize>(document.size()));
+        }
+        const YToolRun run =
+            RunToolWithin(int64_t{1} << 30, 60, BRV_RENDER_TOOL, {"--state", folder / "wide.state", "--list"}, folder);
+        EXPECT_EQ(run.status, 1) << count << (ybx ? " in YBX" : " in text XML");
+        EXPECT_NE(run.err.find("the plug-in refused the state in"), std::string::npos) << run.err;
     }
 }
