@@ -5,11 +5,13 @@
 //
 // The lane steps read the table with gathers, the neighbours modulo 8192, interpolating by fused
 // steps; they divide by the reciprocal estimate (the 14-bit one in steps of sixteen, the 12-bit one
-// in the narrower steps) refined by one fused Newton step, and take the lane sine, cosine,
-// exponential, logarithm and power (ApproxSin and the rest below) instead of the library. The
-// samples taken one by one read in double with the guard points, divide exactly and call the
-// library. The narrower steps form powers of a fixed base from the base's binary logarithm and sum
-// the logarithm's last terms in another grouping, as their own arithmetic.
+// in the narrower steps) refined by one fused Newton step, and take the lane sine, exponential,
+// logarithm and power (ApproxSin and the rest below) instead of the library. The narrower steps
+// form powers of a fixed base from the base's binary logarithm and sum the logarithm's last terms
+// in another grouping, as their own arithmetic. The windows take the column's vector cosine, which
+// holds arguments beyond its reduction's range (an octant of 2^24) at 1, deciding that per half of
+// sixteen lanes, so a window stays within [0, 1]. The samples taken one by one read in double with
+// the guard points, divide exactly and call the library.
 //
 // The phase ramp and the wavetable readers keep the 32-bit accumulator on sixteen integer lanes
 // (the start plus 0 .. 15 increments, then sixteen increments a step, wrapping as the scalar sum
@@ -147,27 +149,6 @@ YSHAPE512_INLINE __m512 PowerOfBase(__m512 d, float lnC, float log2C)
         return VectorExpReduced(x, Nearest(_mm512_mul_ps(d, Constant(log2C))));
     else
         return VectorExp(x);
-}
-
-// The lane cosine: the reduction and polynomials of ApproxSin; the cosine polynomial where bit 1
-// of the octant j is clear, the sign flipped by bit 2 of j + 2. Lanes whose octant overflows take
-// 1 when some such lane of the step is finite.
-YSHAPE512_INLINE __m512 ApproxCos(__m512 x)
-{
-    const __m512 a = Abs(x);
-    const __m512i q = _mm512_cvttps_epi32(_mm512_mul_ps(a, Constant(1.27323949f)));
-    const __m512i j = _mm512_andnot_si512(Integers(1), _mm512_add_epi32(q, Integers(1)));
-    __m512 sine, cosine;
-    ReducedSineCosine(a, _mm512_cvtepi32_ps(j), sine, cosine);
-    const __mmask16 out = _mm512_movepi32_mask(j);
-    if ((out & Y_COMPARE(a, Constant(__builtin_inff()), _CMP_LT_OQ)) != 0)
-    {
-        sine = Select(out, _mm512_setzero_ps(), sine);
-        cosine = Select(out, Constant(1.0f), cosine);
-    }
-    const __mmask16 second = _mm512_cmpeq_epi32_mask(_mm512_and_si512(j, Integers(2)), Integers(2));
-    const __m512 flip = _mm512_castsi512_ps(_mm512_slli_epi32(_mm512_add_epi32(j, Integers(2)), 29));
-    return _mm512_xor_ps(Select(second, sine, cosine), _mm512_and_ps(flip, SignBit()));
 }
 
 YSHAPE512_INLINE __m512 MinLanes(__m512 a, __m512 b)
@@ -434,11 +415,11 @@ YSHAPE512_INLINE __m512 WindowLanes(__m512 v, __m512 x)
     {
         const __m512 centred = _mm512_sub_ps(x, half);
         const __m512 q = Select(Y_COMPARE(x, half, _CMP_LT_OQ), x, centred);
-        const __m512 w = _mm512_fnmadd_ps(half, ApproxCos(_mm512_mul_ps(q, Constant(12.566371f))), half);
+        const __m512 w = _mm512_fnmadd_ps(half, VectorCos(_mm512_mul_ps(q, Constant(12.566371f))), half);
         return _mm512_mask_mul_ps(v, Y_COMPARE(Abs(centred), Constant(0.25f), _CMP_GT_OQ), v, w);
     }
     else
-        return _mm512_mul_ps(v, _mm512_fnmadd_ps(half, ApproxCos(_mm512_mul_ps(x, Constant(6.2831855f))), half));
+        return _mm512_mul_ps(v, _mm512_fnmadd_ps(half, VectorCos(_mm512_mul_ps(x, Constant(6.2831855f))), half));
 }
 
 // The windows for one sample: the angle and the cosine in double, the weight fused in double and

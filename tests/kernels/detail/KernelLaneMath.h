@@ -107,18 +107,19 @@ inline float LanePowerOfBase(float d, float lnC, float log2C, bool narrow)
 }
 
 /// The lane cosine of the arguments of one step: the reduction and polynomials of LaneSines, the
-/// cosine where bit 1 of j is clear, the sign by bit 2 of j + 2; the step's overflow guard as there.
-inline void LaneCosines(const float* h, float* out, int32_t lanes)
+/// cosine where bit 1 of j is clear, the sign by bit 2 of j + 2; the step's overflow guard as there,
+/// for octants from `octantLimit` on (the column's vector cosine holds its reduction's range, 2^24).
+inline void LaneCosines(const float* h, float* out, int32_t lanes, float octantLimit = 2147483648.0f)
 {
     bool guard = false;
     for (int32_t k = 0; k < lanes; ++k)
-        if (!(std::fabs(h[k]) * 1.27323949f < 2147483648.0f) && std::isfinite(h[k]))
+        if (!(std::fabs(h[k]) * 1.27323949f < octantLimit) && std::isfinite(h[k]))
             guard = true;
     for (int32_t k = 0; k < lanes; ++k)
     {
         const float a = std::fabs(h[k]);
         const float p = a * 1.27323949f;
-        const uint32_t q = p < 2147483648.0f ? static_cast<uint32_t>(static_cast<int32_t>(p)) : 0x80000000u;
+        const uint32_t q = p < octantLimit ? static_cast<uint32_t>(static_cast<int32_t>(p)) : 0x80000000u;
         const uint32_t j = (q + 1u) & ~1u;
         const float fj = static_cast<float>(static_cast<int32_t>(j));
         float r = std::fma(fj, -0.78515625f, a);
