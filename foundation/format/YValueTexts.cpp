@@ -187,7 +187,10 @@ bool ReadUnit(YStringRef text, int32_t i, std::initializer_list<YTypedUnit> unit
     for (const YTypedUnit& unit : units)
         if (IsUnit(text, i, end, unit.name))
         {
-            number = value * unit.factor;
+            // A factor that is a whole fraction (0.01 of a percent, 0.001 of a millisecond) divides:
+            // the quotient is the nearest number to what was typed ("70 %" is 0.7, not 0.7 and a step).
+            const double divisor = 1.0 / unit.factor;
+            number = unit.factor < 1.0 && divisor == std::nearbyint(divisor) ? value / divisor : value * unit.factor;
             return true;
         }
     return false;
@@ -204,15 +207,15 @@ bool ReadTypedNumber(YStringRef text, std::initializer_list<YTypedUnit> units, d
     const int32_t start = i;
     if (i < length && (text[i] == u'-' || text[i] == u'+'))
         ++i;
-    // The words the number reading takes for the non-finite numbers, as the value texts do.
-    for (const char* word : {"infinity", "inf", "nan"})
+    // The words of the infinities, which name the ends of a range; "nan" names no value and is
+    // refused as any other word is.
+    for (const char* word : {"infinity", "inf"})
     {
         const int32_t n = static_cast<int32_t>(std::char_traits<char>::length(word));
         if (i + n <= length && IsUnit(text, i, i + n, word) && (i + n == length || !IsLetter(text[i + n])))
         {
             const bool negative = i > start && text[start] == u'-';
-            const double value = word[0] == 'n' ? NAN : negative ? -INFINITY : INFINITY;
-            return ReadUnit(text, i + n, units, value, number);
+            return ReadUnit(text, i + n, units, negative ? -INFINITY : INFINITY, number);
         }
     }
     int32_t digits = 0;

@@ -32,10 +32,10 @@ struct YTypedUnit
 };
 
 /// Reads a typed number and its unit: optional spaces, a decimal number ('.' or ',' as the point, an
-/// optional exponent; or "inf", "infinity", "nan" with an optional sign), optional spaces, then
-/// nothing else but one of units. True with the number times that unit's factor; false, number
-/// untouched, for a text of any other form ("2 kHz" with "kHz" among units is 2 times its factor;
-/// "2 kHz" without it, "abc" and "" are refused).
+/// optional exponent; or "inf", "infinity" with an optional sign), optional spaces, then nothing
+/// else but one of units. True with the number times that unit's factor; false, number untouched,
+/// for a text of any other form ("2 kHz" with "kHz" among units is 2 times its factor; "2 kHz"
+/// without it, "nan", "abc" and "" are refused).
 bool ReadTypedNumber(YStringRef text, std::initializer_list<YTypedUnit> units, double& number);
 /// A typed frequency in Hz: a number alone or with "Hz", "k" or "kHz" ("2.5 kHz" is 2500);
 /// not-a-number for any other text.

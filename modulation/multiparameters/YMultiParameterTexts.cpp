@@ -82,6 +82,43 @@ double Clamp01(double value) noexcept
     return value < 0.0 ? 0.0 : (value > 1.0 ? 1.0 : value);
 }
 
+/// The x in 0..1 whose f(x) meets y, for an f that runs from f(0) to f(1) either way: bisection down
+/// to neighbouring numbers, so a y that f reaches exactly (an end, or a value the parameter shows)
+/// gives its x exactly, and otherwise the nearer of the two. Where f is flat at y, the lower x
+/// that the bisection meets.
+template <class F> double InvertByBisection(const F& f, double y)
+{
+    double a = 0.0;
+    double b = 1.0;
+    double atA = f(a);
+    if (atA == y)
+        return a;
+    double atB = f(b);
+    if (atB == y)
+        return b;
+    for (;;)
+    {
+        const double m = 0.5 * (a + b);
+        if (!(m > a && m < b))
+            break;
+        const double atM = f(m);
+        // y lies between f(a) and f(m) when it is below f(m) and above f(a), or the other way.
+        if ((y < atM) != (y <= atA))
+        {
+            b = m;
+            atB = atM;
+        }
+        else
+        {
+            a = m;
+            atA = atM;
+            if (atA == y)
+                return a;
+        }
+    }
+    return std::fabs(atB - y) < std::fabs(atA - y) ? b : a;
+}
+
 } // namespace
 
 YString YMultiParameter::BankName(int32_t bank) const
@@ -300,7 +337,13 @@ double YMultiParameter::ReadPosition(const YString& text, bool& accepted) const
             accepted = false;
             n = text.ToDouble();
         }
-        return std::isfinite(n) ? n : 0.0;
+        // Not-a-number is no reading; an infinity reads as the end of the range it points to.
+        if (std::isnan(n))
+        {
+            accepted = false;
+            return 0.0;
+        }
+        return n;
     };
     const auto targetParse = [&]() -> double {
         YParameterLink* const link = m_links[0];
@@ -358,7 +401,8 @@ double YMultiParameter::ReadPosition(const YString& text, bool& accepted) const
             double position = 0.0;
             if (ReadBankBlend(text, position))
                 return Clamp01(position / span);
-            if (IsNumericName(text))
+            // "-nan" begins as a number does but names none: it is matched as a word.
+            if (IsNumericName(text) && !std::isnan(text.ToDouble()))
                 return Clamp01((number() - 1.0) / span);
             return Clamp01(matchingBank() / span);
         }
@@ -367,7 +411,7 @@ double YMultiParameter::ReadPosition(const YString& text, bool& accepted) const
         {
             // The bank number leads the texts these modes show.
             const double bank = text.ToDouble();
-            accepted = IsNumericName(text) && std::isfinite(bank);
+            accepted = IsNumericName(text) && !std::isnan(bank);
             return Clamp01(((accepted ? bank : 0.0) - 1.0) / span);
         }
         case kValueModeInterpolated:
@@ -411,55 +455,26 @@ double YMultiParameter::ReadPosition(const YString& text, bool& accepted) const
     {
         if (m_links.Count() == 0)
             break;
-        double a = 0.0;
-        double b = 1.0;
-        double lower = MapThroughFirstLink(0.0);
-        // A value beyond what the link reaches is read as the nearer end: the bisection below
-        // only brackets values between the link's two ends.
+        // A value beyond what the link reaches is read as the nearer end: the bisection only
+        // brackets values between the link's two ends.
+        const double lower = MapThroughFirstLink(0.0);
         const double upper = MapThroughFirstLink(1.0);
         const double t = std::clamp(targetParse(), std::min(lower, upper), std::max(lower, upper));
-        while (std::fabs(lower - t) > kTolerance && a < b - kTolerance)
-        {
-            const double m = 0.5 * (a + b);
-            const double mapped = MapThroughFirstLink(m);
-            if ((t < mapped) != (t <= lower))
-                b = m;
-            else
-            {
-                a = m;
-                lower = mapped;
-            }
-        }
-        return a;
+        return InvertByBisection([this](double x) { return MapThroughFirstLink(x); }, t);
     }
     case kValueModeSigned:
-        return number() * 0.005 + 0.5;
+        // Divided rather than multiplied by the share of a percent, so that a percent names the
+        // nearest position to it ("70 %" is 0.7, not one step above).
+        return number() / 200.0 + 0.5;
     default:
         break;
     }
-    return number() * 0.01;
+    return number() / 100.0;
 }
 
 double YMultiParameter::InverseShape(YParameterLink& link, double y)
 {
-    double lower = 0.0;
-    double upper = 1.0;
-    double g = link.EvaluateShape(0.0);
-    while (std::fabs(g - y) > kTolerance && upper - lower > kTolerance)
-    {
-        const double m = 0.5 * (lower + upper);
-        const double o = link.EvaluateShape(m);
-        if ((y < o) == (y <= g))
-        {
-            lower = m;
-            g = o;
-        }
-        else
-        {
-            upper = m;
-        }
-    }
-    return lower;
+    return InvertByBisection([&link](double x) { return link.EvaluateShape(x); }, y);
 }
 
 YString YMultiParameter::RenderTemplate(double x) const

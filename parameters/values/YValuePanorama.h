@@ -9,7 +9,7 @@ struct YTextPanorama
 {
     static constexpr bool kOwnText = true;
     static YString Format(double v) { return PanToText(v); }
-    static double Parse(const YString& t) { return t.ToDouble() * 0.01; }
+    static double Parse(const YString& t) { return t.ToDouble() / 100.0; }
 };
 
 /// A pan position from -1 (left) to +1 (right), shown as pan text.

@@ -325,9 +325,12 @@ YString YGeneratorParameter::GetTextForValue(int32_t a, double v) const
 double YGeneratorParameter::ParseText(int32_t a, const YString& text, bool* ok) const
 {
     const double n = text.ToDouble();
+    // Not-a-number ("nan") names no value.
     if (ok != nullptr)
-        *ok = !text.IsEmpty();
-    return a % kComponentCount == kComponentCurvature ? n * 0.005 + 0.5 : n * 0.01;
+        *ok = !text.IsEmpty() && !std::isnan(n);
+    if (std::isnan(n))
+        return 0.0;
+    return a % kComponentCount == kComponentCurvature ? n / 200.0 + 0.5 : n / 100.0;
 }
 
 void YGeneratorParameter::OnEnvelopeChanged(YEnvelopeEventArgs&)

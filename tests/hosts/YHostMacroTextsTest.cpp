@@ -1,8 +1,10 @@
+#include "tests/hosts/detail/YProductValueTexts.h"
 #include "tests/hosts/detail/YVst2TestHost.h"
 #include "tests/hosts/detail/YVst3TestHost.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 // The product's macro controls show their values as their targets do: Output, the Gains and
@@ -85,4 +87,44 @@ TEST(YHostMacroTextsTest, VST3MacrosAreSetByTheirTargetsTexts)
         << "the switch's off word sets it off";
     EXPECT_EQ(Parse(host, kBypassPreamp, u"OFF"), 0.0);
     EXPECT_GE(Parse(host, kBypassPreamp, u"true"), 0.5);
+}
+
+TEST(YHostMacroTextsTest, VST3TextsThatNameAValueGiveItsPositionExactly)
+{
+    YVst3TestHost host(BRV_VST3_LIBRARY);
+    ASSERT_NE(host.component, nullptr);
+    host.Start();
+    const auto idOf = [&](const std::string& title) -> ParamID {
+        for (int32_t i = 0; i < host.controller->getParameterCount(); ++i)
+        {
+            YVst3::ParameterInfo info{};
+            host.controller->getParameterInfo(i, info);
+            if (Narrow(info.title) == title)
+                return info.id;
+        }
+        ADD_FAILURE() << "no parameter " << title;
+        return 0;
+    };
+    for (const YProductValueText& row : kProductValueTexts)
+    {
+        SCOPED_TRACE(std::string(row.title) + " = " + row.text);
+        const ParamID id = idOf(row.title);
+        const std::u16string text(row.text, row.text + std::char_traits<char>::length(row.text));
+        const double position = Parse(host, id, text.c_str());
+        if (!std::isnan(row.position))
+        {
+            EXPECT_EQ(position, row.position);
+        }
+        // What the position shows reads back to the same position.
+        const std::u16string shown = host.ValueText(id, position);
+        EXPECT_EQ(Parse(host, id, shown.c_str()), position) << Narrow(shown);
+    }
+    // "nan" names no value: every parameter reads it as it reads a word that names none.
+    for (int32_t i = 0; i < host.controller->getParameterCount(); ++i)
+    {
+        YVst3::ParameterInfo info{};
+        host.controller->getParameterInfo(i, info);
+        EXPECT_EQ(Parse(host, info.id, u"nan"), Parse(host, info.id, u"abc")) << Narrow(info.title);
+        EXPECT_EQ(Parse(host, info.id, u"-NaN"), Parse(host, info.id, u"abc")) << Narrow(info.title);
+    }
 }

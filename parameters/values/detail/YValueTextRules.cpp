@@ -5,6 +5,7 @@
 #include "foundation/text/YTextCompare.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace YValueTextRules
@@ -66,7 +67,12 @@ template <typename T, typename Read> bool ReadSingle(const YString& format, YStr
 
 bool ReadSingleDouble(const YString& format, YStringRef text, double& number)
 {
-    return ReadSingle(format, text, number, [](YFormatParser& p, double& v) { p.GetDouble(v); });
+    // A field that reads as not-a-number ("nan") names no value: refused as a word is.
+    double read = 0.0;
+    if (!ReadSingle(format, text, read, [](YFormatParser& p, double& v) { p.GetDouble(v); }) || std::isnan(read))
+        return false;
+    number = read;
+    return true;
 }
 
 bool ReadSingleInt(const YString& format, YStringRef text, int32_t& number)

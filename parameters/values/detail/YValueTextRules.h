@@ -13,7 +13,8 @@ YString FormatDouble(YStringRef format, double number);
 /// The integer in decimal without a format, else through `YFormatter` with the format.
 YString FormatInteger(YStringRef format, int64_t number);
 
-/// Reads text by format with `YFormatParser::GetDouble`; true only when exactly one field was read.
+/// Reads text by format with `YFormatParser::GetDouble`; true only when exactly one field was read
+/// and it is a number ("nan" is refused; the infinities are read).
 bool ReadSingleDouble(const YString& format, YStringRef text, double& number);
 /// As `ReadSingleDouble` with `YFormatParser::GetInt`.
 bool ReadSingleInt(const YString& format, YStringRef text, int32_t& number);

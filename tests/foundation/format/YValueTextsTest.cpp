@@ -147,7 +147,7 @@ TEST(YValueTextsTest, TypedNumbersTakeOnlyTheirUnits)
         {"1.5 S", true, 1.5},      {"+3", true, 0.003},          {"-.5", true, -0.0005},     {"1e3 ms", true, 1.0},
         {"2e", false, 0.0},        {"2 sec", false, 0.0},      {"ms", false, 0.0},      {"", false, 0.0},
         {"1.5 s s", false, 0.0},   {"1 2", false, 0.0},        {"x2", false, 0.0},      {"-inf", true, -INFINITY},
-        {"inf ms", true, INFINITY}, {"info", false, 0.0},
+        {"inf ms", true, INFINITY}, {"info", false, 0.0},     {"nan", false, 0.0},     {"-NaN ms", false, 0.0},
     };
     for (const Case& c : cases)
     {
@@ -156,9 +156,6 @@ TEST(YValueTextsTest, TypedNumbersTakeOnlyTheirUnits)
             << c.text;
         EXPECT_DOUBLE_EQ(number, c.accepted ? c.number : -7.0) << c.text;
     }
-    double number = 0.0;
-    EXPECT_TRUE(ReadTypedNumber(YString("nan"), {{"", 1.0}}, number));
-    EXPECT_TRUE(std::isnan(number));
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 #include "platform/text/YUtf8.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -377,13 +378,24 @@ TEST_F(YVst3EditorViewTest, ValuesTypedWithTheirUnitsReachTheKnobs)
         const char* shown;  // the entry's text as it opens
         const char* typed;  // replaced by this, then Return
         const char* result; // the knob's parameter's text afterwards; null: refused
+        double position = NAN; // the host's normalised value afterwards, exactly; NaN: not fixed
     } entries[] = {
         {u"Output", 1470, 302, "0.00 dB", "-3.5 dB", "-3.50 dB"},
         {u"Output", 1470, 302, "-3.50 dB", "-3,5 dB", "-3.50 dB"},
-        {u"Output", 1470, 302, "-3.50 dB", "-6", "-6.00 dB"},
+        {u"Output", 1470, 302, "-3.50 dB", "-6", "-6.00 dB", 18.0 / 48.0},
         {u"Output", 1470, 302, "-6.00 dB", "quiet", nullptr},
+        // "nan" names no value: refused as a word is; an infinity is the end it points to.
+        {u"Output", 1470, 302, "-6.00 dB", "nan", nullptr},
+        {u"Output", 1470, 302, "-6.00 dB", "inf", "+24.00 dB", 1.0},
+        {u"Output", 1470, 302, "+24.00 dB", "-inf", "-24.00 dB", 0.0},
         {u"Mojo", 300, 310, nullptr, "40%", "40.0%"},
-        {u"Gain", 880, 310, nullptr, "2 dB", "+2.00 dB"},
+        // A percent names its position exactly.
+        {u"Mojo", 300, 310, "40.0%", "70 %", "70.0%", 0.7},
+        {u"Mojo", 300, 310, "70.0%", "nan", nullptr},
+        {u"Mojo", 300, 310, "70.0%", "inf", "100.0%", 1.0},
+        {u"Seer", 690, 312, nullptr, "20 %", "20.0%", 0.2},
+        {u"Seer", 690, 312, "20.0%", "100%", "100.0%", 1.0},
+        {u"Gain", 880, 310, nullptr, "2 dB", "+2.00 dB", 42.0 / 80.0},
     };
     IParameterFinder* finder = nullptr;
     view->queryInterface(reinterpret_cast<const char*>(kIParameterFinderId.bytes), reinterpret_cast<void**>(&finder));
@@ -444,6 +456,10 @@ TEST_F(YVst3EditorViewTest, ValuesTypedWithTheirUnitsReachTheKnobs)
             String128 text{};
             host->controller->getParamStringByValue(static_cast<ParamID>(id), host->controller->getParamNormalized(id), text);
             EXPECT_EQ(YUtf8::Encode(std::u16string(text)), e.result);
+            if (!std::isnan(e.position))
+            {
+                EXPECT_EQ(host->controller->getParamNormalized(id), e.position);
+            }
         }
         EXPECT_FALSE(W::IsWindowVisible(handle));
     }

@@ -134,10 +134,18 @@ TEST(YValueDoubleTest, NonFiniteNumbersNeverReachTheValue)
     EXPECT_EQ(variable, 10.0);
     v.SetNormalized(-kInf);
     EXPECT_EQ(variable, 0.0);
-    EXPECT_TRUE(v.ParseDisplayText(YString("nan")));
-    EXPECT_EQ(variable, 3.0);
+    // Typed, "nan" names no value: refused as a word is, the value kept; an infinity is the end
+    // of the range it points to.
+    variable = 5.0;
+    EXPECT_FALSE(v.ParseDisplayText(YString("nan")));
+    EXPECT_FALSE(v.AcceptsDisplayText(YString("nan")));
+    EXPECT_EQ(variable, 5.0);
+    EXPECT_TRUE(v.ParseDisplayText(YString("inf")));
+    EXPECT_EQ(variable, 10.0);
+    EXPECT_TRUE(v.ParseDisplayText(YString("-inf")));
+    EXPECT_EQ(variable, 0.0);
     EXPECT_EQ(v.FormatNormalized(kNaN), "3.0000");
-    EXPECT_DOUBLE_EQ(v.ParseNormalized(YString("nan")), 0.3) << "the default's position";
+    EXPECT_EQ(v.ParseNormalized(YString("nan")), v.ParseNormalized(YString("abc")));
     EXPECT_EQ(v.ParseNormalized(YString("inf")), 1.0);
     EXPECT_EQ(v.ToNormalized(kNaN), 0.0);
 

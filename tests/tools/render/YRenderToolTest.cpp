@@ -5,6 +5,7 @@
 #include "plugin/YAudioPlugin.h"
 #include "runtime/streams/YMemoryStream.h"
 #include "tests/plugin/detail/YRecordingAdapter.h"
+#include "tests/hosts/detail/YProductValueTexts.h"
 #include "tests/support/YSignalDelay.h"
 #include "tests/tools/detail/YToolProcess.h"
 
@@ -758,6 +759,48 @@ TEST(RenderTool, ALookAheadSetBeforeTheRenderIsInTheLatencyItRemoves)
             EXPECT_EQ(largest, 0.0f) << "bypassed, the output is the input";
         }
     }
+}
+
+TEST(RenderTool, AValueTextSetsThePositionItNames)
+{
+    // --set with a parameter's text sets the position the text names exactly: the plug-in's state
+    // after it is the state after the same position given as a number, for every unit's text.
+    YScratchFolder folder;
+    const auto savedState = [&](const std::string& setting) {
+        const YToolRun run = RunTool(BRV_RENDER_TOOL, {"--set", setting, "--save-state", folder / "state.bin"}, folder);
+        EXPECT_EQ(run.status, 0) << setting << ": " << run.err;
+        return ReadWholeFile(folder / "state.bin");
+    };
+    int32_t compared = 0;
+    for (const YProductValueText& row : kProductValueTexts)
+    {
+        // A plain number is a normalised position on this road; the infinities read as numbers.
+        double number = 0.0;
+        const char* end = row.text + std::char_traits<char>::length(row.text);
+        if (std::isnan(row.position) || std::from_chars(row.text, end, number).ptr == end)
+            continue;
+        SCOPED_TRACE(std::string(row.title) + " = " + row.text);
+        char position[32];
+        std::snprintf(position, sizeof position, "%.17g", row.position);
+        EXPECT_EQ(savedState(std::string(row.title) + "=" + row.text), savedState(std::string(row.title) + "=" + position));
+        ++compared;
+    }
+    EXPECT_GE(compared, 30);
+
+    // The look-ahead at "100%" is the whole look-ahead, as at 1.
+    YSoundData input = KnownLevelSignal(44100);
+    input.rate = 44100;
+    WriteSound(folder / "in.wav", input);
+    const std::string seer = ParameterTitle("Seer");
+    std::vector<int32_t> latencies;
+    for (const char* value : {"1", "100%", "100 %"})
+    {
+        const YToolRun run = RunTool(BRV_RENDER_TOOL, {"--set", seer + "=" + value, folder / "in.wav", folder / "out.wav"}, folder);
+        ASSERT_EQ(run.status, 0) << run.err;
+        latencies.push_back(PrintedLatency(run.out));
+    }
+    EXPECT_EQ(latencies[1], latencies[0]);
+    EXPECT_EQ(latencies[2], latencies[0]);
 }
 
 /// The count the report's ceiling line gives ("ceiling        N output samples ..."), 0 for
