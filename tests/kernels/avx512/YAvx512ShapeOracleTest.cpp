@@ -272,10 +272,7 @@ float StepFunction(const std::function<float(int32_t)>& argument, int32_t i, int
     float out[16];
     for (int32_t k = 0; k < lanes; ++k)
         h[k] = argument(first + k);
-    if (cosine)
-        LaneCosines(h, out, lanes, 16777216.0f);
-    else
-        LaneSines(h, out, lanes);
+    LaneSines(h, out, lanes, cosine ? 16777216.0f : 2147483648.0f, cosine);
     return out[i - first];
 }
 

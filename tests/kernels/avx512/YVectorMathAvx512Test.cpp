@@ -3,6 +3,7 @@
 #include "kernels/avx512/YVectorMathAvx512.h"
 #include "platform/cpu/YCpuProbe.h"
 #include "tests/kernels/detail/KernelEmulation.h"
+#include "tests/kernels/detail/KernelLaneMath.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <random>
 #include <vector>
@@ -83,49 +85,60 @@ std::vector<float> Arguments(size_t count, uint32_t seed)
 
 } // namespace
 
-// Every lane of every step, the last partial one included, gives the AVX2 approximation's bits:
-// the same operations in the same order (the sine's overflow rule decided per half of eight lanes,
-// as an AVX2 step decides it), over lengths 0 to 67 and longer and offsets 0 to 3.
-TEST(YVectorMathAvx512Test, EveryLaneGivesTheAvx2ApproximationsBits)
+// Every lane of every step, the last partial one included (padded with ones), against the steps of
+// the approximations computed here: the logarithm with its last terms summed as the steps of
+// sixteen sum them, the exponential, the power as e^(k ln y), the sine and cosine holding octants
+// from 2^24 on, their overflow rule decided for each half of eight lanes; over lengths 0 to 67 and
+// longer and offsets 0 to 3.
+TEST(YVectorMathAvx512Test, EveryLaneFollowsItsSteps)
 {
     const std::vector<MathForm> forms = Forms();
     SKIP_WITHOUT_FORMS(forms);
     const std::vector<float> a = Arguments(4200, 3u);
     const std::vector<float> b = Arguments(4200, 8u);
-    struct Pair
-    {
-        const char* m_name;
-        FloatBlock m_avx2;
-        FloatBlock MathForm::*m_form;
-    };
-    const Pair pairs[] = {{"log", YVectorMathAvx2::Log, &MathForm::m_log},
-                          {"exp", YVectorMathAvx2::Exp, &MathForm::m_exp},
-                          {"sin", YVectorMathAvx2::Sin, &MathForm::m_sin},
-                          {"cos", YVectorMathAvx2::Cos, &MathForm::m_cos}};
     auto same = [](float e, float v) { return Bits(e) == Bits(v) || (std::isnan(e) && std::isnan(v)); };
+    // The sine or cosine of x[i] in its half step of eight lanes (lanes past n hold 1).
+    const auto halfStep = [](const float* x, int32_t n, int32_t i, bool cosine) {
+        const int32_t first = i / 8 * 8;
+        float h[8];
+        float out[8];
+        for (int32_t k = 0; k < 8; ++k)
+            h[k] = first + k < n ? x[first + k] : 1.0f;
+        KernelTest::LaneSines(h, out, 8, 16777216.0f, cosine);
+        return out[i - first];
+    };
     for (const MathForm& form : forms)
         for (int32_t n : KernelTest::Lengths())
             for (int32_t offset : KernelTest::Offsets())
             {
-                std::vector<float> expected(static_cast<size_t>(n)), actual(static_cast<size_t>(n));
-                for (const Pair& pair : pairs)
+                const float* x = a.data() + offset;
+                std::vector<float> actual(static_cast<size_t>(n));
+                const struct
                 {
-                    pair.m_avx2(expected.data(), a.data() + offset, n);
-                    (form.*pair.m_form)(actual.data(), a.data() + offset, n);
+                    const char* m_name;
+                    FloatBlock m_block;
+                    std::function<float(int32_t)> m_expected;
+                } functions[] = {{"log", form.m_log, [&](int32_t i) { return KernelTest::LaneLog(x[i], false); }},
+                                 {"exp", form.m_exp, [&](int32_t i) { return KernelTest::LaneExp(x[i]); }},
+                                 {"sin", form.m_sin, [&](int32_t i) { return halfStep(x, n, i, false); }},
+                                 {"cos", form.m_cos, [&](int32_t i) { return halfStep(x, n, i, true); }}};
+                for (const auto& function : functions)
+                {
+                    function.m_block(actual.data(), x, n);
                     for (int32_t i = 0; i < n; ++i)
-                        ASSERT_TRUE(same(expected[i], actual[i]))
-                            << form.m_name << " " << pair.m_name << " n " << n << " i " << i << " x " << a[offset + i]
-                            << ": " << expected[i] << " " << actual[i];
+                        ASSERT_TRUE(same(function.m_expected(i), actual[i]))
+                            << form.m_name << " " << function.m_name << " n " << n << " i " << i << " x " << x[i] << ": "
+                            << function.m_expected(i) << " " << actual[i];
                 }
                 // The power of positive bases (a negative one gives NaN) to moderate exponents.
                 std::vector<float> base(a.begin() + offset, a.begin() + offset + n);
                 std::vector<float> exponent(b.begin() + offset, b.begin() + offset + n);
                 for (int32_t i = 0; i < n; ++i)
                     exponent[i] = std::fmod(exponent[i], 8.0f);
-                YVectorMathAvx2::Pow(expected.data(), base.data(), exponent.data(), n);
                 form.m_pow(actual.data(), base.data(), exponent.data(), n);
                 for (int32_t i = 0; i < n; ++i)
-                    ASSERT_TRUE(same(expected[i], actual[i])) << form.m_name << " pow n " << n << " i " << i;
+                    ASSERT_TRUE(same(KernelTest::LanePow(base[i], exponent[i], false), actual[i]))
+                        << form.m_name << " pow n " << n << " i " << i;
             }
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-// The lane exponential, logarithm, power and cosine of the AVX-512 column in scalar arithmetic,
+// The lane exponential, logarithm and power of the AVX-512 column in scalar arithmetic,
 // step by step: the oracles of the tests that hold that column's lanes to their own computation.
 // `narrow` marks the steps of eight and four lanes, which sum the logarithm's last terms in their
 // own grouping and take the reduction integer of a fixed base's power from its binary logarithm.
@@ -104,44 +104,6 @@ inline float LanePowerOfBase(float d, float lnC, float log2C, bool narrow)
 {
     const float x = d * lnC;
     return narrow ? LaneExpReduced(x, std::nearbyint(d * log2C)) : LaneExp(x);
-}
-
-/// The lane cosine of the arguments of one step: the reduction and polynomials of LaneSines, the
-/// cosine where bit 1 of j is clear, the sign by bit 2 of j + 2; the step's overflow guard as there,
-/// for octants from `octantLimit` on (the column's vector cosine holds its reduction's range, 2^24).
-inline void LaneCosines(const float* h, float* out, int32_t lanes, float octantLimit = 2147483648.0f)
-{
-    bool guard = false;
-    for (int32_t k = 0; k < lanes; ++k)
-        if (!(std::fabs(h[k]) * 1.27323949f < octantLimit) && std::isfinite(h[k]))
-            guard = true;
-    for (int32_t k = 0; k < lanes; ++k)
-    {
-        const float a = std::fabs(h[k]);
-        const float p = a * 1.27323949f;
-        const uint32_t q = p < octantLimit ? static_cast<uint32_t>(static_cast<int32_t>(p)) : 0x80000000u;
-        const uint32_t j = (q + 1u) & ~1u;
-        const float fj = static_cast<float>(static_cast<int32_t>(j));
-        float r = std::fma(fj, -0.78515625f, a);
-        r = std::fma(fj, -2.41875648e-4f, r);
-        r = std::fma(fj, -3.77489506e-8f, r);
-        const float z = r * r;
-        const float w = z * z;
-        float s = std::fma(8.33216123e-3f, z, -0.166666552f);
-        s = std::fma(w, -1.95152956e-4f, s);
-        float sine = std::fma(s, z * r, r);
-        float c = std::fma(z, -1.38873165e-3f, 4.16666456e-2f);
-        c = std::fma(w, 2.44331568e-5f, c);
-        float cosine = std::fma(c, w, std::fma(-z, 0.5f, 1.0f));
-        if (guard && (j & 0x80000000u) != 0)
-        {
-            sine = 0.0f;
-            cosine = 1.0f;
-        }
-        const float value = (j & 2u) != 0 ? sine : cosine;
-        const uint32_t flip = ((j + 2u) << 29) & 0x80000000u;
-        out[k] = std::bit_cast<float>(std::bit_cast<uint32_t>(value) ^ flip);
-    }
 }
 
 } // namespace KernelTest

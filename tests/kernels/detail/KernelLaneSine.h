@@ -16,8 +16,9 @@ namespace KernelTest
 /// a finite h, every lane with j < 0 takes sine 0 and cosine 1. The cosine where bit 1 of j is set,
 /// else the sine; the sign bit flipped by bit 2 of j and by h's sign bit. `limit` is where the octant
 /// a 4/pi stops being reduced: 2^31 in the AVX-512 column, 2^24 in the AVX2 one (above it the octant
-/// no longer fits a float).
-inline void LaneSines(const float* h, float* out, int32_t lanes, float limit = 2147483648.0f)
+/// no longer fits a float). With `cosine` set, the lane cosine of the same steps: the cosine where
+/// bit 1 of j is clear, else the sine, the sign bit flipped by bit 2 of j + 2.
+inline void LaneSines(const float* h, float* out, int32_t lanes, float limit = 2147483648.0f, bool cosine = false)
 {
     bool guard = false;
     for (int32_t k = 0; k < lanes; ++k)
@@ -41,17 +42,18 @@ inline void LaneSines(const float* h, float* out, int32_t lanes, float limit = 2
         const float w = z * z;
         float s = std::fma(8.33216123e-3f, z, -0.166666552f);
         s = std::fma(w, -1.95152956e-4f, s);
-        float sine = std::fma(s, z * r, r);
+        float sinePart = std::fma(s, z * r, r);
         float c = std::fma(z, -1.38873165e-3f, 4.16666456e-2f);
         c = std::fma(w, 2.44331568e-5f, c);
-        float cosine = std::fma(c, w, std::fma(-z, 0.5f, 1.0f));
+        float cosinePart = std::fma(c, w, std::fma(-z, 0.5f, 1.0f));
         if (guard && (j & 0x80000000u) != 0)
         {
-            sine = 0.0f;
-            cosine = 1.0f;
+            sinePart = 0.0f;
+            cosinePart = 1.0f;
         }
-        const float value = (j & 2u) != 0 ? cosine : sine;
-        const uint32_t flip = (std::bit_cast<uint32_t>(h[k]) ^ (j << 29)) & 0x80000000u;
+        const bool second = (j & 2u) != 0;
+        const float value = second != cosine ? cosinePart : sinePart;
+        const uint32_t flip = (cosine ? (j + 2u) << 29 : std::bit_cast<uint32_t>(h[k]) ^ (j << 29)) & 0x80000000u;
         out[k] = std::bit_cast<float>(std::bit_cast<uint32_t>(value) ^ flip);
     }
 }
