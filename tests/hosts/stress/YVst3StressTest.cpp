@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <thread>
 
 #include <unistd.h>
@@ -69,6 +70,68 @@ TEST_F(YVst3StressTest, MultibandLibraryWithCrossoverChanges)
     ASSERT_EQ(host.parameters.crossover.size(), 2u) << "the crossover type and analog mode";
     host.hasEditor = false; // the tests' multiband plug-in has none: its openings are refused
     host.Run({&host.parameters.crossover});
+}
+
+// The stress runs take a block whose output is its input for one passed through dry: the multiband
+// library sounds unlike its input at its default values, whichever crossover type is in force.
+TEST_F(YVst3StressTest, TheMultibandLibraryNeverSoundsAsItsInputWhileItProcesses)
+{
+    using namespace YVst3;
+    YVst3StressHost host(BRV_VST3_STRESS_MULTIBAND_LIBRARY, YStressSettings::FromEnvironment("VST3 multiband sound"));
+    ASSERT_NE(host.instance.Component(), nullptr);
+    IEditController* const controller = host.instance.Controller();
+    ParamID type = 0;
+    int32_t steps = 0;
+    for (int32_t i = 0; i < controller->getParameterCount(); ++i)
+    {
+        ParameterInfo info{};
+        controller->getParameterInfo(i, info);
+        if (std::u16string(info.title).find(u"Crossover type") != std::u16string::npos)
+        {
+            type = info.id;
+            steps = info.stepCount;
+        }
+    }
+    ASSERT_GT(steps, 0) << "the crossover type is a host parameter";
+    host.instance.Start(48000.0, YStressBuffers::kMaxFrames);
+    YStressBuffers buffers;
+    AudioBusBuffers inBus{}, outBus{};
+    inBus.numChannels = 2;
+    inBus.channelBuffers32 = buffers.inputs;
+    outBus.numChannels = 2;
+    outBus.channelBuffers32 = buffers.outputs;
+    constexpr int32_t kFrames = 512;
+    for (int32_t step = 0; step <= steps; ++step)
+    {
+        int32_t asInput = 0;
+        for (int32_t block = 0; block < 100; ++block)
+        {
+            buffers.Prepare(kFrames);
+            YVst3Host::Changes changes;
+            if (block == 0)
+                changes.Add(type, {{0, static_cast<double>(step) / steps}});
+            YVst3Host::Events events, outputEvents;
+            ProcessData data{};
+            data.processMode = kRealtime;
+            data.symbolicSampleSize = kSample32;
+            data.numSamples = kFrames;
+            data.numInputs = 1;
+            data.numOutputs = 1;
+            data.inputs = &inBus;
+            data.outputs = &outBus;
+            data.inputParameterChanges = &changes;
+            data.inputEvents = &events;
+            data.outputEvents = &outputEvents;
+            ASSERT_EQ(host.instance.Processor()->process(data), kResultOk);
+            bool same = true;
+            for (int32_t c = 0; c < 2; ++c)
+                for (int32_t i = 0; i < kFrames; ++i)
+                    same = same && buffers.out[c][i] == buffers.in[c][i];
+            asInput += same ? 1 : 0;
+        }
+        EXPECT_EQ(asInput, 0) << "blocks that sound as their input at crossover type step " << step;
+    }
+    host.instance.Stop();
 }
 
 // A state loaded on the host's thread while the GUI thread opens and closes the editor: the load
