@@ -33,11 +33,23 @@ YException InvalidPath(const YString& path)
     return YException(YString(), message, YException::kGeneral);
 }
 
-/// Writes the entry's bytes as the file at target.
-void WriteEntry(YLargeResourceEntry& entry, const YString& target)
+/// Reads the whole content of element's entry into bytes (rewound), before anything is written. A
+/// preset file is a document: a recorded size past the document bound is refused before a byte is
+/// inflated, and the entry must hold exactly the bytes it records.
+void ReadEntry(YLargeResourceLibrary& library, YXMLNode& element, YMemoryStream& bytes)
+{
+    const std::unique_ptr<YLargeResourceEntry> entry = library.OpenEntry(element);
+    if (entry->GetSize() > YPresetManager::kMaxSettingsBytes)
+        YXMLNode::ThrowDocumentTooLarge();
+    entry->CopyContent(bytes);
+    bytes.Seek(0, YStream::kSeekStart);
+}
+
+/// Writes the bytes as the file at target.
+void WriteBytes(YMemoryStream& bytes, const YString& target)
 {
     YFileStream out(target, YFileStream::kWrite | YFileStream::kCreate);
-    CopyStream(entry.GetStream(), out, entry.GetSize());
+    out.Write(bytes.GetData(), bytes.GetSize());
     out.Close();
 }
 
@@ -112,19 +124,17 @@ YPresetRestoreReport RestorePresetBackup(const YString& base, const YString& bac
         try
         {
             path = GetPresetRestorePath(entryPath);
-            std::unique_ptr<YLargeResourceEntry> entry = library.OpenEntry(*element);
+            YMemoryStream bytes;
+            ReadEntry(library, *element, bytes);
             const YString target = YFile::JoinPath(base, path);
             YFile::CreatePath(YFile::GetParentPath(target));
             if (!YFile::Exists(target))
             {
-                WriteEntry(*entry, target);
+                WriteBytes(bytes, target);
                 ++report.processed;
             }
             else
             {
-                YMemoryStream bytes;
-                CopyStream(entry->GetStream(), bytes, entry->GetSize());
-                bytes.Seek(0, 0);
                 YXMLNode backup;
                 backup.Load(bytes);
                 YXMLNode current;
@@ -147,9 +157,7 @@ YPresetRestoreReport RestorePresetBackup(const YString& base, const YString& bac
                 {
                     if (CompareNoCase(e.Message().Ref(), YString::FromLiteral("Cannot merge presets without names.").Ref()) != 0)
                         throw;
-                    YFileStream out(target, YFileStream::kWrite | YFileStream::kCreate);
-                    out.Write(bytes.GetData(), bytes.GetSize());
-                    out.Close();
+                    WriteBytes(bytes, target);
                     ++report.processed;
                 }
             }

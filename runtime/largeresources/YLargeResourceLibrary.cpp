@@ -95,6 +95,18 @@ void YLargeResourceEntry::Setup(YStream* library, const uint8_t* view, int64_t s
     m_entry.Set(source, size, false, false);
 }
 
+void YLargeResourceEntry::CopyContent(YStream& target)
+{
+    if (CopyStream(m_entry, target, m_size) != m_size)
+        ThrowCorrupt();
+    // A compressed entry ends where its decompressor does: a byte beyond the recorded size means
+    // the size is not the entry's own.
+    YStream* decompressor = m_entry.GetSubStream();
+    uint8_t beyond = 0;
+    if ((decompressor == &m_zlib || decompressor == &m_bzip2) && decompressor->Read(&beyond, 1) != 0)
+        ThrowCorrupt();
+}
+
 YLargeResourceLibrary::YLargeResourceLibrary() = default;
 
 YLargeResourceLibrary::~YLargeResourceLibrary()
@@ -139,7 +151,8 @@ void YLargeResourceLibrary::Open(YStream& stream)
     YStream* definition = &raw;
     if ((flags & kCompressDefinition) != 0)
     {
-        YLargeResourceCopy::Decompress(raw, inflated, flags);
+        // The definition is a document: it obeys the bound of every compressed document.
+        YLargeResourceCopy::Decompress(raw, inflated, flags, kMaxDocumentSize);
         inflated.Seek(0, YStream::kSeekStart);
         definition = &inflated;
     }

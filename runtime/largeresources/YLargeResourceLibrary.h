@@ -33,6 +33,10 @@ public:
     YStream& GetStream() noexcept { return m_entry; }
     /// The entry's size before compression ("filesize").
     int64_t GetSize() const noexcept { return m_size; }
+    /// Reads the whole entry into target, exactly `GetSize` bytes, in pieces. Throws "Resource
+    /// library file is corrupt." when the entry holds fewer bytes than that or, compressed, more;
+    /// the decompressors' failures pass on. Check `GetSize` against what target may hold first.
+    void CopyContent(YStream& target);
 
 private:
     void Reset() noexcept;

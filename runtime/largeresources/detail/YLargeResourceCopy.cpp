@@ -4,7 +4,9 @@
 #include "runtime/streams/YBzip2Stream.h"
 #include "runtime/streams/YStream.h"
 #include "runtime/streams/YZlibStream.h"
+#include "runtime/xml/YXMLNode.h"
 
+#include <limits>
 #include <memory>
 
 namespace
@@ -13,19 +15,31 @@ std::unique_ptr<uint8_t[]> Piece()
 {
     return std::unique_ptr<uint8_t[]>(new uint8_t[YLargeResourceCopy::kPieceSize]);
 }
+
+/// Copies source to target until a piece comes back shorter; more than limit bytes in all throw
+/// the document bound's failure.
+void CopyWithin(YStream& source, YStream& target, int64_t limit)
+{
+    const auto piece = Piece();
+    for (int64_t total = 0;;)
+    {
+        const int64_t got = source.Read(piece.get(), YLargeResourceCopy::kPieceSize);
+        if (got > 0)
+        {
+            total += got;
+            if (total > limit)
+                YXMLNode::ThrowDocumentTooLarge();
+            target.Write(piece.get(), got);
+        }
+        if (got < YLargeResourceCopy::kPieceSize)
+            return;
+    }
+}
 } // namespace
 
 void YLargeResourceCopy::CopyAll(YStream& source, YStream& target)
 {
-    const auto piece = Piece();
-    for (;;)
-    {
-        const int64_t got = source.Read(piece.get(), kPieceSize);
-        if (got > 0)
-            target.Write(piece.get(), got);
-        if (got < kPieceSize)
-            return;
-    }
+    CopyWithin(source, target, std::numeric_limits<int64_t>::max());
 }
 
 void YLargeResourceCopy::CopyExactly(YStream& source, YStream& target, int64_t count)
@@ -60,19 +74,19 @@ void YLargeResourceCopy::Compress(YStream& source, YStream& target, int32_t flag
     zlib.Terminate();
 }
 
-void YLargeResourceCopy::Decompress(YStream& source, YStream& target, int32_t flags)
+void YLargeResourceCopy::Decompress(YStream& source, YStream& target, int32_t flags, int64_t limit)
 {
     if ((flags & YLargeResourceLibrary::kBzip2) != 0)
     {
         YBzip2Stream bzip2;
         bzip2.Init(&source, false, 100);
-        CopyAll(bzip2, target);
+        CopyWithin(bzip2, target, limit);
         bzip2.Terminate();
         return;
     }
     YZlibStream zlib;
     zlib.Init(&source, false, 100);
     zlib.SetScramble((flags & YLargeResourceLibrary::kScramble) != 0);
-    CopyAll(zlib, target);
+    CopyWithin(zlib, target, limit);
     zlib.Terminate();
 }

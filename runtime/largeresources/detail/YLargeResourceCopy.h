@@ -20,7 +20,8 @@ void CopyExactly(YStream& source, YStream& target, int64_t count);
 /// the scramble flag; quality 100) and finishes the compressed stream.
 void Compress(YStream& source, YStream& target, int32_t flags);
 /// Decompresses all of source into target (bzip2 with the bzip2 flag, else zlib, descrambled
-/// with the scramble flag).
-void Decompress(YStream& source, YStream& target, int32_t flags);
+/// with the scramble flag), checking while it inflates: once more than limit bytes have come out
+/// it throws YXMLNode::ThrowDocumentTooLarge's failure, before target holds more than limit.
+void Decompress(YStream& source, YStream& target, int32_t flags, int64_t limit);
 
 } // namespace YLargeResourceCopy

@@ -65,6 +65,7 @@ public:
             if (auto* message = dynamic_cast<YMessageDialog*>(&window))
             {
                 asked.push_back("message: " + Utf8(message->GetCaptionText()));
+                messages.push_back(Utf8(message->GetMessageText()));
                 return Next().button;
             }
             if (auto* menu = dynamic_cast<YMenu*>(&window))
@@ -85,6 +86,8 @@ public:
     std::vector<std::string> asked;
     /// The text each edit dialog showed before the answer (the reports' texts).
     std::vector<std::string> shown;
+    /// The text of each message dialog (a question, an error).
+    std::vector<std::string> messages;
     /// The text typed into the file window's "Info" field.
     std::string extraText;
 

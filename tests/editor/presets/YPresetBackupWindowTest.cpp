@@ -3,12 +3,19 @@
 #include "presets/YPresetBackup.h"
 #include "runtime/largeresources/YLargeResourceLibrary.h"
 #include "runtime/largeresources/YLargeResourceWriter.h"
+#include "runtime/streams/YBzip2Stream.h"
 #include "runtime/streams/YFileStream.h"
+#include "runtime/streams/YMemoryStream.h"
+#include "runtime/streams/YZlibStream.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <string>
+#include <vector>
 
 // Backups of every preset file of the data folder and their restore, and exported preset folders
 // imported by replacing and by adding, all through the window's buttons and its dialogs.
@@ -47,7 +54,141 @@ protected:
     }
 };
 
+/// head and then zeros, count bytes in all, compressed into target (bzip2 or zlib) in pieces.
+void Pack(YStream& target, const std::string& head, int64_t count, bool bzip2)
+{
+    YZlibStream zlib;
+    YBzip2Stream bz;
+    YStream* packer = &zlib;
+    if (bzip2)
+    {
+        bz.Init(&target, true, 100);
+        packer = &bz;
+    }
+    else
+        zlib.Init(&target, true, 100);
+    packer->Write(head.data(), static_cast<int64_t>(head.size()));
+    const std::vector<char> zeros(size_t{1} << 20, 0);
+    for (int64_t left = count - static_cast<int64_t>(head.size()); left > 0;)
+    {
+        const int64_t n = std::min<int64_t>(left, static_cast<int64_t>(zeros.size()));
+        packer->Write(zeros.data(), n);
+        left -= n;
+    }
+    if (bzip2)
+    {
+        bz.Finish();
+        bz.Terminate();
+    }
+    else
+    {
+        zlib.Finish();
+        zlib.Terminate();
+    }
+}
+
+/// The files of the data folder as they are now, to compare after a restore (the file window's
+/// remembered places aside).
+std::map<std::string, std::string> FilesBelow(const fs::path& folder)
+{
+    std::map<std::string, std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.is_regular_file() && entry.path().extension() != ".winstate")
+        {
+            std::ifstream in(entry.path(), std::ios::binary);
+            files[entry.path().string()] = std::string(std::istreambuf_iterator<char>(in), {});
+        }
+    return files;
+}
+
 } // namespace
+
+TEST_F(YPresetBackupWindowTest, ABackupWhoseDefinitionUnpacksPastTheDocumentBoundIsRefusedWhileItInflates)
+{
+    // A few hundred kilobytes of zlib, and a few hundred bytes of bzip2, that unpack to 128 MB: the
+    // restore stops at the bound of every compressed document and changes nothing.
+    YPresetManagementWindow& window = OpenWindow();
+    for (const int32_t flags : {3, 7})
+    {
+        const std::string path = "home/ana/backups/bomb" + std::to_string(flags) + ".presetbackup";
+        {
+            YFileStream file(YString(("C:/" + path).c_str()), YFileStream::kWrite | YFileStream::kCreate);
+            Pack(file, std::string("\0YBX", 4), int64_t{128} << 20, flags == 7);
+            const int64_t stored = file.GetPosition();
+            ASSERT_LE(stored, YLargeResourceLibrary::kMaxDefinitionSize);
+            uint8_t trailer[28] = {};
+            for (int i = 0; i < 8; ++i)
+                trailer[16 + i] = static_cast<uint8_t>(static_cast<uint64_t>(stored) >> (8 * i));
+            trailer[24] = static_cast<uint8_t>(flags);
+            file.Write(trailer, sizeof trailer);
+            file.Close();
+        }
+        const auto before = FilesBelow(Native(UserFile("")));
+        PresetScript script;
+        script.Then("C:/" + path, 1);
+        script.Then("", 0); // Yes, replace.
+        script.Then("", 0); // The error.
+        Toolbar(window, "Restore");
+        ASSERT_FALSE(script.messages.empty());
+        EXPECT_EQ(script.asked.back(), "message: Error");
+        EXPECT_EQ(script.messages.back(), "The document unpacks to more than the largest document (64 MB).")
+            << "flags " << flags;
+        EXPECT_EQ(FilesBelow(Native(UserFile(""))), before) << "flags " << flags;
+    }
+}
+
+TEST_F(YPresetBackupWindowTest, AnEntryIsRestoredOnlyWhenItHoldsTheSizeItRecords)
+{
+    // Each entry's zlib block and the size its element records: one that holds what it says, ones
+    // holding fewer or more bytes, one whose size is past the document bound (its block unpacks to
+    // a megabyte) and an existing file's entry that holds fewer.
+    struct Entry
+    {
+        const char* path;
+        std::string content;
+        int64_t zeros, recorded;
+    };
+    const std::string exact = "<Exactpresets><preset name=\"One\"/></Exactpresets>";
+    const Entry entries[] = {
+        {"Exact.presets", exact, 0, static_cast<int64_t>(exact.size())},
+        {"Short.presets", exact, 0, static_cast<int64_t>(exact.size()) + 1},
+        {"Long.presets", exact, 0, static_cast<int64_t>(exact.size()) - 1},
+        {"Huge.presets", exact, int64_t{1} << 20, int64_t{1} << 40},
+        {"Test.presets", exact, 0, static_cast<int64_t>(exact.size()) + 100},
+    };
+    YXMLNode definition(nullptr, YString("PresetBackup"));
+    {
+        YFileStream file(YString("C:/home/ana/backups/sizes.presetbackup"), YFileStream::kWrite | YFileStream::kCreate);
+        for (const Entry& e : entries)
+        {
+            YXMLNode* element = new YXMLNode(&definition, YString("file"));
+            element->SetAttribute(YHashedName::FromLiteral("path"), YVariant(YString(e.path)));
+            element->SetAttribute(YHashedName::FromLiteral("filestart"), YVariant(file.GetPosition()));
+            element->SetAttribute(YHashedName::FromLiteral("filesize"), YVariant(e.recorded));
+            Pack(file, e.content, static_cast<int64_t>(e.content.size()) + e.zeros, false);
+        }
+        WriteLargeResourceDefinition(definition, file, 3);
+        file.Close();
+    }
+    const auto before = FilesBelow(Native(UserFile("")));
+    YPresetManagementWindow& window = OpenWindow();
+    PresetScript script;
+    script.Then("C:/home/ana/backups/sizes.presetbackup", 1);
+    script.Then("", 0); // Yes, replace.
+    script.Then("", 0); // The report.
+    Toolbar(window, "Restore");
+    ASSERT_FALSE(script.shown.empty());
+    EXPECT_EQ(script.shown.back(), "There have been errors:\n\n"
+                                   "Resource library file is corrupt.\n"
+                                   "Resource library file is corrupt.\n"
+                                   "The document unpacks to more than the largest document (64 MB).\n"
+                                   "Resource library file is corrupt.\n"
+                                   "\nProcessed 1 preset files:\n\n"
+                                   "Exact.presets, Short.presets, Long.presets, Huge.presets, Test.presets");
+    auto expected = before;
+    expected[Native(UserFile("Exact.presets")).string()] = exact;
+    EXPECT_EQ(FilesBelow(Native(UserFile(""))), expected) << "only the entry that holds its size is written";
+}
 
 TEST_F(YPresetBackupWindowTest, EveryPresetFileIsBackedUpAndRestoredByMergingWithASafetyCopy)
 {
