@@ -1,4 +1,5 @@
 #include "bench/editor/detail/YProductEditorBenchHost.h"
+#include "bench/support/YBenchSkip.h"
 #include "gui/windows/YWin32WindowData.h"
 #include "gui/windows/YWin32WindowSystem.h"
 #include "platform/opengl/YWgl.h"
@@ -24,7 +25,7 @@ void BM_ProductEditorOpenToFirstFrame(benchmark::State& state)
     const auto gpu = static_cast<int32_t>(state.range(0));
     if (gpu != 0 && !YWgl::LoadLibrary())
     {
-        state.SkipWithError("no OpenGL driver here");
+        SkipOnThisMachine(state, "no OpenGL driver here");
         return;
     }
     for (auto _ : state)

@@ -1,4 +1,5 @@
 #include "bench/editor/detail/YProductEditorBenchHost.h"
+#include "bench/support/YBenchSkip.h"
 #include "foundation/core/YGuiLock.h"
 #include "gui/windows/YWin32WindowData.h"
 #include "gui/windows/YWin32WindowSystem.h"
@@ -130,7 +131,7 @@ void BM_ProductEditorMetersMoving(benchmark::State& state)
     const bool openGL = gpu != 0;
     if (openGL && !YWgl::LoadLibrary())
     {
-        state.SkipWithError("no OpenGL driver here");
+        SkipOnThisMachine(state, "no OpenGL driver here");
         return;
     }
     Bench bench(true);

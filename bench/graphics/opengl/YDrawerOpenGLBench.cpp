@@ -1,3 +1,4 @@
+#include "bench/support/YBenchSkip.h"
 #include "graphics/drawer/YDrawerToYBitmap.h"
 #include "graphics/opengl/YDrawerOpenGL.h"
 #include "graphics/opengl/YOpenGLTexture.h"
@@ -55,7 +56,7 @@ void BM_SceneOpenGL(benchmark::State& state)
     GLWindow gl(YOpenGLScene::kWidth, YOpenGLScene::kHeight);
     if (!gl.ok)
     {
-        state.SkipWithError("no EGL display");
+        SkipOnThisMachine(state, "no EGL display");
         return;
     }
     const YBitmap picture = YOpenGLScene::Picture();
@@ -75,7 +76,7 @@ void BM_Upload512(benchmark::State& state)
     GLWindow gl(16, 16);
     if (!gl.ok)
     {
-        state.SkipWithError("no EGL display");
+        SkipOnThisMachine(state, "no EGL display");
         return;
     }
     YBitmap bitmap(YSize{512, 512});

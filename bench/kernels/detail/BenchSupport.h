@@ -2,6 +2,7 @@
 
 // Shared pieces of the kernel benchmarks: block lengths and the per-sample time counter.
 
+#include "bench/support/YBenchSkip.h"
 #include "kernels/YKernelDispatch.h"
 #include "kernels/detail/YKernelForms.h"
 #include "platform/cpu/YCpuProbe.h"
@@ -45,8 +46,8 @@ inline bool Runs(benchmark::State& state, int32_t level)
     static const int32_t s_level = YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware());
     if (s_level >= level)
         return true;
-    state.SkipWithError(level >= 9 ? "the AVX-512 level (9) is not on this processor"
-                                   : "the AVX2 level (8) is not on this processor");
+    SkipOnThisMachine(state, level >= 9 ? "the AVX-512 level (9) is not on this processor"
+                                        : "the AVX2 level (8) is not on this processor");
     return false;
 }
 
