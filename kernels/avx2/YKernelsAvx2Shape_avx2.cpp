@@ -1,23 +1,24 @@
-// AVX2 forms of the oscillator and generator-shape kernels: eight samples a step, every table read
-// of a step from eight loads (a pair of neighbours each for the linear read, four neighbours each
-// for the four-point read; the gather instruction is slower than that on some processors), then
-// the same operations in the same order as the SSE2 form's reads. The phase and value maps that
-// are plain products, sums and comparisons take the shared stages' operations on the lanes. The
-// bends that divide (types 1, 3, 13, 14 and 23) are this form's own: their bend points fused,
-// fma(0.98, w, 0.01), fma(0.99, w, 0.01) and fma(100, w w, 2), and each quotient the processor's
-// 12-bit reciprocal estimate refined by one fused Newton step; their last (count mod 4) samples
-// take 0.98 w + 0.01 with two roundings, 1 - m' as 0.99 - 0.98 w and exact quotients. The power
-// bends, the exponential bend, the sine, the signed power and the cosine fades (types 2, 15, 11, 7,
-// 22 and 5, 6, 9, 10) take the vector approximations on the lanes of the full steps and of the
-// group of four, and the C library for the last (count mod 4) samples; the ring of type 7 takes
-// the sine of fma(15 w, 2 pi x, 2 pi x) in both. A block's last group of four (when one is left
-// after the eight-sample steps) is one more step on four lanes, masked, and reads its neighbours
-// modulo the table size as the SSE2 form's groups of four do; the last (count mod 4) samples are
-// read one by one with the guard points, as the SSE2 form reads them.
+// AVX2 forms of the oscillator and generator-shape kernels: eight samples a step, then one masked
+// step of four, then the last (count mod 4) samples one by one; every table read of a step from
+// eight loads (a pair of neighbours each for the linear read, four neighbours each for the
+// four-point read; the gather instruction is slower than that on some processors), the neighbours
+// modulo the table size in the steps and through the guard points one by one. Every product that
+// meets a sum is fused: the reads fma(t, b - a, a) and the four-point cubic, the bend points
+// fma(0.98, w, 0.01), fma(0.99, w, 0.01) and fma(100, w w, 2), the phase products fma(x, 15 w, x)
+// and fma(15 x w, x, x) (fma(15 w, x x, x) one by one), the crossfades fma(b - a, w, a), the
+// product blend in two fused steps, the value positions fma(k, clamp(v), k) and the thresholds
+// fma(w, 2, -1). The bends that divide (types 1, 3, 13, 14 and 23) take the processor's 12-bit
+// reciprocal estimate refined by one fused Newton step in the lanes (their last samples take
+// 0.98 w + 0.01 with two roundings, 1 - m' as 0.99 - 0.98 w and exact quotients). The power bends,
+// the exponential bend, the sine, the signed power and the cosine fades (types 2, 15, 11, 7, 22 and
+// 5, 6, 9, 10) take the vector approximations in the lanes and the C library for the last samples
+// (the fades' cosine in double there), their exponents' arguments fused.
 //
-// The phase ramp and the wavetable readers keep the 32-bit accumulator on eight integer lanes (the
-// start plus 0 .. 7 increments, then eight increments a step, wrapping as the scalar sum wraps) and
-// turn it into phases exactly (as signed integers offset by 2^31), so they also give the SSE2 form's bits.
+// The phase ramp keeps the 32-bit accumulator on eight integer lanes (the start plus 0 .. 7
+// increments, then eight increments a step, wrapping as the scalar sum wraps) and turns it into
+// phases exactly (as signed integers offset by 2^31), so it gives the SSE2 form's bits; the
+// wavetable readers read eight accumulator lanes a step (the neighbours modulo the table size,
+// fused) and the last (count mod 8) samples one by one through the guard points.
 //
 // This file is built for AVX2. Its helpers and the shared stages have internal linkage, and it calls
 // other code through out-of-line functions only, so no inline function shared with the baseline
@@ -59,15 +60,36 @@ inline __m256 Constant(float v)
     return _mm256_set1_ps(v);
 }
 
-// The four-point cubic through y1 (t = 0) and y2 (t = 1), the shared stages' Cubic on eight lanes.
+// The four-point cubic through y1 (t = 0) and y2 (t = 1) on eight lanes, fused:
+// fma(t, fma(fma(fma(3, y1 - y2, y3 - y0), 0.5 t, fma(-0.5, fma(y1, 5, y3), fma(y2, 2, y0))), t,
+// 0.5 (y2 - y0)), y1).
 inline __m256 Cubic8(__m256 y0, __m256 y1, __m256 y2, __m256 y3, __m256 t)
 {
     const __m256 half = Constant(0.5f);
-    const __m256 c1 = _mm256_mul_ps(_mm256_sub_ps(y2, y0), half);
-    const __m256 c2 = _mm256_sub_ps(_mm256_add_ps(_mm256_sub_ps(y0, _mm256_mul_ps(Constant(2.5f), y1)), _mm256_mul_ps(Constant(2.0f), y2)),
-                                    _mm256_mul_ps(half, y3));
-    const __m256 c3 = _mm256_mul_ps(_mm256_sub_ps(_mm256_add_ps(_mm256_mul_ps(Constant(3.0f), _mm256_sub_ps(y1, y2)), y3), y0), half);
-    return _mm256_add_ps(y1, _mm256_mul_ps(t, _mm256_add_ps(c1, _mm256_mul_ps(t, _mm256_add_ps(c2, _mm256_mul_ps(t, c3))))));
+    const __m256 a = _mm256_fmadd_ps(Constant(3.0f), _mm256_sub_ps(y1, y2), _mm256_sub_ps(y3, y0));
+    const __m256 b = _mm256_fmadd_ps(Constant(-0.5f), _mm256_fmadd_ps(y1, Constant(5.0f), y3), _mm256_fmadd_ps(y2, Constant(2.0f), y0));
+    const __m256 c = _mm256_fmadd_ps(_mm256_fmadd_ps(a, _mm256_mul_ps(half, t), b), t, _mm256_mul_ps(half, _mm256_sub_ps(y2, y0)));
+    return _mm256_fmadd_ps(t, c, y1);
+}
+
+// The same cubic one sample at a time.
+inline float CubicOne(float y0, float y1, float y2, float y3, float t)
+{
+    const float a = std::fma(3.0f, y1 - y2, y3 - y0);
+    const float b = std::fma(-0.5f, std::fma(y1, 5.0f, y3), std::fma(y2, 2.0f, y0));
+    return std::fma(t, std::fma(std::fma(a, 0.5f * t, b), t, 0.5f * (y2 - y0)), y1);
+}
+
+// R(p) one sample at a time: the index and fraction of Locate, the neighbours read directly (up to
+// the guard points), fma(t, b - a, a) or the fused cubic.
+inline float ReadOne(const float* table, float p, bool cubic)
+{
+    int32_t n;
+    float t;
+    Locate(p, n, t);
+    if (!cubic)
+        return std::fma(t, table[n + 1] - table[n], table[n]);
+    return CubicOne(table[n - 1], table[n], table[n + 1], table[n + 2], t);
 }
 
 // The table's neighbours of eight indices 0 .. 8191: T[n] and T[n + 1] of each lane from one 64-bit
@@ -148,7 +170,7 @@ inline __m256 Read8(const float* table, __m256 p, bool cubic)
         const Pairs y = LoadPairs(table, index);
         const __m256 a = y.m_y1;
         const __m256 b = Where(index, 8191, table[0], y.m_y2);
-        return _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(b, a), t));
+        return _mm256_fmadd_ps(t, _mm256_sub_ps(b, a), a);
     }
     const Quads y = LoadQuadsWrapped(table, index);
     return Cubic8(y.m_y0, y.m_y1, y.m_y2, y.m_y3, t);
@@ -253,9 +275,9 @@ inline __m256 First8(__m256 x, __m256 w)
         return _mm256_and_ps(Divide(x, s), _mm256_cmp_ps(x, s, _CMP_LE_OQ));
     }
     else if constexpr (Type == 4 || Type == 5 || Type == 6)
-        return _mm256_mul_ps(x, _mm256_add_ps(_mm256_mul_ps(Constant(15.0f), w), Constant(1.0f)));
+        return _mm256_fmadd_ps(x, _mm256_mul_ps(Constant(15.0f), w), x);
     else if constexpr (Type == 8 || Type == 9 || Type == 10)
-        return _mm256_add_ps(x, _mm256_mul_ps(_mm256_mul_ps(Constant(15.0f), w), _mm256_mul_ps(x, x)));
+        return _mm256_fmadd_ps(_mm256_mul_ps(_mm256_mul_ps(Constant(15.0f), x), w), x, x);
     else if constexpr (Type == 12)
         return _mm256_add_ps(x, w);
     else if constexpr (Type == 13)
@@ -277,19 +299,50 @@ inline __m256 First8(__m256 x, __m256 w)
         return x;
 }
 
-// The first phase map one sample at a time: the shared stages' maps, but the quotients of types 1,
-// 3, 13, 14 and 23 with this form's bend points (fused where the lanes fuse them, 1 - m' as
-// 0.99 - 0.98 w) and exact division.
+// 2^(6 w - 3) where w >= 0.5, else 2^(3 - 6 w), the argument fused (types 2 and 15).
+inline float BendExponentOne(float w)
+{
+    return w >= 0.5f ? std::exp2(std::fma(6.0f, w, -3.0f)) : std::exp2(std::fma(-6.0f, w, 3.0f));
+}
+
+// The power bend one sample at a time: x^k where w >= 0.5, else 1 - (1 - x)^k, below 0 (or NaN) 0.
+inline float PowerBendOne(float x, float w)
+{
+    const float k = BendExponentOne(w);
+    if (w >= 0.5f)
+        return std::pow(x, k);
+    const float p = 1.0f - std::pow(1.0f - x, k);
+    return p > 0.0f ? p : 0.0f;
+}
+
+// The first phase map one sample at a time, with the lanes' fused steps and exact quotients; the
+// bend points of types 1, 13 and 14 as 0.98 w + 0.01 with two roundings and 1 - m' as 0.99 - 0.98 w.
 template <int32_t Type>
-inline float FirstOne(float x, float w, float k)
+inline float FirstOne(float x, float w)
 {
     if constexpr (Type == 1)
         return SplitPhaseOne(x, w);
+    else if constexpr (Type == 2)
+        return PowerBendOne(x, w);
     else if constexpr (Type == 3)
     {
         const float s = std::fma(0.99f, w, 0.01f);
         return x <= s ? x / s : 0.0f;
     }
+    else if constexpr (Type == 4 || Type == 5 || Type == 6)
+        return std::fma(x, 15.0f * w, x);
+    else if constexpr (Type == 8 || Type == 9 || Type == 10)
+        return std::fma(15.0f * w, x * x, x);
+    else if constexpr (Type == 11)
+    {
+        const float k = std::exp(std::fma(w, 8.0f, -4.0f));
+        if (x <= 0.5f)
+            return 0.5f * std::pow(2.0f * x, k);
+        const float p = std::fma(std::pow(std::fma(-2.0f, x, 2.0f), k), -0.5f, 1.0f);
+        return p < 1.0f ? p : 1.0f;
+    }
+    else if constexpr (Type == 12)
+        return x + w;
     else if constexpr (Type == 13)
     {
         const float s = 0.98f * w + 0.01f;
@@ -297,42 +350,122 @@ inline float FirstOne(float x, float w, float k)
     }
     else if constexpr (Type == 14)
         return SplitPhaseOne(std::fabs(std::fma(x, 2.0f, -1.0f)), w);
+    else if constexpr (Type == 15)
+    {
+        const float p = PowerBendOne(std::fabs(std::fma(x, 2.0f, -1.0f)), w);
+        return p < 1.0f ? p : 1.0f;
+    }
+    else if constexpr (Type == 16)
+        return x < w ? x : (1.0f - x > 0.0f ? 1.0f - x : 0.0f);
     else if constexpr (Type == 23)
     {
         const float q = std::fma(100.0f, w * w, 2.0f);
         return std::floor(x * q) / q;
     }
     else
-        return FirstWith(Type, x, w, k);
+        return x;
 }
 
-// The output one sample at a time: the shared stages' values, but the ring of type 7, the library's
-// sine of the lanes' argument fma(15 w, 2 pi x, 2 pi x).
-template <int32_t Type>
-inline float FinalOne(float x, float w, float v1, float v2, float v3, float k)
+// fma(k, clamp(v, -1, 1), k) with k = fma(scale, w w, 0.5): the position of a read through the value.
+inline float ValuePositionOne(float v, float w, float scale)
 {
-    if constexpr (Type == 7)
+    const float k = std::fma(scale, w * w, 0.5f);
+    return std::fma(k, Clamp(v, -1.0f, 1.0f), k);
+}
+
+// clamp(fma(0.5, v, 0.5), 0, 1): the value mapped onto the phase range.
+inline float ValuePhaseOne(float v)
+{
+    return Clamp(std::fma(0.5f, v, 0.5f), 0.0f, 1.0f);
+}
+
+template <int32_t Type>
+inline float SecondOne(float x, float w, float v1)
+{
+    if constexpr (Type == 17 || Type == 25)
+        return 1.0f - x > 0.0f ? 1.0f - x : 0.0f;
+    else if constexpr (Type == 24)
+        return x + w;
+    else if constexpr (Type == 26 || Type == 27)
+        return ValuePhaseOne(v1);
+    else if constexpr (Type == 28)
+        return ValuePositionOne(v1, w, 8.0f);
+    else
+        return ValuePositionOne(v1, w, 2.0f);
+}
+
+template <int32_t Type>
+inline float ThirdOne(float w, float v2)
+{
+    if constexpr (Type == 27)
+        return ValuePhaseOne(v2);
+    else
+        return ValuePositionOne(v2, w, 2.0f);
+}
+
+// The output one sample at a time: the edge window and the raised cosine from the library's cosine
+// in double (fma(-cos(4 pi x), 0.5, 0.5) up to a quarter, from the argument fma(x, 4 pi, -2 pi)
+// above three quarters, 1 between; fma(-0.5, cos(2 pi x), 0.5)), rounded to float; the ring by the
+// library's sine of fma(15 w, 2 pi x, 2 pi x); the crossfades fused, fma(b - a, w, a), and the
+// product blend as A - w (A - B A) in two fused steps; the fold and the floor at the fused 2 w - 1,
+// the fold above it as fma(2, w, -y); the signed power with 2^fma(w, 8.643856, -4.321928).
+template <int32_t Type>
+inline float FinalOne(float x, float w, float v1, float v2, float v3)
+{
+    if constexpr (Type == 5 || Type == 9)
+    {
+        const double xd = x;
+        double fade = 1.0;
+        if (x < 0.25f)
+            fade = std::fma(-std::cos(xd * 12.566370614359172), 0.5, 0.5);
+        else if (x > 0.75f)
+            fade = std::fma(-std::cos(std::fma(xd, 12.566370614359172, -6.283185307179586)), 0.5, 0.5);
+        return v1 * static_cast<float>(fade);
+    }
+    else if constexpr (Type == 6 || Type == 10)
+        return v1 * static_cast<float>(std::fma(-0.5, std::cos(static_cast<double>(x) * 6.283185307179586), 0.5));
+    else if constexpr (Type == 7)
     {
         const float turn = kTwoPi * x;
         return v1 * std::sin(std::fma(15.0f * w, turn, turn));
     }
+    else if constexpr (Type == 17 || Type == 26)
+        return std::fma(v2 - v1, w, v1);
+    else if constexpr (Type == 27)
+        return std::fma(v3 - v1, w, v1);
+    else if constexpr (Type == 25)
+        return std::fma(-w, std::fma(-v2, v1, v1), v1);
+    else if constexpr (Type == 19)
+    {
+        const float c = std::fma(w, 2.0f, -1.0f);
+        return v1 < c ? v1 : std::fma(2.0f, w, -v1);
+    }
+    else if constexpr (Type == 20)
+    {
+        const float c = std::fma(w, 2.0f, -1.0f);
+        return v1 > c ? v1 : c;
+    }
+    else if constexpr (Type == 22)
+    {
+        const float k = std::exp2(std::fma(w, 8.643856f, -4.321928f));
+        return v1 < 0.0f ? -std::pow(-v1, k) : std::pow(v1, k);
+    }
     else
-        return FinalWith(Type, x, w, v1, v2, v3, k);
+        return FinalWith(Type, x, w, v1, v2, v3, 0.0f);
 }
 
-// (clamp(v, -1, 1) + 1) (k (w w) + 0.5), the position of a read through the value.
-inline __m256 ValuePosition(__m256 v, __m256 w, float k)
+// fma(k, clamp(v, -1, 1), k) with k = fma(scale, w w, 0.5), the position of a read through the value.
+inline __m256 ValuePosition(__m256 v, __m256 w, float scale)
 {
-    const __m256 one = Constant(1.0f);
-    const __m256 scale = _mm256_add_ps(_mm256_mul_ps(Constant(k), _mm256_mul_ps(w, w)), Constant(0.5f));
-    return _mm256_mul_ps(_mm256_add_ps(Clamp8(v, Constant(-1.0f), one), one), scale);
+    const __m256 k = _mm256_fmadd_ps(Constant(scale), _mm256_mul_ps(w, w), Constant(0.5f));
+    return _mm256_fmadd_ps(k, Clamp8(v, Constant(-1.0f), Constant(1.0f)), k);
 }
 
-// clamp(0.5 v + 0.5, 0, 1), the value mapped onto the phase range.
+// clamp(fma(0.5, v, 0.5), 0, 1), the value mapped onto the phase range.
 inline __m256 ValuePhase(__m256 v)
 {
     const __m256 half = Constant(0.5f);
-    return Clamp8(_mm256_add_ps(_mm256_mul_ps(half, v), half), _mm256_setzero_ps(), Constant(1.0f));
+    return Clamp8(_mm256_fmadd_ps(half, v, half), _mm256_setzero_ps(), Constant(1.0f));
 }
 
 template <int32_t Type>
@@ -397,17 +530,17 @@ inline __m256 Final8(__m256 x, __m256 w, __m256 v1, __m256 v2, __m256 v3)
         return Select(_mm256_cmp_ps(v1, _mm256_setzero_ps(), _CMP_GE_OQ), r, _mm256_xor_ps(r, Constant(-0.0f)));
     }
     else if constexpr (Type == 17 || Type == 26)
-        return _mm256_add_ps(v1, _mm256_mul_ps(_mm256_sub_ps(v2, v1), w));
+        return _mm256_fmadd_ps(_mm256_sub_ps(v2, v1), w, v1);
     else if constexpr (Type == 18)
         return Select(_mm256_cmp_ps(x, w, _CMP_LE_OQ), v1, _mm256_xor_ps(v1, Constant(-0.0f)));
     else if constexpr (Type == 19)
     {
-        const __m256 c = _mm256_sub_ps(_mm256_mul_ps(Constant(2.0f), w), Constant(1.0f));
-        return Select(_mm256_cmp_ps(v1, c, _CMP_LT_OQ), v1, _mm256_sub_ps(_mm256_add_ps(Constant(1.0f), c), v1));
+        const __m256 c = _mm256_fmadd_ps(w, Constant(2.0f), Constant(-1.0f));
+        return Select(_mm256_cmp_ps(c, v1, _CMP_LE_OQ), _mm256_add_ps(_mm256_sub_ps(Constant(1.0f), v1), c), v1);
     }
     else if constexpr (Type == 20)
     {
-        const __m256 c = _mm256_sub_ps(_mm256_mul_ps(Constant(2.0f), w), Constant(1.0f));
+        const __m256 c = _mm256_fmadd_ps(w, Constant(2.0f), Constant(-1.0f));
         return Select(_mm256_cmp_ps(v1, c, _CMP_GT_OQ), v1, c);
     }
     else if constexpr (Type == 21)
@@ -415,9 +548,9 @@ inline __m256 Final8(__m256 x, __m256 w, __m256 v1, __m256 v2, __m256 v3)
     else if constexpr (Type == 24)
         return _mm256_mul_ps(v1, v2);
     else if constexpr (Type == 25)
-        return _mm256_add_ps(v1, _mm256_mul_ps(_mm256_sub_ps(_mm256_mul_ps(v1, v2), v1), w));
+        return _mm256_fnmadd_ps(w, _mm256_fnmadd_ps(v2, v1, v1), v1);
     else if constexpr (Type == 27)
-        return _mm256_add_ps(v1, _mm256_mul_ps(_mm256_sub_ps(v3, v1), w));
+        return _mm256_fmadd_ps(_mm256_sub_ps(v3, v1), w, v1);
     else if constexpr (Type == 28)
         return v2;
     else if constexpr (Type == 29)
@@ -481,11 +614,10 @@ void Shape(const float* const* tableRef, float* dst, const float* phase, const f
     {
         const float xi = phase[i];
         const float wi = WidthAt(widths, i, shift);
-        const float k = HasWidthExponent(Type) ? WidthExponent(Type, wi) : 0.0f;
-        const float a = Read(table, FirstOne<Type>(xi, wi, k), cubic, false);
-        const float b = HasSecond(Type) ? Read(table, Second(Type, xi, wi, a), cubic, false) : 0.0f;
-        const float c = HasThird(Type) ? Read(table, Third(Type, wi, b), cubic, false) : 0.0f;
-        dst[i] = FinalOne<Type>(xi, wi, a, b, c, k);
+        const float a = ReadOne(table, FirstOne<Type>(xi, wi), cubic);
+        const float b = HasSecond(Type) ? ReadOne(table, SecondOne<Type>(xi, wi, a), cubic) : 0.0f;
+        const float c = HasThird(Type) ? ReadOne(table, ThirdOne<Type>(wi, b), cubic) : 0.0f;
+        dst[i] = FinalOne<Type>(xi, wi, a, b, c);
     }
 }
 
@@ -502,7 +634,7 @@ void Plain(const float* const* tableRef, float* dst, const float* phase, int32_t
         i += 4;
     }
     for (; i < n; ++i)
-        dst[i] = Read(table, phase[i], cubic, false);
+        dst[i] = ReadOne(table, phase[i], cubic);
 }
 
 // Four accumulator lanes as doubles, exactly: the sign bit flipped, converted as signed, 2^31 added.
@@ -528,9 +660,9 @@ inline __m256 Phases8(__m256i a)
     return _mm256_set_m128(hi, lo);
 }
 
-// Table reads of eight accumulator lanes: index a >> 19, fraction (a & 0x7ffff) / 2^19; the linear
-// read takes T[index + 1] directly (up to the guard point T[8192]), the four-point read its
-// neighbours modulo 8192, as the scalar form's groups of four.
+// Table reads of eight accumulator lanes: index a >> 19, fraction (a & 0x7ffff) / 2^19; the
+// neighbours taken modulo 8192, the linear read fma(t, b - a, a), the four-point read the fused
+// cubic (its t / 2 the fraction's bits times 2^-20, the same value).
 inline __m256 ReadAccumulators8(const float* table, __m256i a, bool cubic)
 {
     const __m256i index = _mm256_srli_epi32(a, 19);
@@ -538,12 +670,31 @@ inline __m256 ReadAccumulators8(const float* table, __m256i a, bool cubic)
     if (!cubic)
     {
         const Pairs y = LoadPairs(table, index);
-        return _mm256_add_ps(y.m_y1, _mm256_mul_ps(_mm256_sub_ps(y.m_y2, y.m_y1), t));
+        return _mm256_fmadd_ps(t, _mm256_sub_ps(Where(index, 8191, table[0], y.m_y2), y.m_y1), y.m_y1);
     }
     const Quads y = LoadQuadsWrapped(table, index);
     return Cubic8(y.m_y0, y.m_y1, y.m_y2, y.m_y3, t);
 }
 
+// The read along an accumulator one sample at a time, the neighbours read directly (up to the
+// guard points): fma(t, T[n + 1] - T[n], T[n]), or the cubic as
+// fma(t, fma(t, fma(0.5, fma(t, fma(y1 - y2, 3, y3 - y0), -fma(y1, 5, y3)), fma(y2, 2, y0)),
+// 0.5 (y2 - y0)), y1).
+inline float ReadAccumulatorOne(const float* table, uint32_t a, bool cubic)
+{
+    const int32_t n = static_cast<int32_t>(a >> 19);
+    const float t = static_cast<float>(a & 0x7ffffu) * kFractionScale;
+    if (!cubic)
+        return std::fma(t, table[n + 1] - table[n], table[n]);
+    const float y0 = table[n - 1];
+    const float y1 = table[n];
+    const float y2 = table[n + 1];
+    const float y3 = table[n + 2];
+    const float inner = std::fma(0.5f, std::fma(t, std::fma(y1 - y2, 3.0f, y3 - y0), -std::fma(y1, 5.0f, y3)), std::fma(y2, 2.0f, y0));
+    return std::fma(t, std::fma(t, inner, 0.5f * (y2 - y0)), y1);
+}
+
+// Eight samples a step, then the last count mod 8 one at a time, each at its own accumulator.
 double Wavetable(const float* table, float* dst, double start, double increment, int32_t n, bool cubic)
 {
     uint32_t a = ToAccumulator(start);
@@ -558,14 +709,9 @@ double Wavetable(const float* table, float* dst, double start, double increment,
         _mm256_storeu_ps(dst + i, ReadAccumulators8(table, lanes, cubic));
         lanes = _mm256_add_epi32(lanes, step);
     }
-    if (i + 4 <= n)
-    {
-        _mm256_maskstore_ps(dst + i, Mask(4), ReadAccumulators8(table, lanes, cubic));
-        i += 4;
-    }
     a += static_cast<uint32_t>(i) * d;
     for (; i < n; ++i, a += d)
-        dst[i] = ReadAccumulator(table, a, cubic, false);
+        dst[i] = ReadAccumulatorOne(table, a, cubic);
     return static_cast<double>(a) * kAccumulatorToPhase;
 }
 

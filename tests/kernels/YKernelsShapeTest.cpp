@@ -173,9 +173,12 @@ double BendPhase(int type, double x, double w, double& error)
 // An approximated type's output against the SSE2 form's, sample by sample: both NaN, equal, or
 // apart by no more than the approximations' bound carried through the table read. A bend whose
 // base is negative has no power by the vector rule, and the read at a NaN phase is T[0]. The last
-// (n mod 4) samples, taken one by one, give the SSE2 form's bits.
+// (n mod 4) samples, taken one by one, give the SSE2 form's bits, but where the column fuses its
+// own steps there too (ownRest: the AVX2 column; YAvx2ShapeOracleTest holds their bits), which are
+// held to the same bound.
 void ExpectWithinTheVectorBound(int type, const Table& table, bool cubic, const float* phase, const float* widths,
-                                int32_t shift, int32_t n, const float* sse2, const float* actual, const std::string& what)
+                                int32_t shift, int32_t n, const float* sse2, const float* actual, const std::string& what,
+                                bool ownRest = false)
 {
     const double slope = ReadSlope(table, cubic);
     double largest = 0.0;
@@ -187,7 +190,7 @@ void ExpectWithinTheVectorBound(int type, const Table& table, bool cubic, const 
     {
         const float e = sse2[i];
         const float a = actual[i];
-        if (i >= vectorLanes || std::bit_cast<uint32_t>(e) == std::bit_cast<uint32_t>(a))
+        if ((i >= vectorLanes && !ownRest) || std::bit_cast<uint32_t>(e) == std::bit_cast<uint32_t>(a))
         {
             if (std::bit_cast<uint32_t>(e) != std::bit_cast<uint32_t>(a))
             {
@@ -268,87 +271,6 @@ bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), sizeof(float) * a.size()) == 0;
 }
 
-// The shape types whose AVX2 form does its own arithmetic where the SSE2 form's would round
-// otherwise: the quotients of types 1, 3, 13, 14 and 23 and the ring of type 7.
-bool OwnAvx2Arithmetic(int type)
-{
-    return type == 1 || type == 3 || type == 7 || type == 13 || type == 14 || type == 23;
-}
-
-// The AVX2 form's first phase of such a type, by its Part: in the lanes (lane set) the bend points
-// fused, m' = fma(0.98, w, 0.01) and fma(0.99, w, 0.01), N = fma(100, w w, 2), and each quotient
-// n / d the processor's 12-bit reciprocal estimate r of d refined by q = fma(-r, fma(q0, d, -n), q0)
-// with q0 = n r; one sample at a time m' = 0.98 w + 0.01 with two roundings, 1 - m' as
-// 0.99 - 0.98 w, and exact quotients. Types 1 and 14 give (0.5 x) / m' up to m', else
-// fma(0.5, (x - m') / (1 - m'), 0.5); type 13 x / m' below m', else 1 + (x - 1) / (1 - m').
-// With exactEstimate the lanes' estimate is the exact reciprocal rounded (an estimate without
-// error), the computation the processor's estimate is held to within the Part's bound.
-float Avx2FirstPhase(int type, float x, float w, bool lane, bool exactEstimate)
-{
-    const auto divide = [lane, exactEstimate](float n, float d) {
-        if (!lane)
-            return n / d;
-        const float r = exactEstimate ? 1.0f / d : _mm_cvtss_f32(_mm_rcp_ss(_mm_set_ss(d)));
-        const float q0 = n * r;
-        return std::fma(-r, std::fma(q0, d, -n), q0);
-    };
-    const float bend = lane ? std::fma(0.98f, w, 0.01f) : 0.98f * w + 0.01f;
-    const float rest = lane ? 1.0f - bend : 0.99f - 0.98f * w;
-    switch (type)
-    {
-    case 1:
-    case 14:
-    {
-        const float a = type == 1 ? x : std::fabs(std::fma(x, 2.0f, -1.0f));
-        return a <= bend ? divide(0.5f * a, bend) : std::fma(0.5f, divide(a - bend, rest), 0.5f);
-    }
-    case 3:
-    {
-        const float s = std::fma(0.99f, w, 0.01f);
-        return x <= s ? divide(x, s) : 0.0f;
-    }
-    case 13:
-        return x < bend ? divide(x, bend) : 1.0f + divide(x - 1.0f, rest);
-    default:
-    {
-        const float q = std::fma(100.0f, w * w, 2.0f);
-        return divide(std::floor(x * q), q);
-    }
-    }
-}
-
-// The AVX2 form of such a type over n samples into out, by its Part: eight samples a step, then one
-// step of four, then the last n mod 4 one at a time; the read at the phase (type 7) or at the bent
-// phase, with the neighbours modulo the table size in the steps and with the guard points in the
-// rest; type 7 rings the read with the lane sine of fma(15 w, 2 pi x, 2 pi x) in the steps (its
-// octant reduced below 2^24, the check for out-of-range lanes made per step) and with the
-// library's sine of that argument in the rest.
-void Avx2OwnShape(int type, const Table& table, bool cubic, const float* phase, const float* widths, int32_t shift,
-                  int32_t n, float* out, bool exactEstimate = false)
-{
-    const int32_t grouped = n & ~3;
-    for (int32_t start = 0; start < n; start += 8)
-    {
-        const int32_t stepLanes = start + 8 <= n ? 8 : std::max(0, grouped - start);
-        const int32_t lanes = std::min(8, n - start);
-        float read[8], argument[8] = {}, sine[8];
-        for (int32_t k = 0; k < lanes; ++k)
-        {
-            const int32_t i = start + k;
-            const bool lane = k < stepLanes;
-            const float x = phase[i];
-            const float w = YShapeStages::WidthAt(widths, i, shift);
-            const float turn = YShapeStages::kTwoPi * x;
-            argument[k] = std::fma(15.0f * w, turn, turn);
-            const float position = type == 7 ? x : Avx2FirstPhase(type, x, w, lane, exactEstimate);
-            read[k] = YShapeStages::Read(*table.Ref(), position, cubic, lane);
-        }
-        LaneSines(argument, sine, stepLanes, 16777216.0f);
-        for (int32_t k = 0; k < lanes; ++k)
-            out[start + k] = type != 7 ? read[k] : read[k] * (k < stepLanes ? sine[k] : std::sin(argument[k]));
-    }
-}
-
 // The reference, the SSE2 form and the table at every level this processor has, over periodic and
 // clamped tables, per-sample and block widths, both interpolations, offsets 0 to 3, in place (the
 // output block is the phase block) and phases and widths with specials: each against the
@@ -360,8 +282,11 @@ TEST_P(ShapeKernelForms, EveryFormMatchesTheReference)
     for (const int32_t cap : LevelCaps())
     {
         // The AVX-512 column fuses, estimates and reads by its own rules, to which
-        // YAvx512ShapeOracleTest holds it.
-        if (RunsAvx512Column(cap))
+        // YAvx512ShapeOracleTest holds it; the AVX2 column too (YAvx2ShapeOracleTest), whose bends
+        // by the vector power, exponential and sine (types 2, 7, 11 and 15) are held here within
+        // their bound of the SSE2 form's results (the others read at positions or values it rounds
+        // once, which the bound does not carry).
+        if (RunsAvx512Column(cap) || (cap == 8 && s.type != 2 && s.type != 7 && s.type != 11 && s.type != 15))
             continue;
         const LevelCapScope scope(cap);
         for (const bool periodic : {true, false})
@@ -393,29 +318,7 @@ TEST_P(ShapeKernelForms, EveryFormMatchesTheReference)
                                                              " shift " + std::to_string(shift) + " flag " + std::to_string(flag) +
                                                              (specials ? " specials" : "") + (inPlace ? " in place" : "");
                                     ExpectClose(expected.data(), sse2.data(), size, 0, what + " sse2");
-                                    if (cap == 8 && OwnAvx2Arithmetic(s.type))
-                                    {
-                                        std::vector<float> own = inPlace ? phase : std::vector<float>(size, -7.0f);
-                                        Avx2OwnShape(s.type, table, (flag & 0xff) != 0, phase.data() + offset, w, shift, n,
-                                                     own.data() + offset);
-                                        for (size_t k = 0; k < size; ++k)
-                                            ASSERT_TRUE(std::bit_cast<uint32_t>(own[k]) == std::bit_cast<uint32_t>(actual[k]) ||
-                                                        (std::isnan(own[k]) && std::isnan(actual[k])))
-                                                << what << " at " << k << ": the AVX2 form's own arithmetic " << own[k] << " got "
-                                                << actual[k];
-                                        // The estimate's Newton step leaves a quotient within a few
-                                        // units of the exact estimate's: 16 units of a position of
-                                        // magnitude 1 through the read's steepest slope, for phases
-                                        // and widths in [0, 1).
-                                        if (specials)
-                                            continue;
-                                        std::vector<float> exact = inPlace ? phase : std::vector<float>(size, -7.0f);
-                                        Avx2OwnShape(s.type, table, (flag & 0xff) != 0, phase.data() + offset, w, shift, n,
-                                                     exact.data() + offset, true);
-                                        ExpectClose(exact.data(), actual.data(), size, 0, what + " exact estimate",
-                                                    ReadSlope(table, (flag & 0xff) != 0) * 16.0 / 16777216.0);
-                                    }
-                                    else if (cap >= 8 && Approximated(s.type))
+                                    if (cap >= 8 && Approximated(s.type))
                                     {
                                         // Outside the block, the bits are untouched.
                                         for (int32_t k = 0; k < offset; ++k)
@@ -423,7 +326,7 @@ TEST_P(ShapeKernelForms, EveryFormMatchesTheReference)
                                         for (size_t k = static_cast<size_t>(offset + n); k < size; ++k)
                                             ASSERT_EQ(std::bit_cast<uint32_t>(sse2[k]), std::bit_cast<uint32_t>(actual[k])) << what;
                                         ExpectWithinTheVectorBound(s.type, table, (flag & 0xff) != 0, phase.data() + offset, w, shift, n,
-                                                                   sse2.data() + offset, actual.data() + offset, what);
+                                                                   sse2.data() + offset, actual.data() + offset, what, true);
                                     }
                                     else
                                     {
@@ -449,8 +352,8 @@ TEST(ShapeKernelForms, PlainAndAccumulatorSlotsMatchTheReference)
     const std::pair<double, double> ramps[] = {{0.9, 0.0371}, {0.3, 0.0123}, {-0.25, 0.0}, {7.6, 1.37}, {0.0, 0.99999}, {-3.1, -0.4}};
     for (const int32_t cap : LevelCaps())
     {
-        // The AVX-512 column's own rules: YAvx512ShapeOracleTest.
-        if (RunsAvx512Column(cap))
+        // The wide columns' own rules: YAvx2ShapeOracleTest and YAvx512ShapeOracleTest.
+        if (cap >= 8)
             continue;
         const LevelCapScope scope(cap);
         for (const bool periodic : {true, false})
@@ -786,7 +689,7 @@ TEST(ShapeKernels, ValueModifiersAndSecondReadsAtTheirWorkedPoints)
             const std::vector<float> out = RunType(c.m_type, table, phases, c.m_width);
             for (size_t i = 0; i < phases.size(); ++i)
             {
-                const float expected = RunsAvx512Column(cap) && c.m_fused ? c.m_fused(table, phases[i]) : c.m_expected(table, phases[i]);
+                const float expected = cap >= 8 && c.m_fused ? c.m_fused(table, phases[i]) : c.m_expected(table, phases[i]);
                 if (cap >= 8 && c.m_vectorUlps > 0.0 && i < (phases.size() & ~size_t{3}))
                     EXPECT_LE(UlpDistance(expected, out[i]), c.m_vectorUlps * (std::fabs(std::log(std::fabs(expected))) + 2.0))
                         << c.m_what << ", level " << cap << ", x " << phases[i] << ": " << out[i] << " against " << expected;

@@ -46,10 +46,10 @@ struct Block
     const float* const* Holder() const { return generator.TableReference(); }
 };
 
-// Whether the kernel table runs its AVX-512 column.
-bool RunsAvx512Column()
+// Whether the kernel table runs one of its wide columns (AVX2 or AVX-512), which fuse their reads.
+bool RunsAWideColumn()
 {
-    return std::min(YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()), KernelLevelCapOfTheRun()) >= 9;
+    return std::min(YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()), KernelLevelCapOfTheRun()) >= 8;
 }
 
 } // namespace
@@ -71,9 +71,9 @@ TEST(YGeneratorShapeKernels, EveryTypeRendersThroughItsKernel)
                     kReference[type](b.Holder(), expected.data(), b.phases.data(), b.widths.data(), shift, kCount,
                                      flag);
                 // The self-reading types 28 and 29 read again at positions up to 17 and 5 cycles,
-                // which multiply the last-bit differences of the fused AVX-512 column by the table's
+                // which multiply the last-bit differences of the fused wide columns by the table's
                 // slope at each read.
-                const float tolerance = type >= 28 && RunsAvx512Column() ? 1e-4f : 1e-5f;
+                const float tolerance = type >= 28 && RunsAWideColumn() ? 1e-4f : 1e-5f;
                 for (int32_t i = 0; i < kCount; ++i)
                     ASSERT_NEAR(out[size_t(i)], expected[size_t(i)], tolerance)
                         << "type " << type << " flag " << flag << " shift " << shift << " at " << i;
