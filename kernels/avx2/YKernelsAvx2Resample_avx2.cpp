@@ -1,8 +1,11 @@
 // AVX2 forms of the fixed-point resampler, the spectral tilt and the byte scrambler. The resampler
-// interpolates eight positions per step with the SSE2 form's operations in its order, so every
-// output gets the SSE2 form's bits; nothing is fused (the build keeps floating-point contraction off
-// here as everywhere). The tilt's powers come from the vector logarithm and exponential, so they
-// agree with the SSE2 form's library functions to a few units in the last place.
+// interpolates eight positions a step, then one step of four, then the last ones one at a time,
+// each product that meets a sum fused: in the steps
+// fma(t, fma(fma(fma(3, y1 - y2, y3 - y0), t / 2, fma(-0.5, fma(y1, 5, y3), fma(y2, 2, y0))), t,
+// (y2 - y0) 0.5), y1), one at a time fma(t, fma(t, fma(0.5, fma(t, fma(3, y1 - y2, y3 - y0),
+// -fma(5, y1, y3)), fma(2, y2, y0)), (y2 - y0) 0.5), y1). The tilt's powers come from the vector
+// logarithm and exponential, so they agree with the SSE2 form's library functions to a few units
+// in the last place.
 //
 // This file is built for AVX2. It calls other code through out-of-line functions only, so no inline
 // function shared with the baseline files is ever emitted from here, where the linker could pick the
@@ -15,6 +18,7 @@
 #include "kernels/detail/YKernelForms.h"
 
 #include <immintrin.h>
+#include <cmath>
 #include <math.h>
 
 namespace
@@ -23,17 +27,19 @@ namespace
 // Positions per piece of the resampler: the piece's positions stay on the stack (2 KiB).
 constexpr int32_t kPositionPiece = 256;
 
-// Catmull-Rom between s1 (t = 0) and s2 (t = 1), in the SSE2 form's order of operations.
+// Catmull-Rom between s1 (t = 0) and s2 (t = 1) on eight lanes, fused; t / 2 is the fraction
+// times 2^-33, the same value as 0.5 t.
 inline __m256 CatmullRom(__m256 s0, __m256 s1, __m256 s2, __m256 s3, __m256 t)
 {
     const __m256 half = _mm256_set1_ps(0.5f);
-    const __m256 inner = _mm256_add_ps(_mm256_sub_ps(s3, s0), _mm256_mul_ps(_mm256_set1_ps(3.0f), _mm256_sub_ps(s1, s2)));
-    const __m256 cubic = _mm256_add_ps(_mm256_sub_ps(_mm256_mul_ps(_mm256_set1_ps(-5.0f), s1), s3), _mm256_mul_ps(t, inner));
-    const __m256 square = _mm256_add_ps(_mm256_add_ps(_mm256_mul_ps(_mm256_set1_ps(2.0f), s2), s0), _mm256_mul_ps(half, cubic));
-    const __m256 linear = _mm256_add_ps(_mm256_mul_ps(_mm256_sub_ps(s2, s0), half), _mm256_mul_ps(t, square));
-    return _mm256_add_ps(s1, _mm256_mul_ps(t, linear));
+    const __m256 a = _mm256_fmadd_ps(_mm256_set1_ps(3.0f), _mm256_sub_ps(s1, s2), _mm256_sub_ps(s3, s0));
+    const __m256 b = _mm256_fmadd_ps(_mm256_set1_ps(-0.5f), _mm256_fmadd_ps(s1, _mm256_set1_ps(5.0f), s3),
+                                     _mm256_fmadd_ps(s2, _mm256_set1_ps(2.0f), s0));
+    const __m256 c = _mm256_fmadd_ps(_mm256_fmadd_ps(a, _mm256_mul_ps(half, t), b), t, _mm256_mul_ps(_mm256_sub_ps(s2, s0), half));
+    return _mm256_fmadd_ps(t, c, s1);
 }
 
+// The same curve one position at a time, in its own fused order.
 inline float CatmullRom(const float* src, int64_t position)
 {
     const int64_t k = position >> 32;
@@ -42,7 +48,9 @@ inline float CatmullRom(const float* src, int64_t position)
     const float s1 = src[k];
     const float s2 = src[k + 1];
     const float s3 = src[k + 2];
-    return s1 + t * ((s2 - s0) * 0.5f + t * (2.0f * s2 + s0 + 0.5f * (-5.0f * s1 - s3 + t * (s3 - s0 + 3.0f * (s1 - s2)))));
+    const float b = std::fma(t, std::fma(3.0f, s1 - s2, s3 - s0), -std::fma(5.0f, s1, s3));
+    const float c = std::fma(0.5f, b, std::fma(2.0f, s2, s0));
+    return std::fma(t, std::fma(t, c, (s2 - s0) * 0.5f), s1);
 }
 
 // The fractions of four positions as floats: each 32-bit fraction exact in double, then rounded
@@ -56,16 +64,20 @@ inline __m128 Fractions(__m256i positions)
     return _mm_mul_ps(_mm256_cvtpd_ps(exact), _mm_set1_ps(0x1p-32f));
 }
 
-// Eight outputs at positions p[0..7]: the taps from four contiguous loads when the eight indices
-// follow each other, else one by one.
-inline __m256 InterpolateEight(const float* src, const int64_t* p)
+// Lanes outputs (8 or 4) at positions p[0 ..]: the taps from four contiguous loads when the
+// indices follow each other, else one by one (a four-lane step's upper lanes computed on copies of
+// its last position and not stored).
+inline __m256 Interpolate(const float* src, const int64_t* p, int32_t lanes)
 {
-    const __m256i lo = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    const __m256i hi = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 4));
+    alignas(32) int64_t q[8];
+    for (int32_t j = 0; j < 8; ++j)
+        q[j] = p[j < lanes ? j : lanes - 1];
+    const __m256i lo = _mm256_load_si256(reinterpret_cast<const __m256i*>(q));
+    const __m256i hi = _mm256_load_si256(reinterpret_cast<const __m256i*>(q + 4));
     const __m256 t = _mm256_set_m128(Fractions(hi), Fractions(lo));
     const int64_t first = p[0] >> 32;
     __m256 s0, s1, s2, s3;
-    if ((p[7] >> 32) == first + 7)
+    if (lanes == 8 && (p[7] >> 32) == first + 7)
     {
         const float* at = src + first;
         s0 = _mm256_loadu_ps(at - 1);
@@ -78,7 +90,7 @@ inline __m256 InterpolateEight(const float* src, const int64_t* p)
         alignas(32) float taps[4][8];
         for (int32_t j = 0; j < 8; ++j)
         {
-            const float* at = src + (p[j] >> 32);
+            const float* at = src + (q[j] >> 32);
             taps[0][j] = at[-1];
             taps[1][j] = at[0];
             taps[2][j] = at[1];
@@ -114,7 +126,12 @@ void ResampleFixedPoint(float* dst, int32_t n, const float* src, int32_t limit, 
         position = YKernels::FillPositionsUntil(positions, m, position, fixedStep, fixedLimit, &count);
         int32_t i = 0;
         for (; i + 8 <= count; i += 8)
-            _mm256_storeu_ps(dst + done + i, InterpolateEight(src, positions + i));
+            _mm256_storeu_ps(dst + done + i, Interpolate(src, positions + i, 8));
+        if (count - i >= 4)
+        {
+            _mm_storeu_ps(dst + done + i, _mm256_castps256_ps128(Interpolate(src, positions + i, 4)));
+            i += 4;
+        }
         for (; i < count; ++i)
             dst[done + i] = CatmullRom(src, positions[i]);
         done += count;

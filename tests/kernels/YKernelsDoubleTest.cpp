@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <functional>
 #include <limits>
@@ -353,8 +354,9 @@ TEST(PositionKernels, ResamplerFormsGiveTheSseBits)
         lengths.push_back(n);
     for (const int32_t cap : LevelCaps())
     {
-        // The AVX-512 column fuses its curve: YAvx512PositionOracleTest holds it.
-        if (RunsAvx512Column(cap))
+        // The wide columns fuse their curves: Avx2ResamplerFollowsItsSteps and
+        // YAvx512PositionOracleTest hold them.
+        if (cap >= 8)
             continue;
         const LevelCapScope scope(cap);
         for (const int32_t n : lengths)
@@ -374,6 +376,74 @@ TEST(PositionKernels, ResamplerFormsGiveTheSseBits)
                             return;
                     }
     }
+}
+
+// The AVX2 resampler by its steps: the positions of slot 142; eight outputs a step, then one step
+// of four, then one at a time; in the steps fma(t, fma(fma(fma(3, y1 - y2, y3 - y0), t / 2,
+// fma(-0.5, fma(y1, 5, y3), fma(y2, 2, y0))), t, (y2 - y0) 0.5), y1) with t / 2 the fraction times
+// 2^-33, one at a time y1 + t ((y2 - y0) 0.5 + t ((2 y2 + y0) + 0.5 (t (3 (y1 - y2) + (y3 - y0)) -
+// (5 y1 + y3)))) with each product that meets a sum fused; zeros past the limit.
+void Avx2Resample(float* dst, int32_t n, const float* src, int32_t limit, double start, double step)
+{
+    std::vector<int64_t> positions(static_cast<size_t>(std::max(n, 1)));
+    int32_t count = 0;
+    YKernels::FillPositionsUntil(positions.data(), n, static_cast<int64_t>(start * 4294967296.0),
+                                 static_cast<int64_t>(step * 4294967296.0), static_cast<int64_t>(limit) * 4294967296LL, &count);
+    const int32_t lanes = count / 8 * 8 + ((count % 8) >= 4 ? 4 : 0);
+    for (int32_t i = 0; i < count; ++i)
+    {
+        const int64_t p = positions[static_cast<size_t>(i)];
+        const float* at = src + (p >> 32);
+        const uint32_t fraction = static_cast<uint32_t>(p);
+        const float t = static_cast<float>(fraction) * 0x1p-32f;
+        const float y0 = at[-1], y1 = at[0], y2 = at[1], y3 = at[2];
+        if (i < lanes)
+        {
+            const float a = std::fma(3.0f, y1 - y2, y3 - y0);
+            const float b = std::fma(-0.5f, std::fma(y1, 5.0f, y3), std::fma(y2, 2.0f, y0));
+            dst[i] = std::fma(t, std::fma(std::fma(a, static_cast<float>(fraction) * 0x1p-33f, b), t, (y2 - y0) * 0.5f), y1);
+        }
+        else
+        {
+            const float b = std::fma(t, std::fma(3.0f, y1 - y2, y3 - y0), -std::fma(5.0f, y1, y3));
+            dst[i] = std::fma(t, std::fma(t, std::fma(0.5f, b, std::fma(2.0f, y2, y0)), (y2 - y0) * 0.5f), y1);
+        }
+    }
+    for (int32_t i = count; i < n; ++i)
+        dst[i] = 0.0f;
+}
+
+// The AVX2 column's resampler through the table at level 8 against Avx2Resample, bit for bit, over
+// the sweep of ResamplerFormsGiveTheSseBits.
+TEST(PositionKernels, Avx2ResamplerFollowsItsSteps)
+{
+    if (std::min(YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()), KernelLevelCapOfTheRun()) < 8)
+        GTEST_SKIP() << "the AVX2 level (8): this processor or the run's level cap lacks it";
+    const LevelCapScope scope(8);
+    std::vector<float> src(4400);
+    Fill(src.data(), src.size(), 9u, 1.0, true);
+    src[40] = 3.0e38f;
+    src[41] = -3.0e38f;
+    std::vector<int32_t> lengths;
+    for (int32_t n = 0; n <= 40; ++n)
+        lengths.push_back(n);
+    for (int32_t n : {67, 255, 256, 257, 1001, 1025, 4096})
+        lengths.push_back(n);
+    for (const int32_t n : lengths)
+        for (const double step : {0.37, 0.5, 1.0, 1.0 + 1e-9, 0.999, 2.71, 7.0})
+            for (const int32_t limit : {4300, 30})
+                for (int32_t offset = 0; offset <= 3; ++offset)
+                {
+                    std::vector<float> expected(static_cast<size_t>(n + offset), 9.0f);
+                    std::vector<float> table(expected);
+                    Avx2Resample(expected.data() + offset, n, src.data() + 1, limit, 1.75, step);
+                    YKernels::ResampleFixedPoint(table.data() + offset, n, src.data() + 1, limit, 1.75, step);
+                    for (size_t k = 0; k < expected.size(); ++k)
+                        ASSERT_TRUE(std::bit_cast<uint32_t>(expected[k]) == std::bit_cast<uint32_t>(table[k]) ||
+                                    (std::isnan(expected[k]) && std::isnan(table[k])))
+                            << "n=" << n << " step=" << step << " limit=" << limit << " offset=" << offset << " at " << k
+                            << ": " << expected[k] << " got " << table[k];
+                }
 }
 
 TEST(PositionKernels, SpectralTiltRaisesByDecibelsPerDoubling)
