@@ -68,9 +68,10 @@ inline constexpr float kSineC9 = 2.6054563e-06f;
 
 /// The sine curve of the shaper for 0 <= t <= 1.5725 (its arguments reach pi/2 and a few roundings
 /// beyond): t + t^3 (c3 + t^2 (c5 + t^2 (c7 + t^2 c9))) in single precision, within 1.2e-7 of
-/// the exact sine there (the tests hold it to that over the range). Every form of the kernels
-/// takes these steps in this order, so each gives the same bits; outside the range the value is
-/// no sine, and no caller uses it there.
+/// the exact sine there (the tests hold it to that over the range). The per-sample operations, the
+/// reference and the SSE2 kernels take these steps in this order, so they give the same bits (the
+/// wide columns' lanes take their lane sine, their last samples the library's); outside the range
+/// the value is no sine, and no caller uses it there.
 inline float Sine(float t) noexcept
 {
     const float s = t * t;
