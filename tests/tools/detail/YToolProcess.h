@@ -71,16 +71,29 @@ inline std::string ReadWholeFile(const std::string& path)
     return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
 }
 
-/// Runs a program with an argument vector (no shell), its output streams caught in files of the folder.
-inline YToolRun RunTool(const std::string& program, const std::vector<std::string>& arguments,
-                        const YScratchFolder& folder)
+/// The program followed by its arguments, and the null-ended vector of pointers into them that
+/// exec takes.
+inline std::vector<std::string> ProgramAndArguments(const std::string& program, const std::vector<std::string>& arguments)
 {
     std::vector<std::string> all{program};
     all.insert(all.end(), arguments.begin(), arguments.end());
+    return all;
+}
+inline std::vector<char*> ArgumentVector(std::vector<std::string>& all)
+{
     std::vector<char*> argv;
     for (std::string& argument : all)
         argv.push_back(argument.data());
     argv.push_back(nullptr);
+    return argv;
+}
+
+/// Runs a program with an argument vector (no shell), its output streams caught in files of the folder.
+inline YToolRun RunTool(const std::string& program, const std::vector<std::string>& arguments,
+                        const YScratchFolder& folder)
+{
+    std::vector<std::string> all = ProgramAndArguments(program, arguments);
+    std::vector<char*> argv = ArgumentVector(all);
     // The streams go to files beside the scratch folder, so a listing of the folder never sees them.
     const std::string outPath = folder.Path() + ".stdout", errPath = folder.Path() + ".stderr";
     posix_spawn_file_actions_t actions;
@@ -109,12 +122,8 @@ inline YToolRun RunTool(const std::string& program, const std::vector<std::strin
 inline YToolRun RunToolWithin(int64_t budget, unsigned seconds, const std::string& program,
                               const std::vector<std::string>& arguments, const YScratchFolder& folder)
 {
-    std::vector<std::string> all{program};
-    all.insert(all.end(), arguments.begin(), arguments.end());
-    std::vector<char*> argv;
-    for (std::string& argument : all)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
+    std::vector<std::string> all = ProgramAndArguments(program, arguments);
+    std::vector<char*> argv = ArgumentVector(all);
     const std::string outPath = folder.Path() + ".stdout", errPath = folder.Path() + ".stderr";
     std::fflush(stdout);
     std::fflush(stderr);
