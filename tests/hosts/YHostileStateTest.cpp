@@ -1,3 +1,4 @@
+#include "tests/hosts/detail/YAaxTestHost.h"
 #include "tests/hosts/detail/YBoundedChild.h"
 #include "tests/hosts/detail/YVst2TestHost.h"
 #include "tests/hosts/detail/YVst3TestHost.h"
@@ -74,6 +75,22 @@ TEST(YHostileStateTest, VST2SetChunkRefusesAChunkPastTheDocumentBounds)
                                  host.Dispatch(YVst2::effSetChunk, 1, static_cast<intptr_t>(chunk.size()), chunk.data()) == 0;
             host.Process(512, 0.25f);
             return refused && host.effect->getParameter(host.effect, 0) == before;
+        }, 60);
+        EXPECT_EQ(result, "ok") << hostile.size() << " bytes";
+    }
+}
+
+TEST(YHostileStateTest, AAXSetChunkRefusesAChunkPastTheDocumentBounds)
+{
+    constexpr uint32_t kState = YAax::FourChar("Quil");
+    for (const std::vector<uint8_t>& hostile : HostileChunks())
+    {
+        const std::string result = RunInBoundedChild(kBudget, [&] {
+            YAaxTestHost host(BRV_AAX_LIBRARY);
+            const std::vector<uint8_t> before = host.SaveChunk(kState);
+            const bool refused = host.LoadChunk(kState, hostile) == YAax::kIncorrectChunkSize;
+            host.Process(512, 0.25f);
+            return refused && !before.empty() && host.SaveChunk(kState) == before;
         }, 60);
         EXPECT_EQ(result, "ok") << hostile.size() << " bytes";
     }
