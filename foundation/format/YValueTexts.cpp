@@ -2,8 +2,10 @@
 
 #include "foundation/format/YFormatter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -175,8 +177,8 @@ bool IsLetter(char16_t c) noexcept
     return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
 }
 
-// The unit that follows a number at index i: true with value times its factor in number.
-bool ReadUnit(YStringRef text, int32_t i, std::initializer_list<YTypedUnit> units, double value, double& number)
+// The unit that follows a number at index i: true with the unit's factor in factor.
+bool ReadUnit(YStringRef text, int32_t i, std::initializer_list<YTypedUnit> units, double& factor)
 {
     const int32_t length = text.Length();
     while (i < length && IsSpace(text[i]))
@@ -187,13 +189,32 @@ bool ReadUnit(YStringRef text, int32_t i, std::initializer_list<YTypedUnit> unit
     for (const YTypedUnit& unit : units)
         if (IsUnit(text, i, end, unit.name))
         {
-            // A factor that is a whole fraction (0.01 of a percent, 0.001 of a millisecond) divides:
-            // the quotient is the nearest number to what was typed ("70 %" is 0.7, not 0.7 and a step).
-            const double divisor = 1.0 / unit.factor;
-            number = unit.factor < 1.0 && divisor == std::nearbyint(divisor) ? value / divisor : value * unit.factor;
+            factor = unit.factor;
             return true;
         }
     return false;
+}
+
+// The typed decimal number (an optional '-', digits with '.' or ',', an optional exponent) times
+// factor. A power of ten moves the number's exponent instead of multiplying, so the result is the
+// nearest number to the typed one scaled ("70 %" is 0.7 and "0.7 %" 0.007, where 70 x 0.01 and
+// 0.7 / 100 each land one step off).
+double ScaledNumber(std::u16string typed, double factor)
+{
+    const int32_t power = static_cast<int32_t>(std::lround(std::log10(factor)));
+    if (power == 0 || std::pow(10.0, power) != factor)
+        return YString(std::u16string_view(typed)).ToDouble() * factor;
+    int32_t exponent = 0;
+    const std::size_t e = typed.find_first_of(u"eE");
+    if (e != std::u16string::npos)
+    {
+        exponent = static_cast<int32_t>(std::clamp(YString(std::u16string_view(typed).substr(e + 1)).ToDouble(), -1e6, 1e6));
+        typed.resize(e);
+    }
+    const std::string shifted = std::to_string(exponent + power);
+    typed.push_back(u'e');
+    typed.append(shifted.begin(), shifted.end());
+    return YString(std::u16string_view(typed)).ToDouble();
 }
 
 } // namespace
@@ -215,7 +236,11 @@ bool ReadTypedNumber(YStringRef text, std::initializer_list<YTypedUnit> units, d
         if (i + n <= length && IsUnit(text, i, i + n, word) && (i + n == length || !IsLetter(text[i + n])))
         {
             const bool negative = i > start && text[start] == u'-';
-            return ReadUnit(text, i + n, units, negative ? -INFINITY : INFINITY, number);
+            double factor = 1.0;
+            if (!ReadUnit(text, i + n, units, factor))
+                return false;
+            number = (negative ? -INFINITY : INFINITY) * factor;
+            return true;
         }
     }
     int32_t digits = 0;
@@ -243,7 +268,11 @@ bool ReadTypedNumber(YStringRef text, std::initializer_list<YTypedUnit> units, d
     for (int32_t k = start; k < i; ++k)
         if (text[k] != u'+')
             digitsText.push_back(text[k]);
-    return ReadUnit(text, i, units, YString(std::u16string_view(digitsText)).ToDouble(), number);
+    double factor = 1.0;
+    if (!ReadUnit(text, i, units, factor))
+        return false;
+    number = ScaledNumber(std::move(digitsText), factor);
+    return true;
 }
 
 double TextToFrequency(const YString& text)

@@ -148,6 +148,38 @@ TEST(YValueKindsTest, TypedTextsAreReadInTheKindsUnits)
     }
 }
 
+TEST(YValueKindsTest, ATypedValueIsReadAsTheNearestNumberToIt)
+{
+    // A percent or a millisecond count names its number exactly: "70 %" is 0.7, not the number
+    // one step above it that 70 times 0.01 gives.
+    struct Case
+    {
+        const char* kind;
+        std::function<std::unique_ptr<YValueDouble>()> make;
+        const char* text;
+        double number;
+    };
+    auto percents = [] { return std::make_unique<YValuePercents>(Holding(0.0), 0.0, 2.0); };
+    auto timeMs = [] { return std::make_unique<YValueTimeMs>(Holding(0.0), 0.0, 1.0); };
+    auto freq = [] { return std::make_unique<YValueFrequency>(Holding(20.0), 20.0, 20000.0); };
+    const Case cases[] = {
+        {"percents", percents, "70 %", 0.7},     {"percents", percents, "20 %", 0.2},
+        {"percents", percents, "100%", 1.0},     {"percents", percents, "57", 0.57},
+        {"percents", percents, "0.7%", 0.007},   {"timeMs", timeMs, "1.1 ms", 0.0011},
+        {"timeMs", timeMs, "7 ms", 0.007},       {"timeMs", timeMs, "0.3 s", 0.3},
+        {"timeMs", timeMs, "0,35 ms", 0.00035}, {"freq", freq, "2.5 kHz", 2500.0},
+        {"freq", freq, "440 Hz", 440.0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.kind << " / " << c.text);
+        std::unique_ptr<YValueDouble> v = c.make();
+        EXPECT_TRUE(v->ParseDisplayText(YString(c.text)));
+        EXPECT_EQ(v->Get(), c.number);
+        EXPECT_EQ(v->ParseNormalized(YString(c.text)), v->ToNormalized(c.number));
+    }
+}
+
 TEST(YValueKindsTest, TypedNotANumberGivesTheDefault)
 {
     YValueTimeMs time(Holding(0.3), 0.0, 1.0);
