@@ -171,13 +171,16 @@ YSHAPE512_INLINE __m512 ReadLanes(const float* table, __m512 x, bool cubic)
     const __m512 u = _mm512_mul_ps(x, Constant(8192.0f));
     const __m512i i = _mm512_cvttps_epi32(u);
     const __m512 t = _mm512_sub_ps(u, _mm512_cvtepi32_ps(i));
+    // The neighbours modulo 8192 from the index taken modulo 8192 first, so no sum leaves the
+    // 32-bit range (an index of -2^31 included).
     const __m512i mask = Integers(8191);
-    const __m512 p1 = Fetch(table, _mm512_and_si512(i, mask));
-    const __m512 p2 = Fetch(table, _mm512_and_si512(_mm512_add_epi32(i, Integers(1)), mask));
+    const __m512i k = _mm512_and_si512(i, mask);
+    const __m512 p1 = Fetch(table, k);
+    const __m512 p2 = Fetch(table, _mm512_and_si512(_mm512_add_epi32(k, Integers(1)), mask));
     if (!cubic)
         return _mm512_fmadd_ps(t, _mm512_sub_ps(p2, p1), p1);
-    const __m512 p0 = Fetch(table, _mm512_and_si512(_mm512_sub_epi32(i, Integers(1)), mask));
-    const __m512 p3 = Fetch(table, _mm512_and_si512(_mm512_add_epi32(i, Integers(2)), mask));
+    const __m512 p0 = Fetch(table, _mm512_and_si512(_mm512_add_epi32(k, mask), mask));
+    const __m512 p3 = Fetch(table, _mm512_and_si512(_mm512_add_epi32(k, Integers(2)), mask));
     const __m512 a = _mm512_fmadd_ps(Constant(3.0f), _mm512_sub_ps(p1, p2), _mm512_sub_ps(p3, p0));
     const __m512 b = _mm512_fnmadd_ps(Constant(0.5f), _mm512_fmadd_ps(Constant(5.0f), p1, p3),
                                       _mm512_fmadd_ps(Constant(2.0f), p2, p0));

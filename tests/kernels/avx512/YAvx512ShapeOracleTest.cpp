@@ -138,11 +138,13 @@ float Read(const float* T, float x, bool cubic, Rule rule)
         const float u = 8192.0f * x;
         const int32_t i = TruncateToInt32(u);
         const float t = u - static_cast<float>(i);
-        const float p1 = T[i & 8191];
-        const float p2 = T[(i + 1) & 8191];
+        // The neighbours' indices wrap as the lanes' 32-bit sums do.
+        const auto at = [&](uint32_t k) { return T[(static_cast<uint32_t>(i) + k) & 8191u]; };
+        const float p1 = at(0);
+        const float p2 = at(1);
         if (!cubic)
             return std::fma(t, p2 - p1, p1);
-        return Catmull(T[(i - 1) & 8191], p1, p2, T[(i + 2) & 8191], t, 0.5f * t, false);
+        return Catmull(at(~0u), p1, p2, at(2), t, 0.5f * t, false);
     }
     const double u = static_cast<double>(x) * 8192.0;
     const int32_t i = TruncateToInt32(u);
