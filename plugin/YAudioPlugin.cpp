@@ -68,6 +68,8 @@ void YAudioPlugin::OnLatencyChanged(const YPluginEventArgs& args)
     // A delayed check waits a quarter of a second of audio; otherwise it runs after the next block.
     m_latencyCountdown.store(args.value != 0 ? static_cast<int32_t>(std::lround(m_sampleRate * 0.25)) : 0,
                              std::memory_order_relaxed);
+    // The check runs in the module's own blocks.
+    CountValueWrite();
 }
 
 void YAudioPlugin::Release()

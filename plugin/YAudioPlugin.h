@@ -789,7 +789,10 @@ public:
     void NoteBypassRest() noexcept
     {
         const uint8_t rest = m_bypassState == 0 && m_bypassFade == 1.0f ? kPlainBypassAtRest : 0;
-        m_plainFlags = static_cast<uint8_t>((m_plainFlags & ~kPlainBypassAtRest) | rest);
+        const auto flags = static_cast<uint8_t>((m_plainFlags & ~kPlainBypassAtRest) | rest);
+        if (flags != m_plainFlags)
+            CountValueWrite();
+        m_plainFlags = flags;
     }
     static constexpr uint8_t kPlainSetup = 0x01;
     static constexpr uint8_t kPlainBypassAtRest = 0x02;
@@ -823,6 +826,29 @@ public:
     /// bit for bit and move none of its own state, so that the block engine may copy instead.
     /// Reads only; false by default. Audio thread; never waits.
     virtual bool PassesAudioUnchanged() const noexcept { return false; }
+    /// Whether PassesAudioUnchanged's present answer holds until a write counted at this plug-in
+    /// (GetValueWrites): everything it read is counted there. False by default. Audio thread.
+    virtual bool RestsUntilWritten() const noexcept { return false; }
+    /// Before the block of a module: when its parent passed blocks without it since its last block
+    /// or set-up, takes what a block would have left of the transport that the parent handed its
+    /// last block (last, of lastFrames frames), so that the block to come reads the transport's
+    /// steps and changes as it would have. Audio thread; never allocates, never waits.
+    void ResumeAfterRest(const YTransportInfo& last, int32_t lastFrames) noexcept
+    {
+        if (!m_passedByParent)
+            return;
+        m_passedByParent = false;
+        UpdateTransport(last);
+        m_lastBlockLength = lastFrames;
+    }
+    /// A block of a module its parent passes without running it: the module takes the time of
+    /// its parent's block (NoteAudioBlock), so that values changed for it ramp as while its blocks
+    /// run. Audio thread; never allocates, never waits.
+    void NoteRestingBlock() noexcept
+    {
+        NoteAudioBlock(m_parent);
+        m_passedByParent = true;
+    }
     /// Told about an output channel that the channel mode passed through or zeroed; nothing by
     /// default.
     virtual void ProcessBypassed(float*, int32_t, int32_t) {}
@@ -1306,6 +1332,17 @@ public:
     /// A block left its outputs unwritten that way: its inputs hold what it would have written,
     /// and m_outputPeak names them. The parent that allowed it takes it back. Audio thread.
     bool m_leftOutput = false;
+    /// The latest block of this module passed its input on unchanged and left nothing for a later
+    /// block (no event, value or latency check waiting, no silence watch, values settled, a stereo
+    /// pair in and out): while nothing counted at it is written (GetValueWrites, taken before
+    /// that block), its parent may pass its blocks on without running them. Audio thread.
+    bool m_restFound = false;
+    /// The parent passed a block of this module without running it since its last block or set-up.
+    bool m_passedByParent = false;
+    /// The latest processed block of this plug-in handed MIDI events on (its queue or its spill
+    /// held some) or ran an arpeggiator: its modules' MIDI nodes may have been told something.
+    /// Audio thread.
+    bool m_blockMIDI = false;
     bool m_limiterOn = false;
     /// The kept parts of the plain module block's verdict: the set-up's (UpdatePlainSetup) and
     /// the bypass at rest, state off and fade settled at one (NoteBypassRest). Both set: the

@@ -159,11 +159,14 @@ void YAudioPluginBase::ScheduleMIDIEvent(int32_t offset, const uint8_t* message)
                 if (m_midiSpill.IsEmpty())
                 {
                     m_midiEvents.Insert(converted, message);
+                    CountValueWrite();
                     return;
                 }
             }
         }
         m_midiSpill.Push(converted, message);
+        // A module's rest holds only while no event waits for its blocks.
+        CountValueWrite();
     });
 }
 

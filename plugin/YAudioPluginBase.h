@@ -774,7 +774,13 @@ protected:
     void SetAudioIdle(bool idle) noexcept { m_audioIdle.store(idle, std::memory_order_relaxed); }
     /// Sets or clears the jump-to-values switch: host changes then apply without a ramp. Set by
     /// the set-up and while the plug-in sleeps, cleared by the next processed block's start.
-    void SetJumpToValues(bool on) noexcept { m_jumpToValues.store(on, std::memory_order_relaxed); }
+    void SetJumpToValues(bool on) noexcept
+    {
+        m_jumpToValues.store(on, std::memory_order_relaxed);
+        // A module's rest holds only with values settled: its next block settles them.
+        if (on)
+            CountValueWrite();
+    }
     /// Whether host changes apply without a ramp now (see SetJumpToValues).
     bool JumpsToValues() const noexcept { return m_jumpToValues.load(std::memory_order_relaxed); }
 

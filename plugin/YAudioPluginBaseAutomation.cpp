@@ -83,6 +83,7 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
         // it): a value never follows a newer one, and a host reading back meets it in the slot
         // or in the parameter.
         m_hostSlots.Post(index, value);
+        CountValueWrite();
         if (storing)
             return;
         if (IsAudioIdle() || !IsAudioFlowing())
@@ -262,6 +263,8 @@ void YAudioPluginBase::ScheduleOrApply(int32_t offset, int32_t index, double val
 {
     const bool scheduled = m_automation.Schedule(index, ConvertOffset(offset), value, target,
                                                  parameter.HasFlag(YParameterBase::kFine), HoldsSteps(parameter));
+    // A module's rest holds only while its schedule is idle.
+    CountValueWrite();
     // No record was left for a new ramp: the value applies at once, and the timer makes more.
     if (!scheduled)
         ApplyAutomationValue(index, value);

@@ -108,6 +108,8 @@ public:
     /// arithmetic, expression or coder) and the volumes, gain and panoramas rest where they pass
     /// the channels as they are. The expression's exchange is left for the block that runs it.
     bool PassesAudioUnchanged() const noexcept override;
+    /// The stage switches and the expression's are counted writes as well.
+    bool RestsUntilWritten() const noexcept override { return m_restVerdict.IsKeptAt(*this); }
     /// The delay when it is reported as latency, else 0.
     int32_t GetLatency() override;
     /// Endless (-1) while the expression runs; else what the delay, DC blocker and detectors may

@@ -37,6 +37,7 @@ public:
     /// True when no parameter is modulated or moving and every gain is 1 (as the single-precision
     /// gain the block applies), the panorama centred and the widening 0: the block copies.
     bool PassesAudioUnchanged() const noexcept override;
+    bool RestsUntilWritten() const noexcept override { return m_restVerdict.IsKeptAt(*this); }
 
     /// The state road's update before each block: the parameters current, and every modulated
     /// Volume, Gain, Panorama, Panorama law and Widening set to run through the block from the

@@ -27,6 +27,13 @@ public:
         return m_verdict;
     }
 
+    /// Whether the answer last computed is kept at the owner's present count of writes: it holds
+    /// until the next write counted there.
+    bool IsKeptAt(const YParameterOwner& owner) const noexcept
+    {
+        return m_kept && owner.GetValueWrites() == m_writes;
+    }
+
 private:
     uint32_t m_writes = 0;
     bool m_kept = false;

@@ -48,11 +48,13 @@ public:
     static uint32_t GetChangeMark() noexcept { return s_changeMark.load(std::memory_order_acquire); }
     static void RaiseChangeMark() noexcept { s_changeMark.fetch_add(1, std::memory_order_acq_rel); }
 
-    /// The count of writes of what processing reads from the owner's real-valued parameters: their
-    /// applied values and the bindings of them, their ramp starts and their modulation objects (and
-    /// a parameter joining or leaving the owner). Every such write goes through the parameter,
-    /// which counts it after the write; an answer computed from those values at one count holds
-    /// while the count stays. Any thread; never allocates, never waits.
+    /// The count of writes of what processing reads from the owner's parameters: the real-valued
+    /// ones' applied values and the bindings of them, their ramp starts and their modulation
+    /// objects, and the on/off ones' states (and a parameter joining or leaving the owner). Every
+    /// such write goes through the parameter, which counts it after the write; an answer computed
+    /// from those values at one count holds while the count stays. A plug-in counts here as well
+    /// the writes of what a module's rest reads besides (YAudioPlugin::m_restFound). Any thread;
+    /// never allocates, never waits.
     uint32_t GetValueWrites() const noexcept { return m_valueWrites.load(std::memory_order_acquire); }
     void CountValueWrite() noexcept { m_valueWrites.fetch_add(1, std::memory_order_release); }
 

@@ -38,6 +38,7 @@ bool YParameterBool::SetNormalized(double normalized)
         return false;
     m_value.Set(state);
     m_value.m_changed = 1;
+    CountValueWrite();
     NotifyGUI();
     OnChanged(GetNormalized());
     return true;
@@ -92,4 +93,5 @@ void YParameterBool::Store(const YStoreContext& context, bool generic)
     const bool on = context.m_node->HasAttribute(key) ? context.m_node->GetAttribute().GetInt() != 0 : m_default != 0;
     m_value.Set(on ? 1 : 0);
     m_value.m_changed = 1;
+    CountValueWrite();
 }

@@ -66,6 +66,7 @@ bool YParameterSwitch::SetNormalized(double normalized)
         return false;
     m_value.Set(state);
     m_value.m_changed = 1;
+    CountValueWrite();
     NotifyGUI();
     return true;
 }
@@ -137,6 +138,7 @@ void YParameterSwitch::Store(const YStoreContext& context, bool generic)
             const YHashedName key(storageName);
             const bool on = node.HasAttribute(key) ? node.GetAttribute().GetInt() != 0 : m_default != 0;
             m_value.Set(on ? 1 : 0);
+            CountValueWrite();
             m_value.m_changed = 1;
         }
         if (collapsible && (context.DocumentFlags() & YXMLNode::kPresetDocument) == 0)
@@ -194,6 +196,8 @@ void YParameterSwitch::StoreValue(const YStoreContext& context, const YHashedNam
         return;
     bool on = IsOn();
     YStoreFields::StoreBool(context, key, on, defaultValue);
-    if (!context.IsSaving())
-        m_value.Set(on ? 1 : 0);
+    if (context.IsSaving())
+        return;
+    m_value.Set(on ? 1 : 0);
+    CountValueWrite();
 }

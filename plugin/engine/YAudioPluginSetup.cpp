@@ -35,6 +35,7 @@ void YAudioPlugin::SetupEngine()
     m_transportGiven = false;
     m_lastBlockLength = 0;
     m_previousPosition = -1.0;
+    m_passedByParent = false;
 
     SetupChannelLayout();
 

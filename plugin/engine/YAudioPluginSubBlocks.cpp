@@ -860,6 +860,7 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
     // well): it is dropped at the block's end.
     const YChannelPeak* const clampedInput = m_clampedInput;
     bool busy = false;
+    m_restFound = false;
     YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
         m_outputPeak.Clear();
         // Sleep must be allowed and in force: a plug-in with children sleeps only when every
@@ -951,6 +952,7 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
                     const bool midi = events.Held() && (m_midiEvents.Count() > 0 || !m_midiSpill.IsEmpty());
                     const YMIDIChildrenTryLock midiChildren(*this, midi);
                     m_blockHoldsEvents = events.Held() && (!midi || midiChildren.Held());
+                    m_blockMIDI = midi || m_arp != nullptr;
                     if (m_blockHoldsEvents)
                     {
                         DrainMIDISpill();
@@ -1018,6 +1020,10 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
                     m_blockQuiet = quiet && peak < kSilenceThreshold;
                     if (maySleep)
                         UpdateSilenceState(inputs, m_leftOutput ? inputs : outputs, frames);
+                    m_restFound = passed && m_parent != nullptr && m_blockHoldsEvents && !maySleep && !m_blockQuiet &&
+                                  m_outputBusCount == 1 && m_processedChannelCount == 2 &&
+                                  m_activeChannelCount == 2 && !JumpsToValues() &&
+                                  m_latencyCountdown.load(std::memory_order_relaxed) < 0 && RestsUntilWritten();
                 });
                 m_blockHoldsEvents = true;
             }
@@ -1056,6 +1062,8 @@ void YAudioPlugin::UpdatePlainSetup() noexcept
                        !m_limiterOn && !(m_gainCompensationOn && m_autoGain) &&
                        !(m_oversampler && m_oversampler->Factor() > 1 && m_oversamplerChannels);
     m_plainFlags = static_cast<uint8_t>((m_plainFlags & ~kPlainSetup) | (plain ? kPlainSetup : 0));
+    // A set-up (or a change of the parent's configuration) ends a module's rest.
+    CountValueWrite();
 }
 
 void YAudioPlugin::PassThroughBusy(float** inputs, float** outputs, int32_t frames, const YBlockLayout& layout)

@@ -226,7 +226,11 @@ void YAudioPlugin::StoreGlobal(const YStoreContext& context)
         m_hqOversampling.SetNormalized(hq ? 1.0 : 0.0);
     StoreMIDIControllerMap(context);
     if (load)
+    {
         UpdateOversamplingFactor();
+        // The options a module's rest read (the difference audition, sleep on silence) may have moved.
+        CountValueWrite();
+    }
 }
 
 void YAudioPlugin::StoreEngineOptions(const YStoreContext& context)

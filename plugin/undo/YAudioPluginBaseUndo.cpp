@@ -308,6 +308,7 @@ void YAudioPluginBase::PostUndoValues(const YUndoStep& step)
             double superseded = 0.0;
             m_hostSlots.Take(entry.index, superseded);
             m_undoSlots.Post(entry.index, entry.value);
+            CountValueWrite();
         }
     }
     // The parameters belong to the blocks: while audio runs the next block jumps to the values.

@@ -248,6 +248,9 @@ public:
     std::vector<uint8_t> m_columnOutputEnabled;
     /// Every enabled column is its own output bus.
     uint8_t m_perColumnOutputs = 0;
+    /// Whether the grid passes modules at rest without their blocks (off: every module runs every
+    /// block, for comparisons).
+    bool m_passesRestingModules = true;
     /// Parallel columns are aligned by latency.
     uint8_t m_latencyCompensation = 1;
     /// One name per input bus.
@@ -423,4 +426,9 @@ private:
     bool m_editorShowsMeters = false;
     /// Notes at a block's start whether the tree's editor is open. Audio thread; never waits.
     void NoteMeterReaders() noexcept;
+    /// The transport the grid's latest sub-block handed its modules, and its length: what a
+    /// module the chain passed without its blocks takes before it runs again
+    /// (YAudioPlugin::ResumeAfterRest). Audio thread.
+    YTransportInfo m_lastGridTransport;
+    int32_t m_lastGridFrames = 0;
 };

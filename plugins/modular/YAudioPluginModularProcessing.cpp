@@ -74,16 +74,30 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
         PutBus(inputs, 0, outputs, 0, channels, stride, frames, false);
         written[0] = true;
     }
+    // Modules at rest are passed without their blocks while nothing can have woken them that
+    // the modules do not count: the block settles no values, no MIDI reached the tree's nodes.
+    const YAudioPlugin* const top = m_parent ? GetTopPlugin() : this;
+    const bool mayRest =
+        m_passesRestingModules && channels == 2 && !m_settlesBlock && !m_blockMIDI && !top->m_blockMIDI;
     bool swapped = false;
     for (int32_t i = 0; i < plan.orderCount; ++i)
     {
         RouteBuffers& entry = *plan.entries[static_cast<std::size_t>(i)];
+        Processor& processor = *entry.processor;
+        if (mayRest && processor.Rests(frames))
+        {
+            swapped = processor.PassResting(entry, inputs, outputs, frames, channels, stride, swapped);
+            continue;
+        }
+        processor.m_plugin->ResumeAfterRest(m_lastGridTransport, m_lastGridFrames);
         // Only the entries of a pair that may pass the input on take the pair's road.
         if (swapped || entry.passesBack)
-            swapped = entry.processor->Process<true>(entry, inputs, outputs, frames, channels, stride, swapped);
+            swapped = processor.Process<true>(entry, inputs, outputs, frames, channels, stride, swapped);
         else
-            entry.processor->Process<false>(entry, inputs, outputs, frames, channels, stride, false);
+            processor.Process<false>(entry, inputs, outputs, frames, channels, stride, false);
     }
+    m_lastGridTransport = GetTransport();
+    m_lastGridFrames = frames;
     // With latency the unprocessed input would be early: bus 0 is only what the columns bring,
     // or what the processor writing the host's output channels itself brought.
     if (plan.hasLatency)
@@ -293,6 +307,9 @@ bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
 
     const bool bypassed = child.m_bypass.IsOn();
     const bool metered = !bypassed && MetersOn();
+    // Taken before the block: a write while it runs ends the rest it finds.
+    const uint32_t writes = child.GetValueWrites();
+    m_restFrames = 0;
     // Only the entry right after the one that measured may take its peak: the input side's is
     // taken before the module may overwrite its input.
     const YChannelPeak* const lastPeak = m_modular->m_lastPeak;
@@ -342,6 +359,12 @@ bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
             if (Pair)
                 child.m_mayLeaveOutput = mayLeave;
             child.ProcessBlock(inputTable, outputTable, frames, m_modular->GetTransport());
+            if (child.m_restFound && child.m_failedSubBlocks == failures && !m_mute &&
+                (m_feedbackChannel < 0 || m_feedbackChannel >= kSendChannelCount))
+            {
+                m_restFrames = child.m_effectiveBlockSize;
+                m_restWrites = writes;
+            }
             bool left = false;
             if (mayLeave)
             {
@@ -372,6 +395,82 @@ bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
         m_modular->m_runningHolder = nullptr;
         Send(written, frames, channels);
     }
+    if (entry.alignment)
+        m_modular->AlignColumns(*entry.alignment, inputs, frames, channels, stride);
+    return passedOn;
+}
+
+bool YAudioPluginModular::Processor::PassResting(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames,
+                                                 int32_t channels, int32_t stride, bool swappedTables) noexcept
+{
+    YAudioPlugin& child = *m_plugin;
+    // Values changed for the module ramp as while its blocks run.
+    child.NoteRestingBlock();
+    if (entry.hostChannels)
+    {
+        if (channels == entry.hostSlotChannels && stride == entry.hostSlotStride)
+        {
+            if (inputs)
+                for (const RouteBuffers::HostSlot& slot : entry.hostInputSlots)
+                    entry.inputChannels[static_cast<std::size_t>(slot.slot)] = inputs[slot.host];
+            for (const RouteBuffers::HostSlot& slot : entry.hostOutputSlots)
+                entry.outputChannels[static_cast<std::size_t>(slot.slot)] = outputs[slot.host];
+        }
+        else
+            FollowHostChannels(entry, inputs, outputs, channels, stride);
+    }
+    float** const routedInput = entry.inputChannels.empty() ? nullptr : entry.inputChannels.data();
+    float** const routedOutput = entry.outputChannels.data();
+    // Where the entry before passed its input on, that input is in this entry's output table.
+    float** const inputTable = swappedTables ? routedOutput : routedInput;
+    if (!inputTable || !inputTable[0] || !inputTable[1] || !routedOutput[0] || !routedOutput[1])
+    {
+        m_restFrames = 0;
+        return false;
+    }
+    const bool metered = MetersOn();
+    const YChannelPeak* const lastPeak = m_modular->m_lastPeak;
+    // What the module's block takes for a clamped input: another module's clamp peak over it.
+    const bool clamped = lastPeak && lastPeak != &m_modular->m_measuredPeak &&
+                         (entry.readsPrevious || lastPeak->Matches(inputTable, frames, channels));
+    const bool metersSeen = metered && (m_metersRead.load(std::memory_order_relaxed) != 0 || m_modular->m_editorShowsMeters);
+    if (metersSeen && (m_metersRead.load(std::memory_order_relaxed) & kInputMetersRead || m_modular->m_editorShowsMeters))
+    {
+        const bool known = lastPeak && (entry.readsPrevious || lastPeak->Matches(inputTable, frames, channels));
+        GatherMeter(true, known ? lastPeak->peak : TableMagnitude(inputTable, frames, channels), frames);
+    }
+    bool passedOn = false;
+    float peak = 0.0f;
+    if (!clamped)
+    {
+        // The module's clamp, with the peak it leaves for the next entry.
+        peak = YKernels::ClampTwo(routedOutput[0], routedOutput[1], inputTable[0], inputTable[1], frames,
+                                  YAudioPlugin::kOutputLimit);
+        child.m_outputPeak.SetPair(routedOutput[0], routedOutput[1], frames, peak);
+        m_modular->m_lastPeak = metered ? &child.m_outputPeak : nullptr;
+    }
+    else
+    {
+        // Copied as it is (or left where it is, the next entry reading this input where it is, as
+        // after an unchanged pass); the peak goes on with the table that holds it.
+        peak = lastPeak->peak;
+        float* const* held = routedOutput;
+        if (entry.passesBack && !swappedTables)
+        {
+            passedOn = true;
+            held = inputTable;
+        }
+        else
+        {
+            for (int32_t k = 0; k < 2; ++k)
+                if (inputTable[k] != routedOutput[k])
+                    YVec::Copy(inputTable[k], routedOutput[k], frames);
+        }
+        child.m_outputPeak.SetPair(held[0], held[1], frames, peak);
+        m_modular->m_lastPeak = &child.m_outputPeak;
+    }
+    if (metersSeen)
+        GatherMeter(false, peak, frames);
     if (entry.alignment)
         m_modular->AlignColumns(*entry.alignment, inputs, frames, channels, stride);
     return passedOn;

@@ -137,6 +137,15 @@ public:
     /// Built outside the grid (a chain loaded aside): its "Enabled" switch routes nothing yet.
     bool m_aside = false;
 
+    /// Whether the module rests for a block of frames frames: its latest block passed its input
+    /// on unchanged with nothing of its own or of the processor's to do (no mute or send), and
+    /// nothing counted at the module was written since (GetValueWrites), nor did a change mark it
+    /// changed. Audio thread.
+    bool Rests(int32_t frames) const noexcept
+    {
+        return frames <= m_restFrames && m_plugin->GetValueWrites() == m_restWrites && !m_plugin->AreParametersChanged();
+    }
+
 private:
     friend class YAudioPluginModular;
 
@@ -186,4 +195,15 @@ private:
     /// The first output's channels times the send gain into the processor's send channel (a
     /// fresh channel is overwritten, one holding a longer block added to).
     void Send(float* const* outputs, int32_t frames, int32_t channels);
+    /// The entry's block while the module rests (Rests): what the module's block would leave, its
+    /// input through the output clamp into its output table, or left where it is (returned as
+    /// Process returns it) when the input is clamped already; the row aligned. Audio thread;
+    /// never allocates, never waits.
+    bool PassResting(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames, int32_t channels,
+                     int32_t stride, bool swappedTables) noexcept;
+
+    /// The rest the module's latest block found: the longest block it covers (0: none) and the
+    /// count of writes at the module it holds at.
+    int32_t m_restFrames = 0;
+    uint32_t m_restWrites = 0;
 };

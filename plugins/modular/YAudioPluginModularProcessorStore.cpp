@@ -189,4 +189,8 @@ void YAudioPluginModular::Processor::Store(const YStoreContext& context)
     {
         m_plugin->SetBypass(node.GetAttribute().GetBool());
     }
+    // What the chain read of the processor to pass its module without it (mute, send, the skip
+    // while bypassed) may have moved.
+    if (!saving && m_plugin)
+        m_plugin->CountValueWrite();
 }

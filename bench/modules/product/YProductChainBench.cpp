@@ -1,11 +1,14 @@
 #include "foundation/core/YGlobalRandom.h"
 #include "kernels/YKernelDispatch.h"
 #include "modules/product/CustomPlugin.h"
+#include "plugins/modular/YAudioPluginModular.h"
 #include "plugin/YAudioPluginInterface.h"
 #include "platform/system/YSystemMessageBox.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <random>
@@ -165,6 +168,102 @@ void ProductOversamplingSwitch(benchmark::State& state)
     MeasuredOversamplingLoop(state, product, frames);
 }
 
+/// Sixty seconds of stereo pink noise at -18 dBFS RMS (white noise of a fixed seed through a 1/f
+/// filter of three poles, a different stream on each channel).
+struct PinkMinute
+{
+    static constexpr std::size_t kFrames = 60 * 48000;
+
+    PinkMinute()
+    {
+        std::mt19937 random(17);
+        std::uniform_real_distribution<double> white(-1.0, 1.0);
+        for (std::vector<float>* channel : {&left, &right})
+        {
+            channel->resize(kFrames);
+            double b0 = 0.0, b1 = 0.0, b2 = 0.0, sum = 0.0;
+            std::vector<double> pink(kFrames);
+            for (double& x : pink)
+            {
+                const double w = white(random);
+                b0 = 0.99765 * b0 + w * 0.0990460;
+                b1 = 0.96300 * b1 + w * 0.2965164;
+                b2 = 0.57000 * b2 + w * 1.0526913;
+                x = b0 + b1 + b2 + w * 0.1848;
+                sum += x * x;
+            }
+            const double scale = std::pow(10.0, -18.0 / 20.0) / std::sqrt(sum / static_cast<double>(kFrames));
+            for (std::size_t i = 0; i < kFrames; ++i)
+                (*channel)[i] = static_cast<float>(pink[i] * scale);
+        }
+        outLeft.assign(kFrames, 0.0f);
+        outRight.assign(kFrames, 0.0f);
+    }
+    std::vector<float> left, right, outLeft, outRight;
+};
+
+__attribute__((noinline)) void MeasuredPinkProductLoop(benchmark::State& state, BenchHost& host, PinkMinute& minute,
+                                                       int32_t frames)
+{
+    for (auto _ : state)
+        for (std::size_t at = 0; at + static_cast<std::size_t>(frames) <= PinkMinute::kFrames;
+             at += static_cast<std::size_t>(frames))
+        {
+            float* inputs[2] = {minute.left.data() + at, minute.right.data() + at};
+            float* outputs[2] = {minute.outLeft.data() + at, minute.outRight.data() + at};
+            host.ProcessAudio(inputs, outputs, frames);
+            benchmark::ClobberMemory();
+        }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(PinkMinute::kFrames / frames * frames));
+}
+
+__attribute__((noinline)) void MeasuredPinkCopyLoop(benchmark::State& state, PinkMinute& minute, int32_t frames)
+{
+    for (auto _ : state)
+        for (std::size_t at = 0; at + static_cast<std::size_t>(frames) <= PinkMinute::kFrames;
+             at += static_cast<std::size_t>(frames))
+        {
+            std::memcpy(minute.outLeft.data() + at, minute.left.data() + at, static_cast<std::size_t>(frames) * sizeof(float));
+            std::memcpy(minute.outRight.data() + at, minute.right.data() + at, static_cast<std::size_t>(frames) * sizeof(float));
+            benchmark::ClobberMemory();
+        }
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(PinkMinute::kFrames / frames * frames));
+}
+
+/// The product at its defaults, freshly set up, playing a minute of pink noise in blocks of
+/// state.range(0) frames (items are stereo frames). Instructions per frame under callgrind with
+/// --toggle-collect='*MeasuredPink*', net of ProductPinkCopy at the same block size. With
+/// BRV_BENCH_OUTPUT naming a folder, the minute's output is written there as raw floats (the left
+/// channel, then the right) in product-<frames>.f32, so that two builds compare bit for bit; with
+/// BRV_BENCH_EVERY_MODULE set as well, the chain runs every module at every block (no module at rest
+/// passed without its blocks), the output to compare a chain passing them with.
+void ProductPinkNoise(benchmark::State& state)
+{
+    const auto frames = static_cast<int32_t>(state.range(0));
+    PinkMinute minute;
+    PlayingProduct product(frames, 0);
+    if (std::getenv("BRV_BENCH_EVERY_MODULE") != nullptr)
+        static_cast<YAudioPluginModular*>(product.host.GetPlugin())->m_passesRestingModules = false;
+    MeasuredPinkProductLoop(state, product.host, minute, frames);
+    if (const char* folder = std::getenv("BRV_BENCH_OUTPUT"))
+    {
+        const std::string path = std::string(folder) + "/product-" + std::to_string(frames) + ".f32";
+        if (std::FILE* file = std::fopen(path.c_str(), "wb"))
+        {
+            std::fwrite(minute.outLeft.data(), sizeof(float), minute.outLeft.size(), file);
+            std::fwrite(minute.outRight.data(), sizeof(float), minute.outRight.size(), file);
+            std::fclose(file);
+        }
+    }
+}
+
+void ProductPinkCopy(benchmark::State& state)
+{
+    const auto frames = static_cast<int32_t>(state.range(0));
+    PinkMinute minute;
+    MeasuredPinkCopyLoop(state, minute, frames);
+}
+
 void ProductPlainCopy(benchmark::State& state)
 {
     const auto frames = static_cast<int32_t>(state.range(0));
@@ -177,5 +276,7 @@ void ProductPlainCopy(benchmark::State& state)
 } // namespace
 
 BENCHMARK(ProductChain)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Arg(384)->Arg(512)->Arg(1024)->Iterations(kIterations);
+BENCHMARK(ProductPinkNoise)->Arg(32)->Arg(64)->Arg(128)->Arg(512)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(ProductPinkCopy)->Arg(32)->Arg(64)->Arg(128)->Arg(512)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(ProductOversamplingSwitch)->Arg(256)->Iterations(40);
 BENCHMARK(ProductPlainCopy)->Arg(32)->Arg(64)->Arg(128)->Arg(256)->Arg(384)->Arg(512)->Arg(1024)->Iterations(kIterations);
