@@ -12,6 +12,8 @@
 #include "runtime/files/detail/YFileErrors.h"
 
 #include <algorithm>
+#include <deque>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -57,42 +59,55 @@ bool HoldsProtectedFolder(const YString& folder)
     return false;
 }
 
-// The folders of one recursive collection from its start down to the folder being listed, so that
-// a link back to one of them is not entered again: without this a link to a parent folder would
-// make the collection endless.
-using Ancestors = std::vector<std::pair<uint64_t, uint64_t>>;
+// One recursive collection. Every real folder is listed once, by what it is on the disk: a folder
+// reached again, through a link or a link to a link, adds nothing more, so that neither a link
+// back to a parent folder nor a planted pyramid of links (each level linking twice to the next,
+// a path for every combination) can make the walk endless or exponential. Linked folders wait until
+// the real folders around them are listed, so that a folder is found under its own path first and
+// a linked one under its shortest link (in name order among links of the same folder).
+struct Collection
+{
+    bool includeFolders;
+    bool includeFiles;
+    bool recurse;
+    YStringArray& target;
+    const YFileTypeList* filter;
+    std::set<Identity> listed;
+    std::deque<std::pair<YString, YString>> linked; // (folder, relative prefix) still to list
+};
 
-void CollectRecursed(bool includeFolders, bool includeFiles, const YString& folder, const YString& prefix,
-                     bool recurse, YStringArray& target, const YFileTypeList* filter, Ancestors& ancestors)
+void CollectFolder(Collection& collection, const YString& folder, const YString& prefix)
 {
     YCatchAll::Run("YFile::GetFileListRecursed", [&] {
-        std::pair<uint64_t, uint64_t> identity{0, 0};
-        if (recurse && YNativeFiles::GetIdentity(folder.ToStdU16(), identity.first, identity.second) == 0)
-        {
-            if (std::find(ancestors.begin(), ancestors.end(), identity) != ancestors.end())
-                return;
-            ancestors.push_back(identity);
-        }
-        const size_t depth = ancestors.size();
-        YFileList list(folder, includeFolders || recurse, includeFiles, filter);
+        Identity identity{0, 0};
+        if (collection.recurse && IdentityOf(folder, identity) && !collection.listed.insert(identity).second)
+            return;
+        std::vector<std::pair<YString, YString>> links;
+        YFileList list(folder, collection.includeFolders || collection.recurse, collection.includeFiles,
+                       collection.filter);
         YFileListEntry entry;
         while (list.Next(entry))
         {
             const YString relative = YFile::JoinPath(prefix, entry.m_name);
             if (!entry.m_folder)
             {
-                target.Add(relative);
+                collection.target.Add(relative);
                 continue;
             }
-            if (includeFolders)
-                target.Add(relative);
-            if (recurse)
-            {
-                CollectRecursed(includeFolders, includeFiles, YFile::JoinPath(folder, entry.m_name), relative, recurse,
-                                target, filter, ancestors);
-                ancestors.resize(depth);
-            }
+            if (collection.includeFolders)
+                collection.target.Add(relative);
+            if (!collection.recurse)
+                continue;
+            const YString path = YFile::JoinPath(folder, entry.m_name);
+            if (entry.m_link)
+                links.emplace_back(path, relative);
+            else
+                CollectFolder(collection, path, relative);
         }
+        std::sort(links.begin(), links.end(),
+                  [](const auto& a, const auto& b) { return CompareNatural(a.second, b.second) < 0; });
+        for (auto& link : links)
+            collection.linked.push_back(std::move(link));
     });
 }
 
@@ -115,8 +130,14 @@ YFileList YFile::GetFileList(const YString& path, bool includeFolders, bool incl
 void YFile::GetFileListRecursed(bool includeFolders, bool includeFiles, const YString& folder, const YString& prefix,
                                 bool recurse, YStringArray& target, const YFileTypeList* filter)
 {
-    Ancestors ancestors;
-    CollectRecursed(includeFolders, includeFiles, folder, prefix, recurse, target, filter, ancestors);
+    Collection collection{includeFolders, includeFiles, recurse, target, filter, {}, {}};
+    CollectFolder(collection, folder, prefix);
+    while (!collection.linked.empty())
+    {
+        const std::pair<YString, YString> next = std::move(collection.linked.front());
+        collection.linked.pop_front();
+        CollectFolder(collection, next.first, next.second);
+    }
 }
 
 void YFile::AddToFileList(bool includeFolders, bool includeFiles, const YString& base, const YString& path,

@@ -11,10 +11,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 // Backups of every preset file of the data folder and their restore, and exported preset folders
@@ -307,4 +311,50 @@ TEST_F(YPresetBackupWindowTest, AnExportedFolderIsImportedByReplacingOrByAdding)
     ReadFile(file);
     EXPECT_EQ(NamesIn(*file.FindSubItem(YString("Directory").Ref())), (std::vector<std::string>{"Bell"}));
     EXPECT_EQ(script.asked.back(), "message: Information");
+}
+
+// A preset pack unpacked with symbolic links in it: every level of "Pack" links twice to the next,
+// a path for each of 2^20 combinations. The backup lists each real folder once, under its shortest
+// link, and is done at once; an ordinary linked folder is backed up under its link as before. The
+// backup runs in a child of its own, which an alarm ends should the walk not.
+TEST_F(YPresetBackupWindowTest, ALinkPyramidIsBackedUpOnceAndAtOnce)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr int kLevels = 20;
+    const auto level = [](int i) { return "home/ana/pack/" + std::to_string(i); };
+    std::set<std::string> expected{"Other/Echo.presets", "Test.presets", "Shared/Lead.presets"};
+    std::string linked = "Pack/";
+    for (int i = 0; i <= kLevels; ++i, linked += "a/")
+    {
+        fs::create_directories(Native(level(i)));
+        Write(level(i) + "/x.presets", "<Xpresets><preset name=\"L" + std::to_string(i) + "\"/></Xpresets>");
+        expected.insert(linked + "x.presets");
+    }
+    for (int i = 0; i < kLevels; ++i)
+        for (const char* name : {"/a", "/b"})
+            fs::create_directory_symlink(Native(level(i + 1)), Native(level(i) + name));
+    fs::create_directory_symlink(Native(level(0)), Native(UserFile("Pack")));
+    fs::create_directories(Native("home/ana/shared"));
+    Write("home/ana/shared/Lead.presets", "<Leadpresets/>");
+    fs::create_directory_symlink(Native("home/ana/shared"), Native(UserFile("Shared")));
+
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            YPresetManagementWindow& window = OpenWindow();
+            PresetScript script;
+            script.Then("C:/home/ana/backups/all.presetbackup", 1);
+            script.Then("", 0);
+            Toolbar(window, "Backup");
+            YLargeResourceLibrary library;
+            library.OpenFile(YString("C:/home/ana/backups/all.presetbackup"));
+            std::set<std::string> paths;
+            int count = 0;
+            for (YXMLNode* file = library.GetFirstChild(); file != nullptr; file = file->GetNextSibling(), ++count)
+                paths.insert(Utf8(file->GetAttributeString(YHashedName::FromLiteral("path"), YString())));
+            for (const std::string& path : paths)
+                std::fprintf(stderr, "%s\n", path.c_str());
+            std::exit(paths == expected && count == static_cast<int>(expected.size()) ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }

@@ -11,6 +11,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -146,6 +147,46 @@ TEST_F(PresetProductTest, PresetsAreSavedAsFilesAndSteppedInNaturalOrderWithWrap
     Presets().CurrentPresetName(kMain) = YString("Gone");
     Presets().StepPreset(+1, kMain);
     EXPECT_EQ(CurrentName(), "Preset 1");
+}
+
+// A preset pack whose every level links twice to the next (a path for each of 2^20 combinations):
+// next preset steps through each of its files once, the linked folder found under its shortest
+// link, and answers at once. The stepping runs in a child of its own, which an alarm ends should
+// the listing not.
+TEST_F(PresetProductTest, NextPresetStepsThroughALinkPyramidOncePerFile)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr int kLevels = 20;
+    const auto level = [](int i) { return "home/ana/pack/" + std::to_string(i); };
+    for (int i = 0; i <= kLevels; ++i)
+    {
+        std::filesystem::create_directories(Native(level(i)));
+        WriteFile(level(i) + "/x.preset", "<preset 9=\"0.5\"/>");
+    }
+    for (int i = 0; i < kLevels; ++i)
+        for (const char* name : {"/a", "/b"})
+            std::filesystem::create_directory_symlink(Native(level(i + 1)), Native(level(i) + name));
+    Presets().SavePresetFile(YString(), YString("Own"), kMain);
+    std::filesystem::create_directory_symlink(Native(level(0)), Native(Folder() + "/Pack"));
+
+    EXPECT_EXIT(
+        {
+            alarm(20);
+            std::set<std::string> visited;
+            int steps = 0;
+            do
+            {
+                Presets().StepPreset(+1, kMain);
+                visited.insert(CurrentFolder() + "/" + CurrentName());
+                ++steps;
+            } while (CurrentName() != "Own" && steps <= kLevels + 2);
+            std::string folder = "Pack";
+            bool all = true;
+            for (int i = 0; i <= kLevels; ++i, folder += "/a")
+                all = all && visited.count(folder + "/x") == 1;
+            std::exit(all && steps == kLevels + 2 ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "");
 }
 
 TEST_F(PresetProductTest, AFileWrittenElsewhereLoadsAndMissingMacroControlsTakeTheirDefaults)
