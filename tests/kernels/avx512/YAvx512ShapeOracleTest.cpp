@@ -448,19 +448,23 @@ bool SameValue(float expected, float actual)
     return std::bit_cast<uint32_t>(expected) == std::bit_cast<uint32_t>(actual) || (std::isnan(expected) && std::isnan(actual));
 }
 
-// The native column's quotient after one refinement of an estimate of relative error e lies within
-// about 2 e^2 + 2^-23 of the exact one; through the read the output moves by the table's slope.
+// The native column's quotient: an estimate of relative error below 2^-14 (sixteen lanes) or
+// 1.5 2^-12 (eight and four), refined by one Newton step, lies within 2^-21 of the exact quotient
+// relative; the positions are the quotient or the quotient plus 0.5 or 1, so they move by at most
+// 2^-21 (|position| + 1). Through the read the output moves by the table's slope (below 16 per unit
+// of position, twice that for the four-point curve's overshoot) times that, plus a rounding of the
+// curve. Beyond the 32-bit index range the read is dominated by its fraction (up to its cube),
+// whose relative error is the position's.
 bool WithinTheEstimate(float expected, float actual, float position)
 {
     if (SameValue(expected, actual))
         return true;
     if (!std::isfinite(expected) || !std::isfinite(actual))
         return false;
-    const double slope = 2.0 * 8192.0 * 6.3 * 1.5;
-    // Far beyond the table the read is dominated by its fraction (up to its cube), whose relative
-    // error is the position's.
-    const double bound = slope * std::fabs(static_cast<double>(position)) * std::ldexp(1.0, -20) + std::ldexp(1.0, -20) +
-                         std::max(std::fabs(static_cast<double>(expected)), std::fabs(static_cast<double>(actual))) * std::ldexp(1.0, -19);
+    const double p = std::fabs(static_cast<double>(position));
+    const double magnitude = std::max(std::fabs(static_cast<double>(expected)), std::fabs(static_cast<double>(actual)));
+    const double bound = p < 262144.0 ? 32.0 * (p + 1.0) * std::ldexp(1.0, -21) + magnitude * std::ldexp(1.0, -22)
+                                      : magnitude * 4.0 * std::ldexp(1.0, -21);
     return std::fabs(static_cast<double>(expected) - actual) <= bound;
 }
 
