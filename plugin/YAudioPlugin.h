@@ -644,10 +644,6 @@ public:
     YSurroundSettings m_surround;
     int32_t m_editorWidth = 0;          ///< stored editor size, in the style's unscaled units
     int32_t m_editorHeight = 0;
-    /// The window size in pixels that the screen forced on the stored size (0 x 0: none): while
-    /// the window has it, the stored size stays the one asked.
-    int32_t m_editorForcedWidth = 0;
-    int32_t m_editorForcedHeight = 0;
     bool m_editorSizePending = false;
     bool m_editorBuilt = false;
 

@@ -313,12 +313,11 @@ void YPluginEditorWindow::Arrange()
 {
     int32_t w = GetEffectiveWidth(), h = GetEffectiveHeight();
     const double s = GetStyleScale();
-    if (w != m_plugin.m_editorForcedWidth || h != m_plugin.m_editorForcedHeight)
+    if (YSize{w, h} != m_screenSize)
     {
         m_plugin.m_editorWidth = Nearest(w / s);
         m_plugin.m_editorHeight = Nearest(h / s);
-        m_plugin.m_editorForcedWidth = 0;
-        m_plugin.m_editorForcedHeight = 0;
+        m_screenSize = {};
     }
     const YSize design = GetDesignSize();
     if ((m_plugin.m_config.flags5 & YPluginConfiguration::kResizableEditor) == 0)
@@ -373,6 +372,52 @@ void YPluginEditorWindow::FitAspect(int32_t& width, int32_t& height) const noexc
         size = {width, static_cast<int32_t>(int64_t{design.height} * width / design.width)};
     width = size.width;
     height = size.height;
+}
+
+YSize YPluginEditorWindow::FitIntoWorkArea(YSize asked, YSize area)
+{
+    if (asked.width <= area.width && asked.height <= area.height)
+        return asked;
+    YSize held{std::min(asked.width, area.width), std::min(asked.height, area.height)};
+    FitAspect(held.width, held.height);
+    // Asked again for a size it holds for another, the window still stands for the first.
+    if (asked != m_screenSize)
+        m_askedSize = asked;
+    m_screenSize = held;
+    return held;
+}
+
+void YPluginEditorWindow::FitIntoWorkArea(int32_t& width, int32_t& height) noexcept
+{
+    const YScreenRect area = GetWorkArea();
+    const YSize held = FitIntoWorkArea(YSize{width, height}, YSize{area.Width(), area.Height()});
+    width = held.width;
+    height = held.height;
+}
+
+void YPluginEditorWindow::GetOpeningSize(int32_t& width, int32_t& height)
+{
+    width = GetWidth();
+    height = GetHeight();
+    YWindowSystem* const system = YWindows::Get() != nullptr ? YWindows::Get()->GetWindowSystem() : nullptr;
+    if (HasNativeWindow() || system == nullptr)
+        return;
+    const double now = system->GetWindowScale(this);
+    const double opening = system->GetOpeningScale();
+    if (now <= 0.0 || opening <= 0.0)
+        return;
+    const YSize size = GetRescaledSize(opening / now);
+    width = std::max(size.width, GetMinimalWidth());
+    height = std::max(size.height, GetMinimalHeight());
+    // Held as opening holds it, but not yet the window's.
+    YPluginEditor::FitIntoWorkArea(width, height);
+}
+
+YSize YPluginEditorWindow::GetRescaledSize(double factor)
+{
+    const YSize current{GetWidth(), GetHeight()};
+    const YSize from = current == m_screenSize && current != YSize{} ? m_askedSize : current;
+    return {static_cast<int32_t>(std::lround(from.width * factor)), static_cast<int32_t>(std::lround(from.height * factor))};
 }
 
 void YPluginEditorWindow::AdjustWindowRect(YRect& rect)

@@ -159,6 +159,12 @@ public:
     void AdjustWindowRect(YRect& rect) override;
     /// The resizing border size times the display scale, to the nearest pixel.
     int32_t GetResizeBorder() override;
+    /// A size beyond the work area is held within it at the design's aspect (`FitAspect`); the
+    /// window remembers it as the screen's size standing for the one asked.
+    YSize FitIntoWorkArea(YSize asked, YSize area) override;
+    /// A size the screen forced is rescaled from the size it stands for: the window on a larger
+    /// or denser screen takes the size asked there, and back where it was, its size before.
+    YSize GetRescaledSize(double factor) override;
     /// A right press on a control bound to a host parameter offers the host's menu for it
     /// (`YAudioPluginInterface::TouchAutomation`); a press the host answered goes no further.
     int32_t PreviewEvent(YControl* hit, YControlEvent& event) override;
@@ -190,6 +196,11 @@ public:
     /// The largest size of the design's aspect within width x height (`ConstrainSize` with the
     /// derived side truncated); any size without a design image.
     void FitAspect(int32_t& width, int32_t& height) const noexcept override;
+    /// `FitIntoWorkArea` on the window's work area (`GetWorkArea`).
+    void FitIntoWorkArea(int32_t& width, int32_t& height) noexcept override;
+    /// Before the native window exists: the size rescaled to the window system's opening scale
+    /// and held within the primary monitor's work area, as opening will make it.
+    void GetOpeningSize(int32_t& width, int32_t& height) override;
     void InitializeEditor(bool fitToScreen) override;
     void CreateNativeWindow(int32_t flags) override;
     bool HasNativeWindow() const noexcept override { return HasFlag(YControlFlag::HasSystemWindow); }
@@ -207,6 +218,10 @@ private:
     void OnSwitchEvent(YControlEventArgs& args);
 
     YAudioPlugin& m_plugin;
+    /// The size the screen last forced on the window (0 x 0: none) and the size asked that it
+    /// stands for: while the window has it, the stored editor size stays the one asked.
+    YSize m_screenSize{};
+    YSize m_askedSize{};
     /// The comparison-slot and preset commands ("a", "b", "copyab", "presetprev", "presetnext",
     /// "random"); false for other commands.
     bool RunPresetCommand(const YString& command, YControl& button);

@@ -12,6 +12,7 @@
 #include "gui/windows/YWindowsModule.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -282,6 +283,18 @@ void YControl::ComputeFrameDragRect(YPoint p)
 }
 
 void YControl::AdjustWindowRect(YRect&) {}
+
+YSize YControl::FitIntoWorkArea(YSize asked, YSize area)
+{
+    return {std::min(asked.width, area.width), std::min(asked.height, area.height)};
+}
+
+YSize YControl::GetRescaledSize(double factor)
+{
+    // Rounded rather than truncated: 300 x (1 / 1.5) is a hair below 200 in doubles, and a window
+    // moved to another screen and back would lose a pixel each way.
+    return {static_cast<int32_t>(std::lround(GetWidth() * factor)), static_cast<int32_t>(std::lround(GetHeight() * factor))};
+}
 
 int32_t YControl::GetResizeBorder()
 {

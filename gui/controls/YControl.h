@@ -224,6 +224,11 @@ public:
     virtual void AdjustWindowRect(YRect& rect);
     /// The width of the frame's resize zone in design units.
     virtual int32_t GetResizeBorder();
+    /// The size a top-level window asked to be `asked` takes on a work area of a size; the base
+    /// holds each side to the area's.
+    virtual YSize FitIntoWorkArea(YSize asked, YSize area);
+    /// The size a change of the window's scale by a factor gives it; the base scales its size.
+    virtual YSize GetRescaledSize(double factor);
     /// Dropped files; the base hands them to the parent (false at the root).
     virtual bool AcceptFiles(const YStringArray& files);
     /// Writes the window state into a state element; true when anything was written.

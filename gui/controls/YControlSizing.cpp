@@ -46,24 +46,37 @@ void YControl::SetSize(int32_t width, int32_t height)
 {
     if (width == GetWidth() && height == GetHeight())
         return;
-    StoreSize(width, height);
     YControl* const root = GetRoot();
     if (root == this)
     {
-        if (HasFlag(YControlFlag::Realized))
-            Realize();
-        if (YWin32WindowSystem* const ws = WindowSystemOf(this))
+        // A window is held within its work area before it takes the size: it never has, nor
+        // reports, a size beyond it.
+        YWin32WindowSystem* const ws = WindowSystemOf(this);
+        if (ws != nullptr)
         {
             const YWindows* const windows = YWindows::Get();
             YRect area;
             ws->GetWorkAreaOfWindow(area, this);
             if ((windows == nullptr || windows->keepOnScreen) && !area.IsEmpty())
-                StoreSize(std::min(GetWidth(), area.right - area.left + 1), std::min(GetHeight(), area.bottom - area.top + 1));
-            if (HasFlag(YControlFlag::Realized))
-                KeepOnScreen();
+            {
+                const YSize held = FitIntoWorkArea({width, height}, {area.right - area.left + 1, area.bottom - area.top + 1});
+                // Held to the area, it lies within it too (a window in a host's window keeps its
+                // place there).
+                if ((held.width != width || held.height != height) && !HasFlag(YControlFlag::Embedded))
+                    SetPosition(std::clamp(m_x, area.left, area.right + 1 - held.width),
+                                std::clamp(m_y, area.top, area.bottom + 1 - held.height));
+                width = held.width;
+                height = held.height;
+            }
         }
+        StoreSize(width, height);
+        if (HasFlag(YControlFlag::Realized))
+            Realize();
+        if (ws != nullptr && HasFlag(YControlFlag::Realized))
+            KeepOnScreen();
         return;
     }
+    StoreSize(width, height);
     if (root == nullptr || !root->HasFlag(YControlFlag::Realized))
         return;
     YControl* const parent = GetParent();

@@ -99,14 +99,11 @@ void YControl::Rescale(double oldScale, double newScale)
         ws->GetSystemWindowRect(r, this);
         SetPosition(r.left, r.top);
     }
-    // Rounded rather than truncated: 300 x (1 / 1.5) is a hair below 200 in doubles, and a window
-    // moved to another screen and back would lose a pixel each way.
-    const int32_t w = static_cast<int32_t>(std::lround(GetWidth() * f));
-    const int32_t h = static_cast<int32_t>(std::lround(GetHeight() * f));
+    const YSize size = GetRescaledSize(f);
     YControl* const root = GetRoot();
     const bool realized = root->HasFlag(YControlFlag::Realized);
     root->SetFlag(YControlFlag::Realized, false);
-    SetSize(w, h);
+    SetSize(size.width, size.height);
     root->SetFlag(YControlFlag::Realized, realized);
     SetFlag(YControlFlag::MinimalSizeValid, false);
     UpdateLayout();

@@ -769,7 +769,15 @@ void YControl::KeepOnScreen()
     // A window system that knows no work area (an empty one) leaves the window where it is.
     const bool keep = (windows == nullptr || windows->keepOnScreen) && !area.IsEmpty();
     if (keep && (r.right - r.left > area.right - area.left || r.bottom - r.top > area.bottom - area.top))
-        r = FitIntoArea(r, area, true);
+    {
+        const YSize held = FitIntoWorkArea({r.right - r.left + 1, r.bottom - r.top + 1},
+                                           {area.right - area.left + 1, area.bottom - area.top + 1});
+        r.right = r.left + held.width - 1;
+        r.bottom = r.top + held.height - 1;
+        // A window in a host's window keeps its place there; only its size is held.
+        if (!HasFlag(YControlFlag::Embedded))
+            r = FitIntoArea(r, area, true);
+    }
     const int32_t step = windows != nullptr ? windows->sizeStep : 1;
     int32_t w = r.right - r.left, h = r.bottom - r.top;
     if (step >= 2)

@@ -10,6 +10,7 @@
 #include "gui/windows/YMessageLoopCounter.h"
 #include "gui/windows/YWin32WindowData.h"
 #include "gui/windows/YWindows.h"
+#include "platform/windows/YNativeWindowLayer.h"
 #include "runtime/module/YModule.h"
 
 #include <algorithm>
@@ -219,6 +220,18 @@ double YWin32WindowSystem::GetWindowScale(const YControl* control)
     if (YGPUSettings::Get().hdpi && m_processDpiAwareness != 0 && data != nullptr)
         return data->scale;
     return m_systemScale;
+}
+
+double YWin32WindowSystem::GetOpeningScale()
+{
+    // Shown in a native system's window, the window follows the DPI of its monitor (as
+    // `SetParentWindow` and `UpdateWindowScale` make it).
+    YNativeWindowLayer* const layer = W::GetNativeLayer();
+    if (!YGPUSettings::Get().hdpi || layer == nullptr || m_getDpiForMonitor == nullptr || layer->ReadScreen() == 0)
+        return m_systemScale;
+    uint32_t dpiX = 0, dpiY = 0;
+    const W::HMONITOR primary = W::MonitorFromPoint(W::POINT{0, 0}, W::MONITOR_DEFAULTTOPRIMARY);
+    return m_getDpiForMonitor(primary, W::MDT_EFFECTIVE_DPI, &dpiX, &dpiY) == 0 && dpiX > 0 ? dpiX / 96.0 : m_systemScale;
 }
 
 double YWin32WindowSystem::GetExtraScale()

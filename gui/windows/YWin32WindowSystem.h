@@ -80,6 +80,7 @@ public:
     void DestroySystemWindow(YControl* control) override;
     void RealizeWindow(YControl* control) override;
     double GetWindowScale(const YControl* control) override;
+    double GetOpeningScale() override;
     double GetExtraScale() override;
     void UpdateWindowScale(YControl* control) override;
     void NotifyStyleChanged(YControl* control) override;

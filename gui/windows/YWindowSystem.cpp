@@ -24,6 +24,10 @@ double YWindowSystem::GetWindowScale(const YControl*)
 {
     return GetSystemScale();
 }
+double YWindowSystem::GetOpeningScale()
+{
+    return GetSystemScale();
+}
 double YWindowSystem::GetExtraScale()
 {
     return 1.0;

@@ -49,6 +49,9 @@ public:
     virtual void DestroySystemWindow(YControl* control);
     virtual void RealizeWindow(YControl* control);
     virtual double GetWindowScale(const YControl* control);
+    /// The scale a window gets once its native window shows on the primary monitor, as the
+    /// screen is now (read afresh where a native screen can be reached); the base: the system's.
+    virtual double GetOpeningScale();
     virtual double GetExtraScale();
     virtual void UpdateWindowScale(YControl* control);
     virtual void NotifyStyleChanged(YControl* control);

@@ -70,7 +70,10 @@ YAax::Result YAAXGUI::ReportViewSize(YAax::ViewSize* size)
     YAudioPlugin* const plugin = m_adapter ? m_adapter->GetPlugin() : nullptr;
     if (!plugin || !plugin->m_mainWindow || !size)
         return YAax::kNullObject;
-    size->vertical = static_cast<float>(plugin->m_mainWindow->GetHeight());
-    size->horizontal = static_cast<float>(plugin->m_mainWindow->GetWidth());
+    // Before the view opens: the size it will open at on the screen as it is.
+    int32_t width = 0, height = 0;
+    plugin->m_mainWindow->GetOpeningSize(width, height);
+    size->vertical = static_cast<float>(height);
+    size->horizontal = static_cast<float>(width);
     return YAax::kSuccess;
 }

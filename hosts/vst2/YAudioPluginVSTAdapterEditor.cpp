@@ -33,7 +33,10 @@ bool YAudioPluginVSTAdapter::GetEditorRect(ERect** rect)
         YAudioPlugin& plugin = *GetPlugin();
         if (rect == nullptr || !plugin.CreateEditor())
             return false;
-        s_editorRect = ERect{0, 0, Side(plugin.m_mainWindow->GetHeight()), Side(plugin.m_mainWindow->GetWidth())};
+        // Before the editor opens: the size it will open at on the screen as it is.
+        int32_t width = 0, height = 0;
+        plugin.m_mainWindow->GetOpeningSize(width, height);
+        s_editorRect = ERect{0, 0, Side(height), Side(width)};
         *rect = &s_editorRect;
         return true;
     });

@@ -150,7 +150,10 @@ tresult YVST3EditorView::getSize(ViewRect* size)
             return kResultOk;
         if (auto* const window = dynamic_cast<YControl*>(plugin->m_mainWindow))
             window->UpdateLayout();
-        *size = ViewRect{0, 0, Side(plugin->m_mainWindow->GetWidth()), Side(plugin->m_mainWindow->GetHeight())};
+        // Before the view is attached: the size it will open at on the screen as it is.
+        int32_t width = 0, height = 0;
+        plugin->m_mainWindow->GetOpeningSize(width, height);
+        *size = ViewRect{0, 0, Side(width), Side(height)};
         return kResultOk;
     });
 }

@@ -401,7 +401,9 @@ bool Open()
     return true;
 }
 
-void CloseWhenUnused()
+// Closes the connection once no window uses it; the monitors read from the server stay the
+// headless windows' with keepMonitors, else the headless windows' own come back.
+void CloseWhenUnused(bool keepMonitors = false)
 {
     ServerConnection& c = C();
     if (c.display != nullptr && c.windows.empty())
@@ -424,9 +426,9 @@ void CloseWhenUnused()
         c.display = nullptr;
         c.broken = false;
         c.randrEvents = 0;
-        // Without a server the headless windows' own monitors hold again.
         c.shownMonitors.clear();
-        W::SetMonitors({});
+        if (!keepMonitors)
+            W::SetMonitors({}); // without a server the headless windows' own monitors hold again
         // The handler before ours comes back, unless someone set another since.
         const XErrorHandler current = X11().SetErrorHandler(s_previousHandler);
         if (current != &TakeError)
@@ -1272,17 +1274,40 @@ uint32_t YX11Windows::WindowDpi(HWND window) const
     // monitor it is on stays the same (its middle could cross over to the other monitor and back).
     // A window without an X window yet (a menu or dialog being laid out) is where the framework
     // placed it on the screen.
-    const Embedded* e = Find(window);
-    if (e == nullptr)
+    if (Find(window) == nullptr)
     {
         W::RECT r{};
         return W::GetWindowRect(window, &r) ? DpiAt(r.left, r.top) : c.dpi;
     }
+    int32_t x = 0, y = 0;
+    return ScreenOrigin(window, x, y) ? DpiAt(x, y) : c.dpi;
+}
+
+uint32_t YX11Windows::ReadScreen()
+{
+    ServerConnection& c = C();
+    if (c.display != nullptr)
+        return c.broken ? 0 : c.dpi;
+    // A connection of its own for the moment: opening reads the user's DPI and the monitors.
+    if (!Open())
+        return 0;
+    const uint32_t dpi = c.dpi;
+    CloseWhenUnused(true);
+    return dpi;
+}
+
+bool YX11Windows::ScreenOrigin(HWND window, int32_t& x, int32_t& y) const
+{
+    const ServerConnection& c = C();
+    const Embedded* e = Find(window);
     int rootX = 0, rootY = 0;
     Window unused = 0;
-    if (e->gone || c.broken || !X11().TranslateCoordinates(c.display, e->child, e->root, 0, 0, &rootX, &rootY, &unused))
-        return c.dpi;
-    return DpiAt(rootX, rootY);
+    if (c.display == nullptr || e == nullptr || e->gone || c.broken ||
+        !X11().TranslateCoordinates(c.display, e->child, e->root, 0, 0, &rootX, &rootY, &unused))
+        return false;
+    x = rootX;
+    y = rootY;
+    return true;
 }
 
 int YX11Windows::ConnectionDescriptor() noexcept

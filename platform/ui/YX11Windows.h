@@ -75,6 +75,8 @@ public:
     /// `ScreenDpi` without monitor sizes. A window that is none of the layer's (a menu or dialog
     /// not shown yet) goes by its corner on the headless screen.
     uint32_t WindowDpi(HWND window) const override;
+    bool ScreenOrigin(HWND window, int32_t& x, int32_t& y) const override;
+    uint32_t ReadScreen() override;
 
     /// Whether the X server of the last connection went away and no connection has been opened
     /// since: the windows stay, but nothing is drawn, and no new window can be embedded until a

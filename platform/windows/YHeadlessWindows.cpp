@@ -1287,6 +1287,21 @@ W::HMONITOR W::MonitorFromWindow(HWND window, uint32_t flags) noexcept
     RECT r;
     if (!GetWindowRect(window, &r))
         return flags == MONITOR_DEFAULTTONULL ? nullptr : Primary();
+    // A window the native layer realised (or inside one, as an editor in a host's window is) is
+    // where the native screen shows it, wherever its place in its parent is.
+    if (const YNativeWindowLayer* layer = GetNativeLayer())
+        for (HWND w = window; Find(w) != nullptr; w = GetParent(w))
+            if (IsNativeWindow(w))
+            {
+                int32_t x = 0, y = 0;
+                RECT native;
+                if (layer->ScreenOrigin(w, x, y) && GetWindowRect(w, &native))
+                {
+                    const int32_t dx = x - native.left, dy = y - native.top;
+                    r = {r.left + dx, r.top + dy, r.right + dx, r.bottom + dy};
+                }
+                break;
+            }
     return MonitorFromPoint(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}, flags);
 }
 

@@ -66,4 +66,11 @@ public:
     /// The dots per inch for a window the layer realised, for the part of the screen it is on;
     /// `ScreenDpi` for any other window.
     virtual uint32_t WindowDpi(HWND /*window*/) const { return ScreenDpi(); }
+    /// The screen point of the top left corner of a window the layer realised (the corner whose
+    /// monitor gives its `WindowDpi`); false for any other window.
+    virtual bool ScreenOrigin(HWND /*window*/, int32_t& /*x*/, int32_t& /*y*/) const { return false; }
+    /// Reads the native screen now, also while no window is embedded (a size asked before any
+    /// window shows): its monitors become the headless ones, and the answer is the dots per inch
+    /// the user chose; 0 when no native screen can be reached.
+    virtual uint32_t ReadScreen() { return 0; }
 };

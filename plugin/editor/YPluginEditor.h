@@ -4,6 +4,9 @@
 #include "platform/gdi/YGdi.h"
 #include "plugin/editor/YScreenRect.h"
 
+#include <algorithm>
+#include <cstdint>
+
 /// The plug-in's editor window as the plug-in core sees it: a control bound to the plug-in that
 /// the core repaints, notifies, sizes and embeds into the host's window. The GUI's editor window
 /// implements it; the plug-in owns the window it holds and deletes it when the editor goes. GUI
@@ -26,6 +29,26 @@ public:
     /// Shrinks a size in pixels to the largest of the window's own aspect that lies within it.
     /// Base: a window without an aspect of its own takes any size.
     virtual void FitAspect(int32_t& /*width*/, int32_t& /*height*/) const noexcept {}
+    /// Holds a size in pixels the window is asked to take within its work area
+    /// (`GetWorkArea`) at its own aspect (`FitAspect`); a size that fits stays.
+    virtual void FitIntoWorkArea(int32_t& width, int32_t& height) noexcept
+    {
+        const YScreenRect area = GetWorkArea();
+        if (width <= area.Width() && height <= area.Height())
+            return;
+        width = std::min(width, area.Width());
+        height = std::min(height, area.Height());
+        FitAspect(width, height);
+    }
+
+    /// The size in pixels the window shows at once its native window is made and shown (the
+    /// primary monitor's density and work area, as the screen is now, before it has one); its
+    /// size while it has one. Base: its size.
+    virtual void GetOpeningSize(int32_t& width, int32_t& height)
+    {
+        width = GetWidth();
+        height = GetHeight();
+    }
 
     /// The set-up of a window just built: it neither centres itself, keeps a state file nor
     /// closes on Escape, shows no frame buttons, takes the focus; with fitToScreen its style's

@@ -329,17 +329,7 @@ void YAudioPlugin::ApplyEditorSize(bool keepMinimum)
     }
     // A size beyond the screen's work area is held within it at the window's own aspect, and
     // is the window's only: the stored size stays the one asked.
-    const YScreenRect area = m_mainWindow->GetWorkArea();
-    m_editorForcedWidth = 0;
-    m_editorForcedHeight = 0;
-    if (width > area.Width() || height > area.Height())
-    {
-        width = std::min(width, area.Width());
-        height = std::min(height, area.Height());
-        m_mainWindow->FitAspect(width, height);
-        m_editorForcedWidth = width;
-        m_editorForcedHeight = height;
-    }
+    m_mainWindow->FitIntoWorkArea(width, height);
     m_mainWindow->SetSize(width, height);
     m_mainWindow->SetSizeLocked(false);
     m_editorSizePending = false;
