@@ -781,6 +781,12 @@ void DescribeTopLevel(Display* d, const Embedded& e, const std::u16string& title
                          1);
     if (e.popup)
         return;
+    // The window draws its own caption and frame: the manager is asked to add none (the
+    // decorations field of _MOTIF_WM_HINTS counts, and it is empty).
+    const Atom motifHints = X11().InternAtom(d, "_MOTIF_WM_HINTS", False);
+    const long motif[5] = {2, 0, 0, 0, 0};
+    X11().ChangeProperty(d, e.child, motifHints, motifHints, 32, PropModeReplace,
+                         reinterpret_cast<const unsigned char*>(motif), 5);
     const std::string name = Utf8(title);
     const auto* bytes = reinterpret_cast<const unsigned char*>(name.data());
     X11().ChangeProperty(d, e.child, XA_WM_NAME, c.utf8String, 8, PropModeReplace, bytes, static_cast<int>(name.size()));

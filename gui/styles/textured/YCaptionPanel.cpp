@@ -34,6 +34,8 @@ void YCaptionSpacer::GetMinimalSize(int32_t& width, int32_t& height)
     YStyle* style = m_window.GetStyle();
     if (style == nullptr)
         return;
+    // In the font of the window's scale, as the title paints it on the monitor the window shows on.
+    style = style->GetStyleForWindow(&m_window);
     const int32_t fontIndex = std::clamp(m_caption.captionFont, 0, 7);
     if (m_window.HasCaptionObject())
     {
