@@ -289,21 +289,7 @@ bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
     float** const inputTable = swapped ? routedOutput : routedInput;
     float** const outputTable = swapped ? routedInput : routedOutput;
 
-    // The host may hand other buffers every block: the entries naming host channels follow, by
-    // the lists the routing made for the block's layout.
-    if (entry.hostChannels)
-    {
-        if (channels == entry.hostSlotChannels && stride == entry.hostSlotStride)
-        {
-            if (inputs)
-                for (const RouteBuffers::HostSlot& slot : entry.hostInputSlots)
-                    entry.inputChannels[static_cast<std::size_t>(slot.slot)] = inputs[slot.host];
-            for (const RouteBuffers::HostSlot& slot : entry.hostOutputSlots)
-                entry.outputChannels[static_cast<std::size_t>(slot.slot)] = outputs[slot.host];
-        }
-        else
-            FollowHostChannels(entry, inputs, outputs, channels, stride);
-    }
+    PointHostChannels(entry, inputs, outputs, channels, stride);
 
     const bool bypassed = child.m_bypass.IsOn();
     const bool metered = !bypassed && MetersOn();
@@ -400,12 +386,11 @@ bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
     return passedOn;
 }
 
-bool YAudioPluginModular::Processor::PassResting(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames,
-                                                 int32_t channels, int32_t stride, bool swappedTables) noexcept
+// The host may hand other buffers every block: the entries naming host channels follow, by the
+// lists the routing made for the block's layout.
+inline void YAudioPluginModular::Processor::PointHostChannels(RouteBuffers& entry, float** inputs, float** outputs,
+                                                              int32_t channels, int32_t stride) noexcept
 {
-    YAudioPlugin& child = *m_plugin;
-    // Values changed for the module ramp as while its blocks run.
-    child.NoteRestingBlock();
     if (entry.hostChannels)
     {
         if (channels == entry.hostSlotChannels && stride == entry.hostSlotStride)
@@ -419,6 +404,15 @@ bool YAudioPluginModular::Processor::PassResting(RouteBuffers& entry, float** in
         else
             FollowHostChannels(entry, inputs, outputs, channels, stride);
     }
+}
+
+bool YAudioPluginModular::Processor::PassResting(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames,
+                                                 int32_t channels, int32_t stride, bool swappedTables) noexcept
+{
+    YAudioPlugin& child = *m_plugin;
+    // Values changed for the module ramp as while its blocks run.
+    child.NoteRestingBlock();
+    PointHostChannels(entry, inputs, outputs, channels, stride);
     float** const routedInput = entry.inputChannels.empty() ? nullptr : entry.inputChannels.data();
     float** const routedOutput = entry.outputChannels.data();
     // Where the entry before passed its input on, that input is in this entry's output table.

@@ -160,7 +160,10 @@ private:
     bool Process(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames, int32_t channels,
                  int32_t stride, bool swappedTables);
     /// The entry's channel tables pointed at the buffers the host handed this block, where the
-    /// routing names host channels.
+    /// routing names host channels: by the entry's lists when they are for the block's layout.
+    void PointHostChannels(RouteBuffers& entry, float** inputs, float** outputs, int32_t channels,
+                           int32_t stride) noexcept;
+    /// The same for any layout.
     void FollowHostChannels(RouteBuffers& entry, float** inputs, float** outputs, int32_t channels,
                             int32_t stride) noexcept;
     /// Silences the outputs of an entry whose module failed or is muted.
