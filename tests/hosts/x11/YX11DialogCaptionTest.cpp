@@ -1,13 +1,9 @@
-#include "gui/windows/YGPUSettings.h"
-#include "tests/hosts/editor/YProductEditorTestBench.h"
 #include "tests/hosts/x11/detail/YX11FormatHosts.h"
 #include "tests/hosts/x11/detail/YX11TestHost.h"
 #include "tests/hosts/x11/detail/YX11User.h"
 
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
-#include <X11/extensions/Xrandr.h>
 #include <X11/keysym.h>
 
 #include <signal.h>
@@ -16,7 +12,6 @@
 
 #include <atomic>
 #include <cmath>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,80 +75,24 @@ int32_t TitleWidth(const YBitmap& picture, int32_t bandHeight)
     return first < 0 ? 0 : last - first + 1;
 }
 
-class YX11DialogCaptionTest : public YProductEditorTestBench, public testing::WithParamInterface<const char*>
+class YX11DialogCaptionTest : public YX11LibraryBench
 {
 public:
     void SetUp() override
     {
-        YProductEditorTestBench::SetUp();
-        BRV_X11_DISPLAY_OR_SKIP(x11);
-        YGPUSettings software;
-        software.enable = 0;
-        software.Save();
+        SetUpBench(0, 0, 1280, 1024);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         XSetInputFocus(x11.GetDisplay(), PointerRoot, RevertToPointerRoot, CurrentTime);
-        x11.OpenWindow(0, 0, 1280, 1024);
-        if (std::string(GetParam()) == "VST3")
-            format = std::make_unique<YVst3FormatHost>();
-        else
-        {
-            auto vst2 = std::make_unique<YVst2FormatHost>();
-            vst2->display = x11.GetDisplay();
-            format = std::move(vst2);
-        }
-        ASSERT_TRUE(format->Loaded());
     }
     void TearDown() override
     {
-        if (format != nullptr)
-            format->Close();
-        format.reset();
-        if (x11.HasDisplay())
-            SetMonitors(false);
         StopWindowManager();
-        YProductEditorTestBench::TearDown();
+        YX11LibraryBench::TearDown();
     }
 
-    /// A 480-wide monitor at 96 dpi on the left and an 800-wide one at 192 on its right, or the
-    /// server's own monitor again.
-    void SetMonitors(bool set)
-    {
-        Display* display = x11.GetDisplay();
-        const ::Window root = DefaultRootWindow(display);
-        const char* names[] = {"BRV-DIALOG-LEFT", "BRV-DIALOG-RIGHT"};
-        if (!set)
-        {
-            int count = 0;
-            XRRMonitorInfo* monitors = XRRGetMonitors(display, root, False, &count);
-            for (int i = 0; i < count; ++i)
-                for (const char* name : names)
-                    if (monitors[i].name == XInternAtom(display, name, False))
-                        XRRDeleteMonitor(display, root, monitors[i].name);
-            XRRFreeMonitors(monitors);
-            XSync(display, False);
-            return;
-        }
-        XRRScreenResources* resources = XRRGetScreenResources(display, root);
-        ASSERT_NE(resources, nullptr);
-        const int32_t x[] = {0, 480}, width[] = {480, 800}, dpi[] = {96, 192};
-        for (int32_t i = 0; i < 2; ++i)
-        {
-            XRRMonitorInfo* monitor = XRRAllocateMonitor(display, i == 0 ? 1 : 0);
-            if (i == 0)
-                *monitor->outputs = resources->outputs[0];
-            monitor->name = XInternAtom(display, names[i], False);
-            monitor->primary = i == 0 ? True : False;
-            monitor->x = x[i];
-            monitor->y = 0;
-            monitor->width = width[i];
-            monitor->height = 1024;
-            monitor->mwidth = static_cast<int>(std::lround(25.4 * width[i] / dpi[i]));
-            monitor->mheight = static_cast<int>(std::lround(25.4 * 1024 / dpi[i]));
-            XRRSetMonitor(display, root, monitor);
-            XRRFreeMonitors(monitor);
-        }
-        XRRFreeScreenResources(resources);
-        XSync(display, False);
-    }
+    /// A 480-wide monitor at 96 dpi on the left and an 800-wide one at 192 on its right.
+    void SetTwoMonitors() { SetMonitors({{0, 480, 1024, 96}, {480, 800, 1024, 192}}); }
 
     /// Starts openbox on the server (it takes the screen's windows over); false when it is not
     /// installed.
@@ -185,25 +124,6 @@ public:
                             XInternAtom(x11.GetDisplay(), "_NET_SUPPORTING_WM_CHECK", False));
             XSync(x11.GetDisplay(), False);
         }
-    }
-
-    /// Host loop turns for a while.
-    void Settle(int32_t milliseconds = 300)
-    {
-        const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-        while (Clock::now() < end)
-        {
-            XSync(x11.GetDisplay(), False);
-            format->Turn();
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
-    }
-    ::Window OpenEditor()
-    {
-        format->Open(x11.window);
-        Settle();
-        const std::vector<::Window> children = x11.Children();
-        return children.size() == 1 ? children[0] : 0;
     }
 
     /// The host's loop turns (the editor's modal loops run inside it) until the user is done,
@@ -330,8 +250,6 @@ public:
         return {value, error};
     }
 
-    YX11TestHost x11;
-    std::unique_ptr<YFormatHost> format;
     pid_t m_windowManager = 0;
 };
 
@@ -342,10 +260,10 @@ TEST_P(YX11DialogCaptionTest, DialogCaptionsAreDrawnAtTheDensityOfTheMonitorThey
     // The user's size is 400 x 160 (the host made it so): on the left monitor at 96 dpi, then on
     // the right one, twice as dense, at 800 x 320. The value window and the error window show
     // their titles whole there: twice as wide as at 96 dpi.
-    SetMonitors(true);
+    SetTwoMonitors();
     const ::Window child = OpenEditor();
     ASSERT_NE(child, 0u);
-    format->HostResize(child, 400, 160);
+    Plugin().HostResize(child, 400, 160);
     ASSERT_TRUE(YX11TestHost::Until([&] { Settle(20); }, [&] { return x11.Attributes(child).width == 400; }));
     Settle();
     const auto [value96, error96] = ValueAndErrorWindows(400, 24, "96dpi");

@@ -1,15 +1,8 @@
-#include "gui/windows/YGPUSettings.h"
-#include "tests/hosts/editor/YProductEditorTestBench.h"
 #include "tests/hosts/x11/detail/YX11FormatHosts.h"
 #include "tests/hosts/x11/detail/YX11TestHost.h"
 
 #include <gtest/gtest.h>
 
-#include <X11/Xatom.h>
-#include <X11/extensions/Xrandr.h>
-
-#include <cmath>
-#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -39,129 +32,19 @@ namespace
 /// The host window's colour behind the editor.
 constexpr unsigned long kBare = 0xFF00FF;
 
-/// A monitor made on the server: its place, size and density (its millimetres follow from it).
-struct Monitor
-{
-    int32_t x, width, height, dpi;
-};
-
-class YX11EditorSizeTest : public YProductEditorTestBench, public testing::WithParamInterface<const char*>
+class YX11EditorSizeTest : public YX11LibraryBench
 {
 public:
     void SetUp() override
     {
-        YProductEditorTestBench::SetUp();
-        BRV_X11_DISPLAY_OR_SKIP(x11);
-        YGPUSettings software;
-        software.enable = 0;
-        software.Save();
-        x11.OpenWindow(0, 0, 1280, 1024);
+        SetUpBench(0, 0, 1280, 1024, false);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // Behind the editor the host's window shows a colour the editor never paints.
         XSetWindowBackground(x11.GetDisplay(), x11.window, kBare);
         XClearWindow(x11.GetDisplay(), x11.window);
     }
-    void TearDown() override
-    {
-        if (format != nullptr)
-            format->Close();
-        format.reset();
-        if (x11.HasDisplay())
-        {
-            SetXftDpi(0);
-            SetMonitors({});
-        }
-        YProductEditorTestBench::TearDown();
-    }
 
-    /// Loads the library of the format under test and makes its instance.
-    YFormatHost& Load()
-    {
-        if (std::string(GetParam()) == "VST3")
-            format = std::make_unique<YVst3FormatHost>();
-        else
-        {
-            auto vst2 = std::make_unique<YVst2FormatHost>();
-            vst2->display = x11.GetDisplay();
-            format = std::move(vst2);
-        }
-        EXPECT_TRUE(format->Loaded());
-        return *format;
-    }
-    YFormatHost& Plugin() { return *format; }
-
-    /// The desktop's resource database on the root window asking for a DPI, or none (0).
-    void SetXftDpi(int32_t dpi)
-    {
-        Display* display = x11.GetDisplay();
-        const ::Window root = DefaultRootWindow(display);
-        const Atom resources = XInternAtom(display, "RESOURCE_MANAGER", False);
-        const std::string database = "Xft.antialias:\t1\nXft.dpi:\t" + std::to_string(dpi) + "\n";
-        if (dpi > 0)
-            XChangeProperty(display, root, resources, XA_STRING, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(database.data()), static_cast<int>(database.size()));
-        else
-            XDeleteProperty(display, root, resources);
-        XSync(display, False);
-    }
-    /// The server's monitors: these (the first the primary one, its density the user's), or the
-    /// server's own monitor of its output again (none given).
-    void SetMonitors(const std::vector<Monitor>& monitors)
-    {
-        Display* display = x11.GetDisplay();
-        const ::Window root = DefaultRootWindow(display);
-        int count = 0;
-        XRRMonitorInfo* old = XRRGetMonitors(display, root, False, &count);
-        for (int i = 0; i < count; ++i)
-        {
-            char* name = XGetAtomName(display, old[i].name);
-            if (name != nullptr && std::string(name).rfind("BRV-SIZE-", 0) == 0)
-                XRRDeleteMonitor(display, root, old[i].name);
-            if (name != nullptr)
-                XFree(name);
-        }
-        XRRFreeMonitors(old);
-        XRRScreenResources* resources = XRRGetScreenResources(display, root);
-        ASSERT_NE(resources, nullptr);
-        for (std::size_t i = 0; i < monitors.size(); ++i)
-        {
-            const Monitor& m = monitors[i];
-            XRRMonitorInfo* monitor = XRRAllocateMonitor(display, i == 0 ? 1 : 0);
-            if (i == 0)
-                *monitor->outputs = resources->outputs[0];
-            monitor->name = XInternAtom(display, ("BRV-SIZE-" + std::to_string(i)).c_str(), False);
-            monitor->primary = i == 0 ? True : False;
-            monitor->x = m.x;
-            monitor->y = 0;
-            monitor->width = m.width;
-            monitor->height = m.height;
-            monitor->mwidth = static_cast<int>(std::lround(25.4 * m.width / m.dpi));
-            monitor->mheight = static_cast<int>(std::lround(25.4 * m.height / m.dpi));
-            XRRSetMonitor(display, root, monitor);
-            XRRFreeMonitors(monitor);
-        }
-        XRRFreeScreenResources(resources);
-        XSync(display, False);
-    }
-
-    /// Host loop turns for a while: whatever was still to come has come.
-    void Settle(int32_t milliseconds = 300)
-    {
-        const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-        while (Clock::now() < end)
-        {
-            XSync(x11.GetDisplay(), False);
-            Plugin().Turn();
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
-    }
-    /// Opens the editor in the host's window; its X window, and the size reported before.
-    ::Window OpenEditor()
-    {
-        opened = Plugin().Open(x11.window);
-        Settle();
-        const std::vector<::Window> children = x11.Children();
-        return children.size() == 1 ? children[0] : 0;
-    }
     /// The editor's X window's size.
     YSize WindowSize(::Window child)
     {
@@ -182,7 +65,7 @@ public:
         {
             EXPECT_EQ(Plugin().LastSizeRequest(), expected) << "the size asked of the host";
         }
-        const YBitmap shot = Shoot(child);
+        const YBitmap shot = x11.ScreenPart(child);
         YX11TestHost::Save(shot, std::string("x11-size-") + Plugin().Name() + "-" + name);
         // The editor paints every row of its window that the screen shows.
         const YColor bare(static_cast<uint32_t>(0xFF000000u | kBare));
@@ -194,35 +77,6 @@ public:
             ASSERT_LT(count, shot.GetWidth()) << "row " << y << " left bare";
         }
     }
-    /// What the screen shows of the editor's window (the part of it on the screen).
-    YBitmap Shoot(::Window child)
-    {
-        Display* display = x11.GetDisplay();
-        int x = 0, y = 0;
-        ::Window unused = 0;
-        XTranslateCoordinates(display, child, DefaultRootWindow(display), 0, 0, &x, &y, &unused);
-        const YSize size = WindowSize(child);
-        const int32_t right = std::min(x + size.width, DisplayWidth(display, DefaultScreen(display)));
-        const int32_t bottom = std::min(y + size.height, DisplayHeight(display, DefaultScreen(display)));
-        if (right <= x || bottom <= y)
-            return YBitmap(YSize{0, 0});
-        const int32_t w = right - x, h = bottom - y;
-        YBitmap out(YSize{w, h});
-        XImage* image = XGetImage(display, DefaultRootWindow(display), x, y, static_cast<unsigned>(w),
-                                  static_cast<unsigned>(h), AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return out;
-        for (int32_t row = 0; row < h; ++row)
-            for (int32_t col = 0; col < w; ++col)
-                out.GetPixels()[row * w + col] =
-                    YColor(0xFF000000u | static_cast<uint32_t>(XGetPixel(image, col, row) & 0xFFFFFFu));
-        XDestroyImage(image);
-        return out;
-    }
-
-    YX11TestHost x11;
-    std::unique_ptr<YFormatHost> format;
-    YSize opened{};
 };
 
 } // namespace
@@ -235,7 +89,7 @@ TEST_P(YX11EditorSizeTest, ADensityThatComesWhileTheEditorIsOpenKeepsTheAspectAn
     // 400 x 160 (the user's size from then on), which 192 and 288 double and triple; on a monitor
     // of 1000 x 700 the tripled size is held at 1000 x 400.
     Load();
-    SetXftDpi(96);
+    x11.SetXftDpi(96);
     const ::Window child = OpenEditor();
     ASSERT_NE(child, 0u);
     ExpectSize(child, {800, 320}, 0, "96dpi");
@@ -249,7 +103,7 @@ TEST_P(YX11EditorSizeTest, ADensityThatComesWhileTheEditorIsOpenKeepsTheAspectAn
                              Step{96, {800, 320}, "96dpi-again"}})
     {
         const int32_t asked = Plugin().SizeRequests();
-        SetXftDpi(step.dpi);
+        x11.SetXftDpi(step.dpi);
         ExpectSize(child, step.expected, asked, step.name);
     }
 
@@ -259,7 +113,7 @@ TEST_P(YX11EditorSizeTest, ADensityThatComesWhileTheEditorIsOpenKeepsTheAspectAn
                              Step{96, {400, 160}, "96dpi-user-400"}})
     {
         const int32_t asked = Plugin().SizeRequests();
-        SetXftDpi(step.dpi);
+        x11.SetXftDpi(step.dpi);
         ExpectSize(child, step.expected, asked, step.name);
     }
     SetMonitors({{0, 1000, 700, 96}});
@@ -268,7 +122,7 @@ TEST_P(YX11EditorSizeTest, ADensityThatComesWhileTheEditorIsOpenKeepsTheAspectAn
                              Step{96, {400, 160}, "96dpi-small-screen"}})
     {
         const int32_t asked = Plugin().SizeRequests();
-        SetXftDpi(step.dpi);
+        x11.SetXftDpi(step.dpi);
         ExpectSize(child, step.expected, asked, step.name);
     }
 }
@@ -280,7 +134,7 @@ TEST_P(YX11EditorSizeTest, TheSizeReportedBeforeTheEditorOpensIsTheSizeItOpensAt
     struct Case
     {
         int32_t dpi;
-        std::vector<Monitor> monitors;
+        std::vector<YX11TestHost::Monitor> monitors;
         YSize expected;
         const char* name;
     };
@@ -293,7 +147,7 @@ TEST_P(YX11EditorSizeTest, TheSizeReportedBeforeTheEditorOpensIsTheSizeItOpensAt
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        SetXftDpi(c.dpi);
+        x11.SetXftDpi(c.dpi);
         SetMonitors(c.monitors);
         Load();
         const ::Window child = OpenEditor();
@@ -311,7 +165,7 @@ TEST_P(YX11EditorSizeTest, MovedOntoADenserLargerMonitorTheEditorIsSizedForIt)
     // A 480-wide monitor at 96 dpi on the left and an 800-wide one at 192 on its right. The user's
     // size is 400 x 160 (the host made it so); moved right, the editor doubles to 800 x 320, which
     // that monitor holds (not the left one's 480); moved back, it is 400 x 160 again.
-    SetXftDpi(96);
+    x11.SetXftDpi(96);
     SetMonitors({{0, 480, 1024, 96}, {480, 800, 1024, 192}});
     Load();
     const ::Window child = OpenEditor();

@@ -115,45 +115,8 @@ public:
     /// own monitor of its output again.
     void SetTwoMonitors(bool set)
     {
-        Display* display = x11.GetDisplay();
-        const Window root = DefaultRootWindow(display);
-        const Atom left = XInternAtom(display, "BRV-LEFT", False), right = XInternAtom(display, "BRV-RIGHT", False);
-        if (!set)
-        {
-            int count = 0;
-            XRRMonitorInfo* monitors = XRRGetMonitors(display, root, False, &count);
-            for (int i = 0; i < count; ++i)
-                if (monitors[i].name == left || monitors[i].name == right)
-                    XRRDeleteMonitor(display, root, monitors[i].name);
-            XRRFreeMonitors(monitors);
-            XSync(display, False);
-            return;
-        }
-        XRRScreenResources* resources = XRRGetScreenResources(display, root);
-        ASSERT_NE(resources, nullptr);
-        ASSERT_GE(resources->noutput, 1);
-        XRRMonitorInfo* monitor = XRRAllocateMonitor(display, 1);
-        *monitor->outputs = resources->outputs[0];
-        monitor->name = left;
-        monitor->primary = True;
-        monitor->x = 0;
-        monitor->y = 0;
-        monitor->width = 80;
-        monitor->height = 1024;
-        monitor->mwidth = 21;
-        monitor->mheight = 271;
-        XRRSetMonitor(display, root, monitor);
-        monitor->name = right;
-        monitor->primary = False;
-        monitor->noutput = 0;
-        monitor->x = 80;
-        monitor->width = 1200;
-        monitor->mwidth = 159;
-        monitor->mheight = 136;
-        XRRSetMonitor(display, root, monitor);
-        XRRFreeMonitors(monitor);
-        XRRFreeScreenResources(resources);
-        XSync(display, False);
+        x11.SetMonitors("BRV-TWO-", set ? std::vector<YX11TestHost::Monitor>{{0, 80, 1024, 96}, {80, 1200, 1024, 192}}
+                                        : std::vector<YX11TestHost::Monitor>{});
     }
 
     YX11TestHost x11;
@@ -468,19 +431,7 @@ public:
     }
 
     /// The desktop's resource database on the root window, asking for 144 dots per inch, or none.
-    void SetXftDpi144(bool set)
-    {
-        Display* display = x11.GetDisplay();
-        const Window root = DefaultRootWindow(display);
-        const Atom resources = XInternAtom(display, "RESOURCE_MANAGER", False);
-        const std::string database = "Xft.antialias:\t1\nXft.dpi:\t144\n";
-        if (set)
-            XChangeProperty(display, root, resources, XA_STRING, 8, PropModeReplace,
-                            reinterpret_cast<const unsigned char*>(database.data()), static_cast<int>(database.size()));
-        else
-            XDeleteProperty(display, root, resources);
-        XSync(display, False);
-    }
+    void SetXftDpi144(bool set) { x11.SetXftDpi(set ? 144 : 0); }
 };
 
 TEST_F(YX11DpiTest, TheEditorScalesAsTheServersXftDpiAsks)

@@ -41,28 +41,14 @@ std::vector<std::string> Folded(const std::vector<std::string>& calls)
     return out;
 }
 
-class YX11PluginLibraryTest : public YProductEditorTestBench, public testing::WithParamInterface<const char*>
+class YX11PluginLibraryTest : public YX11LibraryBench
 {
 public:
     void SetUp() override
     {
-        YProductEditorTestBench::SetUp();
-        BRV_X11_DISPLAY_OR_SKIP(x11);
-        // The user's setting of software drawing, which the loaded library reads from the
-        // user's data folder: its pixels are then the headless software drawer's.
-        YGPUSettings software;
-        software.enable = 0;
-        software.Save();
-        x11.OpenWindow(40, 30, 1200, 700);
-        if (std::string(GetParam()) == "VST3")
-            format = std::make_unique<YVst3FormatHost>();
-        else
-        {
-            auto vst2 = std::make_unique<YVst2FormatHost>();
-            vst2->display = x11.GetDisplay();
-            format = std::move(vst2);
-        }
-        ASSERT_TRUE(format->Loaded());
+        SetUpBench(40, 30, 1200, 700);
+        if (IsSkipped() || HasFatalFailure())
+            return;
         // The headless twin: the product made in this program, its view attached to a headless
         // host window.
         MakeVst3();
@@ -74,33 +60,9 @@ public:
     {
         if (twinView != nullptr)
             CloseView(twinView);
-        if (format != nullptr)
-            format->Close();
-        format.reset();
-        YProductEditorTestBench::TearDown();
+        YX11LibraryBench::TearDown();
     }
 
-    YFormatHost& Plugin() { return *format; }
-
-    /// Host loop turns for a while: whatever was still to come has come.
-    void Settle(int32_t milliseconds = 150)
-    {
-        const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
-        while (Clock::now() < end)
-        {
-            XSync(x11.GetDisplay(), False);
-            Plugin().Turn();
-            std::this_thread::sleep_for(std::chrono::milliseconds(4));
-        }
-    }
-    /// Opens the editor in the host's window and lets it paint; its X window.
-    ::Window OpenEditor()
-    {
-        opened = Plugin().Open(x11.window);
-        Settle();
-        const std::vector<::Window> children = x11.Children();
-        return children.size() == 1 ? children[0] : 0;
-    }
     /// What the screen shows of the editor's window.
     YBitmap Shoot(::Window child)
     {
@@ -133,10 +95,7 @@ public:
     /// pixels at 100 %), for a window of a width.
     static int32_t Scaled(int32_t design, int32_t windowWidth) { return design * windowWidth / 1600; }
 
-    YX11TestHost x11;
-    std::unique_ptr<YFormatHost> format;
     IPlugView* twinView = nullptr;
-    YSize opened{};
 };
 
 } // namespace

@@ -1,9 +1,12 @@
 #pragma once
 
 #include "graphics/raster/YSize.h"
+#include "gui/windows/YGPUSettings.h"
 #include "platform/vst2/YVst2Abi.h"
 #include "tests/hosts/detail/YVst2TestHost.h"
 #include "tests/hosts/detail/YVst3TestHost.h"
+#include "tests/hosts/editor/YProductEditorTestBench.h"
+#include "tests/hosts/x11/detail/YX11TestHost.h"
 
 #include <gtest/gtest.h>
 
@@ -13,6 +16,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <memory>
+#include <thread>
 #include <string>
 #include <vector>
 
@@ -300,6 +305,86 @@ public:
     YVst2TestHost host;
     Display* display = nullptr;
     bool open = false;
+};
+
+/// A test of the built libraries under an X server: the X11 test host's window, the format
+/// under test (the test's parameter, "VST3" or "VST2") loaded, drawing in software as the user's
+/// setting asks, and the host's loop.
+class YX11LibraryBench : public YProductEditorTestBench, public testing::WithParamInterface<const char*>
+{
+public:
+    /// The bench with the host's window at (x, y), width x height; the library loaded unless a
+    /// test loads it itself (`Load`) once the screen is as it asks.
+    void SetUpBench(int32_t x, int32_t y, int32_t width, int32_t height, bool load = true)
+    {
+        YProductEditorTestBench::SetUp();
+        BRV_X11_DISPLAY_OR_SKIP(x11);
+        // The user's setting of software drawing, which the loaded library reads from the
+        // user's data folder: its pixels are then the headless software drawer's.
+        YGPUSettings software;
+        software.enable = 0;
+        software.Save();
+        x11.OpenWindow(x, y, width, height);
+        if (load)
+            Load();
+    }
+    void TearDown() override
+    {
+        if (format != nullptr)
+            format->Close();
+        format.reset();
+        if (x11.HasDisplay())
+        {
+            x11.SetXftDpi(0);
+            x11.SetMonitors(kMonitorPrefix, {});
+        }
+        YProductEditorTestBench::TearDown();
+    }
+
+    /// Loads the library of the format under test and makes its instance.
+    void Load()
+    {
+        if (std::string(GetParam()) == "VST3")
+            format = std::make_unique<YVst3FormatHost>();
+        else
+        {
+            auto vst2 = std::make_unique<YVst2FormatHost>();
+            vst2->display = x11.GetDisplay();
+            format = std::move(vst2);
+        }
+        ASSERT_TRUE(format->Loaded());
+    }
+    YFormatHost& Plugin() { return *format; }
+    /// The server's monitors become these (`YX11TestHost::SetMonitors`); the bench takes them
+    /// away again.
+    void SetMonitors(const std::vector<YX11TestHost::Monitor>& monitors) { x11.SetMonitors(kMonitorPrefix, monitors); }
+
+    /// Host loop turns for a while: whatever was still to come has come.
+    void Settle(int32_t milliseconds = 150)
+    {
+        const auto end = Clock::now() + std::chrono::milliseconds(milliseconds);
+        while (Clock::now() < end)
+        {
+            XSync(x11.GetDisplay(), False);
+            Plugin().Turn();
+            std::this_thread::sleep_for(std::chrono::milliseconds(4));
+        }
+    }
+    /// Opens the editor in the host's window and lets it paint; its X window (the size the
+    /// plug-in reported before is `opened`).
+    ::Window OpenEditor()
+    {
+        opened = Plugin().Open(x11.window);
+        Settle();
+        const std::vector<::Window> children = x11.Children();
+        return children.size() == 1 ? children[0] : 0;
+    }
+
+    static constexpr const char* kMonitorPrefix = "BRV-BENCH-";
+
+    YX11TestHost x11;
+    std::unique_ptr<YFormatHost> format;
+    YSize opened{};
 };
 
 } // namespace YX11FormatHosts

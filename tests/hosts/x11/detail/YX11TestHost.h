@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -17,10 +18,12 @@
 
 #include <gtest/gtest.h>
 
+#include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
 #include <X11/extensions/Xfixes.h>
+#include <X11/extensions/Xrandr.h>
 
 /// In a fixture's SetUp: skips the test without an X display, or fails it when the run asks for
 /// one (YX11TestHost::DisplayRequired).
@@ -122,17 +125,85 @@ public:
     /// What the screen shows of the host window's rectangle (x, y, width, height), opaque.
     YBitmap Screenshot(int32_t x, int32_t y, int32_t width, int32_t height) const
     {
-        YBitmap out(YSize{width, height});
-        XImage* image = XGetImage(m_display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
-                                  AllPlanes, ZPixmap);
-        if (image == nullptr)
-            return out;
-        for (int32_t row = 0; row < height; ++row)
-            for (int32_t col = 0; col < width; ++col)
-                out.GetPixels()[row * width + col] =
-                    YColor(0xFF000000u | static_cast<uint32_t>(XGetPixel(image, col, row) & 0xFFFFFFu));
-        XDestroyImage(image);
-        return out;
+        return Picture(window, x, y, width, height);
+    }
+    /// What the screen shows of a window: its part on the screen, opaque.
+    YBitmap ScreenPart(Window w) const
+    {
+        int x = 0, y = 0;
+        Window unused = 0;
+        XTranslateCoordinates(m_display, w, DefaultRootWindow(m_display), 0, 0, &x, &y, &unused);
+        const XWindowAttributes a = Attributes(w);
+        const int32_t right = std::min(x + a.width, DisplayWidth(m_display, DefaultScreen(m_display)));
+        const int32_t bottom = std::min(y + a.height, DisplayHeight(m_display, DefaultScreen(m_display)));
+        if (right <= x || bottom <= y)
+            return YBitmap(YSize{0, 0});
+        return Picture(DefaultRootWindow(m_display), x, y, right - x, bottom - y);
+    }
+
+    /// A monitor made on the server (as `xrandr --setmonitor` makes it): its place, size and
+    /// density, from which its millimetres follow.
+    struct Monitor
+    {
+        int32_t x, width, height, dpi;
+    };
+    /// The server's monitors named by a prefix become these (the first the primary one, on the
+    /// server's output; its density is the user's), or go (none given) and the server's own
+    /// monitor of its output is the one again.
+    void SetMonitors(const std::string& prefix, const std::vector<Monitor>& monitors)
+    {
+        const Window root = DefaultRootWindow(m_display);
+        int count = 0;
+        XRRMonitorInfo* old = XRRGetMonitors(m_display, root, False, &count);
+        for (int i = 0; i < count; ++i)
+        {
+            char* name = XGetAtomName(m_display, old[i].name);
+            if (name != nullptr && std::string(name).rfind(prefix, 0) == 0)
+                XRRDeleteMonitor(m_display, root, old[i].name);
+            if (name != nullptr)
+                XFree(name);
+        }
+        XRRFreeMonitors(old);
+        XRRScreenResources* resources = XRRGetScreenResources(m_display, root);
+        if (resources == nullptr || resources->noutput < 1)
+        {
+            ADD_FAILURE() << "the server has no output";
+            if (resources != nullptr)
+                XRRFreeScreenResources(resources);
+            return;
+        }
+        for (std::size_t i = 0; i < monitors.size(); ++i)
+        {
+            const Monitor& m = monitors[i];
+            XRRMonitorInfo* monitor = XRRAllocateMonitor(m_display, i == 0 ? 1 : 0);
+            if (i == 0)
+                *monitor->outputs = resources->outputs[0];
+            monitor->name = XInternAtom(m_display, (prefix + std::to_string(i)).c_str(), False);
+            monitor->primary = i == 0 ? True : False;
+            monitor->x = m.x;
+            monitor->y = 0;
+            monitor->width = m.width;
+            monitor->height = m.height;
+            monitor->mwidth = static_cast<int>(std::lround(25.4 * m.width / m.dpi));
+            monitor->mheight = static_cast<int>(std::lround(25.4 * m.height / m.dpi));
+            XRRSetMonitor(m_display, root, monitor);
+            XRRFreeMonitors(monitor);
+        }
+        XRRFreeScreenResources(resources);
+        XSync(m_display, False);
+    }
+    /// The desktop's resource database on the root window asking for a DPI, or none (0).
+    void SetXftDpi(int32_t dpi)
+    {
+        const Window root = DefaultRootWindow(m_display);
+        const Atom resources = XInternAtom(m_display, "RESOURCE_MANAGER", False);
+        const std::string database = "Xft.antialias:\t1\nXft.dpi:\t" + std::to_string(dpi) + "\n";
+        if (dpi > 0)
+            XChangeProperty(m_display, root, resources, XA_STRING, 8, PropModeReplace,
+                            reinterpret_cast<const unsigned char*>(database.data()), static_cast<int>(database.size()));
+        else
+            XDeleteProperty(m_display, root, resources);
+        XSync(m_display, False);
     }
 
     /// The pointer to a point of the host window, and pointer moves by an offset.
@@ -261,6 +332,21 @@ public:
     Window window = 0;
 
 private:
+    /// A rectangle of a window as the screen shows it, opaque.
+    YBitmap Picture(Window w, int32_t x, int32_t y, int32_t width, int32_t height) const
+    {
+        YBitmap out(YSize{width, height});
+        XImage* image = XGetImage(m_display, w, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height),
+                                  AllPlanes, ZPixmap);
+        if (image == nullptr)
+            return out;
+        for (int32_t row = 0; row < height; ++row)
+            for (int32_t col = 0; col < width; ++col)
+                out.GetPixels()[row * width + col] =
+                    YColor(0xFF000000u | static_cast<uint32_t>(XGetPixel(image, col, row) & 0xFFFFFFu));
+        XDestroyImage(image);
+        return out;
+    }
     void WaitFor(int type, Window w)
     {
         XEvent e;
