@@ -275,6 +275,12 @@ bool ReadTypedNumber(YStringRef text, std::initializer_list<YTypedUnit> units, d
     return true;
 }
 
+double LeadingNumber(const YString& text)
+{
+    const double number = text.ToDouble();
+    return std::isnan(number) ? 0.0 : number;
+}
+
 double TextToFrequency(const YString& text)
 {
     double hz = 0.0;

@@ -37,6 +37,9 @@ struct YTypedUnit
 /// for a text of any other form ("2 kHz" with "kHz" among units is 2 times its factor; "2 kHz"
 /// without it, "nan", "abc" and "" are refused).
 bool ReadTypedNumber(YStringRef text, std::initializer_list<YTypedUnit> units, double& number);
+/// The number a typed or host text begins with, as `YString::ToDouble` reads it ("2,5 dB" is 2.5,
+/// a word 0), but "nan", which names no value, is read as a word is: 0. The infinities stay.
+double LeadingNumber(const YString& text);
 /// A typed frequency in Hz: a number alone or with "Hz", "k" or "kHz" ("2.5 kHz" is 2500);
 /// not-a-number for any other text.
 double TextToFrequency(const YString& text);

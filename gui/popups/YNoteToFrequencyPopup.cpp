@@ -1,5 +1,6 @@
 #include "gui/popups/YNoteToFrequencyPopup.h"
 
+#include "foundation/format/YValueTexts.h"
 #include "gui/dialogs/YEditDialog.h"
 #include "gui/layouts/YSideLayout.h"
 #include "gui/popups/YValueEditorPopup.h"
@@ -52,7 +53,7 @@ YNoteToFrequencyPopup::~YNoteToFrequencyPopup() = default;
 double YNoteToFrequencyPopup::GetTypedFrequency() const
 {
     const YString& text = m_dialog.GetEdit()->GetText();
-    double f = text.ToDouble();
+    double f = LeadingNumber(text);
     if (text.FindNoCase(YString::FromLiteral("kHz"), 0) >= 0)
         f *= 1000.0;
     return std::clamp(f, 1e-5, 20000.0);

@@ -63,7 +63,7 @@ double YLinkRangeValue::ParseNormalized(const YString& text) const
     YParameter* target = GetTarget();
     if (target != nullptr && target != m_parameter)
         return target->ParseNormalized(text);
-    return ToNormalized(Safe(text.ToDouble() / 100.0));
+    return ToNormalized(Safe(LeadingNumber(text) / 100.0));
 }
 
 YString YLinkRangeValue::GetDisplayText() const

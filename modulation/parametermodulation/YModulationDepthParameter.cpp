@@ -1,6 +1,7 @@
 #include "modulation/parametermodulation/YModulationDepthParameter.h"
 
 #include "foundation/format/YFormatter.h"
+#include "foundation/format/YValueTexts.h"
 #include "parameters/base/YParameter.h"
 #include "parameters/base/YParameterModulation.h"
 
@@ -33,8 +34,6 @@ YString YModulationDepthParameter::FormatNormalized(double normalized) const
 
 double YModulationDepthParameter::ParseNormalized(const YString& text) const
 {
-    const double percent = text.ToDouble();
-    if (!std::isfinite(percent))
-        return GetNormalized();
-    return std::clamp(percent * 0.005 + 0.5, 0.0, 1.0);
+    // "nan" reads as a word does (no depth), an infinity as the end it points to.
+    return std::clamp(LeadingNumber(text) / 200.0 + 0.5, 0.0, 1.0);
 }

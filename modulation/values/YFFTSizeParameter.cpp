@@ -1,7 +1,10 @@
 #include "modulation/values/YFFTSizeParameter.h"
 
+#include "foundation/format/YValueTexts.h"
+
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -27,9 +30,10 @@ YString YFFTSizeParameter::FormatNormalized(double normalized) const
 
 int32_t YFFTSizeParameter::ExponentOf(const YString& text)
 {
-    const double size = text.ToDouble();
-    if (!std::isfinite(size))
-        return 0;
+    // "nan" reads as a word does; an infinity is the end it points to.
+    const double size = LeadingNumber(text);
+    if (std::isinf(size))
+        return size > 0.0 ? std::numeric_limits<int32_t>::max() : 0;
     if (size > 1.0)
         return static_cast<int32_t>(std::floor(std::log2(size)));
     return static_cast<int32_t>(size);

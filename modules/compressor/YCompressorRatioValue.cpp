@@ -1,6 +1,7 @@
 #include "modules/compressor/YCompressorRatioValue.h"
 
 #include "foundation/format/YFormatter.h"
+#include "foundation/format/YValueTexts.h"
 #include "parameters/values/detail/YValueTextRules.h"
 
 #include <cmath>
@@ -35,6 +36,6 @@ double YCompressorRatioValue::ParseNormalized(const YString& text) const
     double expansion = 0.0;
     const double r = YValueTextRules::ReadSingleDouble(YString::FromLiteral("1 : {0}"), text, expansion)
                          ? 2.0 - expansion
-                         : text.ToDouble();
+                         : LeadingNumber(text);
     return ToNormalized(Safe(r));
 }

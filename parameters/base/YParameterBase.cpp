@@ -1,5 +1,6 @@
 #include "parameters/base/YParameterBase.h"
 
+#include "foundation/format/YValueTexts.h"
 #include "parameters/base/YNormalizedWriteRecord.h"
 #include "parameters/base/YParameterOwner.h"
 #include "runtime/events/YEventQueue.h"
@@ -118,7 +119,7 @@ YString YParameterBase::FormatNormalized(double) const
 
 double YParameterBase::ParseNormalized(const YString& text) const
 {
-    return text.ToDouble();
+    return LeadingNumber(text);
 }
 
 YString YParameterBase::ExtraText() const

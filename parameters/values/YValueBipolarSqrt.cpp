@@ -1,5 +1,8 @@
 #include "parameters/values/YValueBipolarSqrt.h"
 
+#include "foundation/format/YValueTexts.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace
@@ -37,6 +40,7 @@ void YValueBipolarSqrt::CurveFromNormalizedFloats(float* values, int32_t count) 
 
 double YValueBipolarSqrt::ParseNormalized(const YString& text) const
 {
-    const double position = text.ToDouble() * 0.005 + 0.5;
-    return std::isnan(position) ? ToNormalized(m_default) : position;
+    // A percent from -100 (0) to +100 (1); "nan" reads as a word does (the middle), an infinity
+    // as the end it points to.
+    return std::clamp(LeadingNumber(text) / 200.0 + 0.5, 0.0, 1.0);
 }

@@ -1,6 +1,7 @@
 #include "parameters/values/YValueRatio.h"
 
 #include "foundation/format/YFormatter.h"
+#include "foundation/format/YValueTexts.h"
 #include "parameters/values/detail/YValueTextRules.h"
 
 #include <cmath>
@@ -46,6 +47,6 @@ double YValueRatio::ParseNormalized(const YString& text) const
     double expansion = 0.0;
     const double r = YValueTextRules::ReadSingleDouble(YString::FromLiteral("1 : {0}"), text, expansion)
                          ? 2.0 - expansion
-                         : text.ToDouble();
+                         : LeadingNumber(text);
     return ToNormalized(Safe(r));
 }
