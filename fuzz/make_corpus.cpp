@@ -414,6 +414,36 @@ void SaveLargeResourceLibrarySeeds()
     }
 }
 
+// Preset backups as the backup writes them (zlib entries and definition) and with bzip2: a preset
+// file to merge into the data folder's named one, one to replace its unnamed one, a new file in a
+// folder and a file of the older naming.
+void SavePresetBackupRestoreSeeds()
+{
+    const char* const paths[] = {"Test.presets", "Plain.presets", "Other/Echo.presets", "Oldpresets.xml"};
+    const std::string contents[] = {"<Testpresets><preset name=\"Warm\"><mode>Hot</mode></preset>"
+                                    "<preset name=\"Cold\"/></Testpresets>",
+                                    "<Plainpresets><preset><y/></preset></Plainpresets>",
+                                    "<Echopresets><preset name=\"Far\"/></Echopresets>", "<Oldpresets/>"};
+    for (const int32_t flags : {3, 7})
+    {
+        YMemoryStream file;
+        YXMLNode tree(nullptr, YString("PresetBackup"));
+        for (int i = 0; i < 4; ++i)
+        {
+            auto* entry = new YXMLNode(&tree, YString("file"));
+            entry->SetAttribute(YXMLAttributeKey::FromLiteral("path"), YVariant(YString(paths[i])));
+            entry->SetAttribute(YXMLAttributeKey::FromLiteral("filestart"), YVariant(file.GetSize()));
+            entry->SetAttribute(YXMLAttributeKey::FromLiteral("filesize"), YVariant(static_cast<int64_t>(contents[i].size())));
+            if (flags == 7)
+                Compress<YBzip2Stream>(file, contents[i].data(), static_cast<int64_t>(contents[i].size()));
+            else
+                Compress<YZlibStream>(file, contents[i].data(), static_cast<int64_t>(contents[i].size()));
+        }
+        WriteLargeResourceDefinition(tree, file, flags);
+        Save("preset_backup_restore", flags == 3 ? "four_files" : "four_files_bzip2", file);
+    }
+}
+
 // A 32-bit PNG and a raw-pixel YIMG image of the same few pixels. (The JPEG seeds, and the YIMG
 // seeds of types 1 and 2 around one of them, are files ImageMagick wrote: no writer here makes JPEG.)
 void SaveImageSeeds()
@@ -677,6 +707,7 @@ int main(int argc, char** argv)
     SaveAlphaMaskSeeds();
     SaveFontCacheSeeds();
     SaveLargeResourceLibrarySeeds();
+    SavePresetBackupRestoreSeeds();
     SaveAudioPCMSeeds();
     SaveFLACSeeds();
     SaveMP3Seeds();
