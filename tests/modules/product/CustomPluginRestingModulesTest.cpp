@@ -13,9 +13,9 @@
 
 // At the product's defaults the chain passes the modules whose settings leave their input as it
 // is without running them. Every road by which a host can make such a module work again (a host
-// value, an automation point, MIDI, a macro control, a state load, a set-up, the module's bypass)
-// must reach it at once: the blocks after each are the bits of a chain that runs every module at
-// every block.
+// value or an automation point of a macro control, MIDI, a state load, a set-up, the module's
+// bypass) must reach it at once: the blocks after each are the bits of a chain that runs every
+// module at every block, and the module runs again.
 
 namespace
 {
@@ -29,6 +29,8 @@ struct Road
 {
     const char* name;
     std::function<void(YProductHost&)> act;
+    /// The road changes what the module does: it works again (and rests no more).
+    bool wakes;
 };
 
 /// The product at its defaults; the reference runs every module at every block.
@@ -60,18 +62,6 @@ bool SameBits(const std::vector<float>& a, const std::vector<float>& b)
     return a.size() == b.size() && std::memcmp(a.data(), b.data(), a.size() * sizeof(float)) == 0;
 }
 
-YParameter& Parameter(YProductHost& host, const char* name)
-{
-    YParameter* parameter = host.HostParameter(name);
-    EXPECT_NE(parameter, nullptr) << name;
-    return *parameter;
-}
-
-int32_t Index(YProductHost& host, const char* name)
-{
-    return host.product->GetParameterIndex(&Parameter(host, name));
-}
-
 } // namespace
 
 TEST(CustomPluginRestingModulesTest, EveryRoadThatWakesARestingModuleGivesTheBitsOfAChainThatNeverRests)
@@ -84,25 +74,26 @@ TEST(CustomPluginRestingModulesTest, EveryRoadThatWakesARestingModuleGivesTheBit
         // A state whose input-stage gain is not the default one.
         YGlobalRandom::SetState(kSeed);
         YProductHost other(kBlock);
-        other.SetNormalized(Parameter(other, "Utility 1 - Basic - Gain"), 0.7);
+        other.SetMacro(0, 0.7);
         std::vector<float> l, r;
         for (int32_t b = 0; b < 4; ++b)
             Play(other, left, right, static_cast<std::size_t>(b) * kBlock, l, r);
         savedAtGain = other.Save();
     }
+    // The host reaches the modules through the macro controls: "Gain" (0) drives Utility 1's
+    // gain, macro control 3 its bypass.
     const Road roads[] = {
-        {"host value", [](YProductHost& h) { h.SetNormalized(Parameter(h, "Utility 1 - Basic - Gain"), 0.7); }},
-        {"automation point",
-         [](YProductHost& h) { h.product->SetParameterFromHost(17, Index(h, "Utility 1 - Basic - Gain"), 0.3); }},
+        {"host value", [](YProductHost& h) { h.SetMacro(0, 0.7); }, true},
+        {"automation point", [](YProductHost& h) { h.product->SetParameterFromHost(17, h.HostIndex(0), 0.3); }, true},
         {"MIDI",
          [](YProductHost& h) {
              const uint8_t noteOn[4] = {0x90, 60, 100, 0};
              h.product->ScheduleMIDIEvent(5, noteOn);
-         }},
-        {"macro control", [](YProductHost& h) { h.SetMacro(0, 0.8); }},
-        {"state load", [&savedAtGain](YProductHost& h) { EXPECT_TRUE(h.Load(savedAtGain)); }},
-        {"set-up", [](YProductHost& h) { h.adapter.SetupPlugin(false); }},
-        {"bypass", [](YProductHost& h) { h.SetNormalized(Parameter(h, "Utility 1 - Bypass"), 1.0); }},
+         },
+         false},
+        {"state load", [&savedAtGain](YProductHost& h) { EXPECT_TRUE(h.Load(savedAtGain)); }, true},
+        {"set-up", [](YProductHost& h) { h.adapter.SetupPlugin(false); }, false},
+        {"bypass", [](YProductHost& h) { h.SetMacro(3, 1.0); }, true},
     };
     for (const Road& road : roads)
     {
@@ -131,6 +122,10 @@ TEST(CustomPluginRestingModulesTest, EveryRoadThatWakesARestingModuleGivesTheBit
             Play(*resting, left, right, at, l1, r1);
             Play(*reference, left, right, at, l2, r2);
             ASSERT_TRUE(SameBits(l1, l2) && SameBits(r1, r2)) << "block " << b << " after the change";
+            if (b == 0 && road.wakes)
+            {
+                EXPECT_FALSE(utility->Rests(kBlock));
+            }
         }
     }
 }
