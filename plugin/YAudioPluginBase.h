@@ -128,7 +128,7 @@ public:
     /// blocks fade out before it takes the processing lock and stay silent while it runs, so that
     /// none passes its input dry; at the end they fade in again, after `HoldFrames` of silence when
     /// the change cleared delays (YBlockHandOver). A module built aside and the thread of the blocks
-    /// hand nothing over. Any thread but the audio thread.
+    /// hand nothing over, nor does a change made from inside a block of the tree. Any thread.
     class QuietScope
     {
     public:
@@ -557,6 +557,9 @@ public:
     /// unprocessed. Returns at once without audio, on the thread that calls the blocks, and on a
     /// thread holding a plug-in lock of the tree. Any thread but the audio thread.
     void AwaitBlockEnd() noexcept;
+    /// Whether the calling thread is inside one of this plug-in's blocks (its own or one it runs
+    /// for its parent) now. Any thread; never waits.
+    bool IsInBlock() const noexcept;
     /// Applies or drops the values waiting in the undo and host slots, the undo steps' first.
     /// Under the processing and event locks.
     void ApplyHostSlots();
@@ -876,9 +879,10 @@ protected:
     static_assert(std::atomic<OffsetConversion>::is_always_lock_free);
     OffsetConversion GetOffsetConversion() const noexcept { return m_offsetConversion.load(std::memory_order_relaxed); }
     std::atomic<uint32_t> m_lastAudioTime{0};
-    /// Blocks the top plug-in ended, and the thread that called the latest.
+    /// Blocks the top plug-in ended, and the thread inside one of this plug-in's blocks now (0
+    /// between blocks): a call is made from inside a block when its thread is that one.
     std::atomic<uint64_t> m_blocksEnded{0};
-    std::atomic<uint64_t> m_blockThread{0};
+    std::atomic<uint64_t> m_inBlockThread{0};
     /// The top plug-in's: where long changes meet its blocks (QuietScope, AwaitBlockEnd).
     YBlockHandOver m_handOver;
     /// Host samples into the next block at which an editor change is reached (20 ms).

@@ -305,10 +305,15 @@ bool YAudioPluginBase::IsAudioFlowing() const noexcept
     return distance < kAudioFlowing;
 }
 
+bool YAudioPluginBase::IsInBlock() const noexcept
+{
+    // Only the thread that wrote its id can find it there: relaxed is enough.
+    return m_inBlockThread.load(std::memory_order_relaxed) == YThisThread::Id();
+}
+
 void YAudioPluginBase::AwaitBlockEnd() noexcept
 {
-    if (GetParentPlugin() != nullptr || IsAudioIdle() || !IsAudioFlowing() ||
-        m_blockThread.load(std::memory_order_relaxed) == YThisThread::Id() || HoldsPluginLocks())
+    if (GetParentPlugin() != nullptr || IsAudioIdle() || !IsAudioFlowing() || IsInBlock() || HoldsPluginLocks())
         return;
     // Woken by the block's end, bounded by the steady clock whatever the blocks do.
     m_handOver.AwaitBlockEnd(m_blocksEnded.load(std::memory_order_acquire), m_blocksEnded);
@@ -317,7 +322,10 @@ void YAudioPluginBase::AwaitBlockEnd() noexcept
 YAudioPluginBase::QuietScope::QuietScope(YAudioPluginBase& plugin) noexcept
 {
     YAudioPluginBase& top = plugin.GetTopLevelPlugin();
-    if (plugin.IsOutOfBlocks() || top.m_blockThread.load(std::memory_order_relaxed) == YThisThread::Id())
+    // A change made inside a block of the tree runs between that block's parts: no block meets it.
+    // Any other thread's change is handed over, also one from a thread that ran the latest block
+    // (an offline render, a preview), since another thread may play the next.
+    if (plugin.IsOutOfBlocks() || top.IsInBlock())
         return;
     m_top = &top;
     // A thread that holds a lock of the tree already waits for no block: the blocks it keeps out

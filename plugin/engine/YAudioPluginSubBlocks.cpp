@@ -854,8 +854,9 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
 [[gnu::flatten]] void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
                                                  const YTransportInfo& transport, const YBlockLayout& layout) noexcept
 {
-    // The passes that take the processing lock wait for a block's end (AwaitBlockEnd).
-    m_blockThread.store(YThisThread::Id(), std::memory_order_relaxed);
+    // Calls from inside the block know it by this thread (IsInBlock): the passes that take the
+    // processing lock elsewhere wait for the block's end (AwaitBlockEnd) or hand over (QuietScope).
+    m_inBlockThread.store(YThisThread::Id(), std::memory_order_relaxed);
     // What the parent told of this block's input holds for this block only (the pass reads it as
     // well): it is dropped at the block's end.
     const YChannelPeak* const clampedInput = m_clampedInput;
@@ -1033,6 +1034,7 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
     m_clampedInput = nullptr;
     if (m_parent == nullptr)
         HandOverBlock(outputs, frames, layout, busy);
+    m_inBlockThread.store(0, std::memory_order_relaxed);
     m_blocksEnded.fetch_add(1, std::memory_order_release);
     if (m_parent == nullptr)
         m_handOver.NoteBlockEnd(frames);

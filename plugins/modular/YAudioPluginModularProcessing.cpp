@@ -4,7 +4,6 @@
 #include "kernels/YKernels.h"
 #include "parameters/classes/YMeterUpdates.h"
 #include "platform/primitives/YVec.h"
-#include "platform/threads/YThisThread.h"
 #include "plugins/modular/YAudioPluginModularProcessor.h"
 #include "plugins/modular/YAudioPluginModularRoute.h"
 #include "plugins/modular/detail/YModularBuses.h"
@@ -33,9 +32,6 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
 {
     if (!outputs || frames <= 0)
         return;
-    // The thread of the blocks (the core's block notes it as well): a wait for a posted plan on
-    // it puts the plan in force itself.
-    m_blockThread.store(YThisThread::Id(), std::memory_order_relaxed);
     TakePostedPlan();
     NoteMeterReaders();
     RunInParts(inputs, outputs, frames, [this](float** in, float** out, int32_t n) {

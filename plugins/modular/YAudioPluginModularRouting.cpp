@@ -351,7 +351,7 @@ void YAudioPluginModular::WaitForPostedPlan(int64_t installs)
     {
         // The plan comes into force at a block's start: this thread sleeps until the block running
         // or next due has ended (bounded by the steady clock).
-        const bool flowing = m_blockThread.load(std::memory_order_relaxed) != YThisThread::Id() && AudioFlows();
+        const bool flowing = !IsInBlock() && AudioFlows();
         if (flowing && ends < kBlockEnds && idleWaits < 2)
         {
             const uint64_t begun = m_blocksBegun.load(std::memory_order_acquire);
@@ -365,7 +365,7 @@ void YAudioPluginModular::WaitForPostedPlan(int64_t installs)
                 ++idleWaits;
             continue;
         }
-        // Here between blocks: without audio, with the blocks on this very thread, when the
+        // Here between blocks: without audio, from inside a block of the grid, when the
         // grid's blocks stopped (or stalled), or when they went on without taking it (another
         // rebuild took it back). Blocks that may still run fade out around the swap (at once,
         // once the wait for them is over) rather than meet the lock held; so does a block that
