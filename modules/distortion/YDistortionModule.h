@@ -168,8 +168,10 @@ private:
     bool HasExtendedGain();
     /// The sizes a state's compander records are reserved for: the set-up's block and rate.
     YCompressorLimits CompanderLimits() const noexcept;
-    /// Sizes and restarts a state for the module's channels, with the compander's settings.
-    void PrepareState(YDistortionState& state);
+    /// Sizes and restarts a state for the module's channels, with the compander's settings at once
+    /// (applyNow), else from its first block (a record laid out beside the blocks, which may be
+    /// moving them).
+    void PrepareState(YDistortionState& state, bool applyNow = true);
     /// Binds a state's compander records to the detector's settings when they changed since.
     void ApplyCompander(YDistortionState& state) noexcept;
     /// The processing state in a sub-record the module laid out.
@@ -185,9 +187,9 @@ private:
 
     bool m_shaperActive = true;
     bool m_companderActive = false;
-    /// Counts the compander's settings applied to the detector; a state remembers the last it
-    /// took.
-    uint32_t m_companderGeneration = 0;
+    /// Counts the compander's settings applied to the detector (by the blocks too); a state
+    /// remembers the last it took. Read by a record's layout beside the blocks.
+    std::atomic<uint32_t> m_companderGeneration{0};
     /// The value each parameter ramped while modulated (input gain, "Dry/Wet", output gain) ended
     /// its last block on, on the state road and on the plug-in's own road; NaN before the first.
     /// The two roads keep their own: the state road's move with the update a module gets from

@@ -92,17 +92,18 @@ void YDistortionModule::UpdateCompander()
     processor.compress = true;
     BuildGainCurve(&processor, 1, nullptr, s.curve, 20.0, false);
     m_detector.PrepareFollower(s);
-    ++m_companderGeneration;
+    m_companderGeneration.fetch_add(1, std::memory_order_relaxed);
     ApplyCompander(m_state);
 }
 
 void YDistortionModule::ApplyCompander(YDistortionState& state) noexcept
 {
-    if (state.m_companderGeneration == m_companderGeneration)
+    const uint32_t generation = m_companderGeneration.load(std::memory_order_relaxed);
+    if (state.m_companderGeneration == generation)
         return;
     for (int32_t c = 0; c < state.ChannelCount(); ++c)
         m_detector.m_follower.ApplyToChannel(state.Channel(c).follower);
-    state.m_companderGeneration = m_companderGeneration;
+    state.m_companderGeneration = generation;
 }
 
 YCompressorLimits YDistortionModule::CompanderLimits() const noexcept
@@ -114,12 +115,13 @@ YCompressorLimits YDistortionModule::CompanderLimits() const noexcept
     return limits;
 }
 
-void YDistortionModule::PrepareState(YDistortionState& state)
+void YDistortionModule::PrepareState(YDistortionState& state, bool applyNow)
 {
     state.Prepare(m_detector, CompanderLimits(), std::max(m_activeChannelCount, 1));
     // Restarted records take the settings the detector holds now.
-    state.m_companderGeneration = m_companderGeneration - 1;
-    ApplyCompander(state);
+    state.m_companderGeneration = m_companderGeneration.load(std::memory_order_relaxed) - 1;
+    if (applyNow)
+        ApplyCompander(state);
 }
 
 void YDistortionModule::PrepareSetupAside(const SetupAhead& ahead)

@@ -40,8 +40,9 @@ int32_t YDistortionModule::StateSize(void* record)
     {
         new (record) YStateSubRecord{&kRecordKind, {0, 0}, nullptr, 0};
         YDistortionState* state = new (StateAt(record)) YDistortionState();
-        // Sized now, so that a run's start only resets it.
-        PrepareState(*state);
+        // Sized now, so that a run's start only resets it; laid out beside the blocks, it takes
+        // the detector's settings at its first block.
+        PrepareState(*state, false);
     }
     return static_cast<int32_t>(kRecordBytes);
 }

@@ -210,10 +210,12 @@ public:
     /// Bytes of the state record: a 72-byte head, the offset table and one sub-record per entry
     /// of the processing order, each as large as its module asks and at least 40 bytes (every
     /// part starts on 8 bytes). With a record, lays it out: the head with the routing generation,
-    /// each module's sub-record laid out by the module under its locks (a busy module makes the
-    /// record stale at once) and the record's own column buffers, alignment delay lines and,
-    /// while the plug-in runs oversampled, oversampler memories. A record laid out must be
-    /// released with ReleaseStateRecord before its memory goes. Never waits for a processing lock.
+    /// each module's sub-record (the default one for a module without a record of its own; any
+    /// other laid out by the module under its event lock, beside its blocks, which are never kept
+    /// out; a module whose event lock is held elsewhere makes the record stale at once) and the
+    /// record's own column buffers, alignment delay lines and, while the plug-in runs oversampled,
+    /// oversampler memories. A record laid out must be released with ReleaseStateRecord before its
+    /// memory goes. Never takes a processing lock, never waits. Any thread.
     int32_t StateSize(void* record) override;
     /// Ends the lives of the record's sub-records (by their kinds) and frees what StateSize laid
     /// out beyond the record's own memory (its buffers, delay lines and oversampler memories).

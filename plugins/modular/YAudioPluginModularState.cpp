@@ -1,7 +1,6 @@
 #include "plugins/modular/YAudioPluginModular.h"
 
 #include "foundation/core/YCatchAll.h"
-#include "foundation/core/YScopedLock.h"
 #include "foundation/core/YTryLock.h"
 #include "kernels/YKernels.h"
 #include "platform/primitives/YVec.h"
@@ -60,6 +59,9 @@ int32_t YAudioPluginModular::StateSize(void* record)
             YAudioPlugin* module = moduleOf(i);
             size += Align(std::max<int64_t>(kLeastSubRecord, module ? module->StateSize(nullptr) : 0));
         }
+        // What a sub-record of its own needs: the module's size asked without a record. A module
+        // without one gets the default sub-record, which reads nothing of the module.
+        const auto ownRecord = [](YAudioPlugin* module) { return module && module->StateSize(nullptr) >= kLeastSubRecord; };
         if (!record)
             return static_cast<int32_t>(size);
 
@@ -78,21 +80,23 @@ int32_t YAudioPluginModular::StateSize(void* record)
         {
             state->offsets[i] = static_cast<int32_t>(offset);
             YAudioPlugin* module = moduleOf(i);
-            if (!module)
+            if (!ownRecord(module))
             {
-                new (base + offset) YStateSubRecord{&kDefaultSubRecordKind, {0, 0}, nullptr, 0};
+                new (base + offset) YStateSubRecord{&kDefaultSubRecordKind, {0, 0}, module, 0};
                 state->laidOutCount = i + 1;
                 offset += kLeastSubRecord;
                 continue;
             }
-            // A module busy elsewhere cannot lay out its part: the record is stale from the start.
-            const YTryLock processing(module->GetProcessingLock());
-            if (!processing.Held())
+            // The module lays its part out beside its blocks, which go on (a block that meets the
+            // lock runs without its scheduled events, which reach the next one): its event lock
+            // keeps out the set-ups and loads that change what the layout reads. Held elsewhere
+            // (one of them runs, or a block takes its events), the record is stale from the start.
+            const YTryLock events(module->GetEventLock());
+            if (!events.Held())
             {
                 state->routingGeneration -= 1;
                 break;
             }
-            YScopedLock events(module->GetEventLock());
             int64_t bytes = module->StateSize(base + offset);
             if (bytes < kLeastSubRecord)
             {

@@ -242,10 +242,19 @@ TEST(YAudioPluginModularStateTest, ABusyModuleNeverHoldsUpTheRecord)
     YLock& busy = scaler->m_plugin->GetProcessingLock();
     host.Level(0.5f);
     {
+        // A set-up or a load of the module holds its event lock too.
         YLockHolder holder(busy);
+        YLockHolder events(scaler->m_plugin->GetEventLock());
         LaidOutRecord stale(m);
         EXPECT_NE(stale.Head().routingGeneration, m.GetRoutingGeneration()) << "laid out without the module";
         EXPECT_EQ(RunState(host, stale.Data(), true), 3);
+    }
+    {
+        // The module's block holds only its processing lock: the layout goes on beside it.
+        YLockHolder holder(busy);
+        LaidOutRecord beside(m);
+        EXPECT_EQ(beside.Head().routingGeneration, m.GetRoutingGeneration()) << "laid out beside the block";
+        EXPECT_EQ(beside.Sub(0).kind, &StateGain::kKind);
     }
     LaidOutRecord record(m);
     {
