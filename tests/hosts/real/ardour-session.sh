@@ -151,6 +151,10 @@ run() {
 # of its channel files then made clicks.
 take=$scratch/session-take-record
 run VST3 record || exit 1
+# The clicks are placed from the timeline's start: the take must begin there and hold them all.
+read -r _ take_at take_frames < <(grep '^RECORDED' "$log" | head -n 1)
+[[ ${take_at:-} == 0 ]] && ((${take_frames:-0} > 96000)) ||
+  { echo "FAIL: the take lies at ${take_at:-?} for ${take_frames:-?} frames, not from 0 for more than 96000" >&2; exit 1; }
 takes=("$take"/interchange/*/audiofiles/*.wav)
 ((${#takes[@]} == 2)) || { echo "FAIL: the recording left ${#takes[@]} take files, not 2" >&2; exit 1; }
 for file in "${takes[@]}"; do click_take "$file"; done
