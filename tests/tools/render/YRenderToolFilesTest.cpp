@@ -260,19 +260,19 @@ TEST(RenderToolFiles, AnOutputThatCannotBeWrittenIsRefusedBeforeAnythingRenders)
         /// The arguments, "{dir}" standing for the scratch folder.
         std::vector<std::string> arguments;
         const char* refused;
+        /// The system's reason; null: whichever the system gives.
         const char* reason;
     };
-    // /sys refuses new files to every user, root as well.
+    // /sys refuses new files to every user, root as well (for lack of rights, or as read-only).
     const Case cases[] = {
         {"audio in a missing folder", {"{dir}/in.wav", "{dir}/none/out.wav"}, "{dir}/none/out.wav",
          "No such file or directory"},
-        {"audio in a folder closed to writing", {"{dir}/in.wav", "/sys/brv-out.wav"}, "/sys/brv-out.wav",
-         "Permission denied"},
+        {"audio in a folder closed to writing", {"{dir}/in.wav", "/sys/brv-out.wav"}, "/sys/brv-out.wav", nullptr},
         {"audio under a file", {"{dir}/in.wav", "{dir}/in.wav/out.wav"}, "{dir}/in.wav/out.wav", "Not a directory"},
         {"state in a missing folder", {"--save-state", "{dir}/none/state.bin", "{dir}/in.wav", "{dir}/out.wav"},
          "{dir}/none/state.bin", "No such file or directory"},
         {"state in a folder closed to writing", {"--save-state", "/sys/brv-state.bin", "{dir}/in.wav", "{dir}/out.wav"},
-         "/sys/brv-state.bin", "Permission denied"},
+         "/sys/brv-state.bin", nullptr},
     };
     YScratchFolder folder;
     // Ten seconds: a refusal found after the render would have written the audio by then.
@@ -294,7 +294,16 @@ TEST(RenderToolFiles, AnOutputThatCannotBeWrittenIsRefusedBeforeAnythingRenders)
             arguments.push_back(withFolder(argument));
         const YToolRun run = RunTool(BRV_RENDER_TOOL, arguments, folder);
         EXPECT_EQ(run.status, 1);
-        EXPECT_EQ(run.err, "brenvatica-render: cannot write \"" + withFolder(c.refused) + "\": " + c.reason + "\n");
+        const std::string line = "brenvatica-render: cannot write \"" + withFolder(c.refused) + "\": ";
+        if (c.reason != nullptr)
+        {
+            EXPECT_EQ(run.err, line + c.reason + "\n");
+        }
+        else
+        {
+            EXPECT_EQ(run.err.rfind(line, 0), 0u) << run.err;
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        }
         EXPECT_EQ(run.out, "") << "nothing was loaded or rendered";
         EXPECT_EQ(folder.Names(), std::vector<std::string>{"in.wav"}) << "no output, no partial file";
     }
