@@ -1,27 +1,17 @@
 // AVX2 forms of the filter runners and their preparation (the product of two sections, a section's
-// and a pair's block layouts): one section over floats or doubles, a fourth-order pair in
-// place, each on one channel or on two at once, the cascade on two channels, and the one-pole
-// smoother (four outputs a step: k times the inputs, decayed partial sums across the lanes in two
-// shift-and-add steps, plus the last output times a, a^2, a^3, a^4; one fused multiply-add per
-// four samples on the recursion). Four outputs per
-// step come from the block recursion. For a section, the outputs y[n..n+3] are the feed-forward
-// sums w[n..n+3] (w[m] = b0 x[m] + b1 x[m-1] + b2 x[m-2], formed four at a time ahead of the
-// recursion), each broadcast and times a row of the section's block layout (built through the
-// table's layout slot when the coefficients changed), plus y[n-2] and y[n-1] times its first two
-// rows; for a pair, the eight inputs x[n-4..n+3] and the four outputs
-// y[n-4..n-1] times the twelve vectors of the pair's block layout. The input terms lie off the
-// recursion; on it are the broadcasts of the last outputs and two (four, in a tree) fused
-// multiply-adds per four samples, where the SSE2 forms have a chain of products and sums per one or
-// two samples. The values therefore differ from the SSE2 forms' by rounding (fused steps, the
-// unrolled recursion), within the bounds the tests hold them to. A step whose outputs need the
-// limit is run by the SSE2 form from the state before it, so the limit and the restart after a NaN
-// are the SSE2 form's; blocks of fewer than eight samples and the last one to three samples of a
-// block are the SSE2 form's too. The two-channel forms run each channel through exactly the steps
-// of the one-channel forms, side by side, so each channel gets the one-channel result to the bit:
-// the stereo section runner that of the section runner, the stereo cascade that of the cascade,
-// whose sections and pairs run through the table's section and pair runners. The one-channel
-// cascades take the SSE2 form's steps, widening and narrowing four samples at a time, and give its
-// bits.
+// and a pair's block layouts): one section over floats or doubles, a fourth-order pair in place,
+// each on one channel or on two at once, the cascades on one channel (sections in an array or
+// through pointers) and on two, and the one-pole smoother (four outputs a step from the weight
+// rows, a pair and a single sample by fused steps). The sections, pairs and cascades run the steps
+// of kernels/avx2/detail/YBiquadBlocksAvx2.h: four outputs of a section are its feed-forward sums
+// w[m] = fma(b2, x[m-2], fma(b1, x[m-1], b0 x[m])) times the layout's rows, w[n] first, then w[n+1],
+// w[n+2], w[n+3], y[n-2] and y[n-1] fused on; four outputs of a pair are x[n] .. x[n+3], x1 .. x4
+// and y1 .. y4 times the pair's rows in one chain of fused steps; short blocks and the last one to
+// three samples run the sample steps (a section's y = fma(b0, x, (fb1 y1 + fb2 y2) + (b1 x1 + b2
+// x2)), a pair's in four fused lanes). Every output is held within +-100000, and a NaN output
+// restarts its section or pair from silence. The two-channel forms run each channel through
+// exactly the steps of the one-channel forms, side by side, so each channel gets the one-channel
+// result to the bit.
 //
 // This file is built for AVX2. Its helpers have internal linkage and it calls other code through
 // out-of-line functions only, so no inline function shared with the baseline files is ever emitted
@@ -43,36 +33,8 @@ namespace
 
 using namespace YBiquadBlocks;
 
-// The AVX2 form: the SSE2 form's sample steps, and the pair's twelve terms in a tree.
-struct Avx2Form
-{
-    static void Samples(YBiquadFilter* section, YBiquadState* state, const float* src, float* dst, int32_t n)
-    {
-        YKernelsSse2::ProcessBiquadFloat(section, state, src, dst, n);
-    }
-    static void Samples(YBiquadFilter* section, YBiquadState* state, const double* src, double* dst, int32_t n)
-    {
-        YKernelsSse2::ProcessBiquadDouble(section, state, src, dst, n);
-    }
-    // Four outputs of a pair from the inputs at x[-4] .. x[3] and the four outputs before them.
-    [[gnu::always_inline]] static __m256d FourthStep(const FourthWeights& w, const double* x, __m256d previous)
-    {
-        const __m256d now = _mm256_fmadd_pd(
-            _mm256_broadcast_sd(x + 3), w.m_row[7],
-            _mm256_fmadd_pd(_mm256_broadcast_sd(x + 2), w.m_row[6],
-                            _mm256_fmadd_pd(_mm256_broadcast_sd(x + 1), w.m_row[5], _mm256_mul_pd(_mm256_broadcast_sd(x), w.m_row[4]))));
-        const __m256d before = _mm256_fmadd_pd(
-            _mm256_broadcast_sd(x - 4), w.m_row[3],
-            _mm256_fmadd_pd(_mm256_broadcast_sd(x - 3), w.m_row[2],
-                            _mm256_fmadd_pd(_mm256_broadcast_sd(x - 2), w.m_row[1], _mm256_mul_pd(_mm256_broadcast_sd(x - 1), w.m_row[0]))));
-        const __m256d inputs = _mm256_add_pd(now, before);
-        const __m256d older = _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0x00), w.m_row[11],
-                                              _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0x55), w.m_row[10], inputs));
-        const __m256d newer = _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0xAA), w.m_row[9],
-                                              _mm256_mul_pd(_mm256_permute4x64_pd(previous, 0xFF), w.m_row[8]));
-        return _mm256_add_pd(older, newer);
-    }
-};
+// The AVX2 form's sample step of a pair.
+using Avx2Pair = FusedPair;
 
 // The pair of sections i and i + 1 when both channels run them paired, else null. The first
 // channel's look-up serves both: run one after the other, the second channel's look-up would find
@@ -80,30 +42,7 @@ struct Avx2Form
 // pair, which the first look-up has used.
 YBiquadPairHolder* PairOf(YBiquadFilter* sections, YBiquadState* first, int32_t i, int32_t count, bool paired)
 {
-    if (!paired || i % 2 != 0 || i + 1 >= count)
-        return nullptr;
-    return sections[i].GetPairLayout(sections[i + 1], &first[i], &first[i + 1]);
-}
-
-// A pair's eight state values from its two sections' states, and back.
-// A section's state is (y1, x1, y2, x2); the pair's is (x1, x2, x1', x2', y1, y2, y1', y2'). Both
-// ways are the same moves by shuffles.
-void Gather(const YBiquadState& first, const YBiquadState& second, double* state)
-{
-    const __m256d a = _mm256_loadu_pd(&first.m_y1);
-    const __m256d b = _mm256_loadu_pd(&second.m_y1);
-    // (x1, x1', x2, x2') and (y1, y1', y2, y2'), each into its pair order.
-    _mm256_storeu_pd(state, _mm256_permute4x64_pd(_mm256_unpackhi_pd(a, b), 0xD8));
-    _mm256_storeu_pd(state + 4, _mm256_permute4x64_pd(_mm256_unpacklo_pd(a, b), 0xD8));
-}
-
-void Scatter(const double* state, YBiquadState& first, YBiquadState& second)
-{
-    // (x1, x1', x2, x2') and (y1, y1', y2, y2') again, then each section's four.
-    const __m256d x = _mm256_permute4x64_pd(_mm256_loadu_pd(state), 0xD8);
-    const __m256d y = _mm256_permute4x64_pd(_mm256_loadu_pd(state + 4), 0xD8);
-    _mm256_storeu_pd(&first.m_y1, _mm256_unpacklo_pd(y, x));
-    _mm256_storeu_pd(&second.m_y1, _mm256_unpackhi_pd(y, x));
+    return YBiquadBlocks::PairOf(ContiguousChain{sections, first}, i, count, paired);
 }
 
 // The two channels' states of a pair gathered into the pair's order for steps(states), then
@@ -123,51 +62,40 @@ template <typename Steps>
 }
 
 // A cascade of one pair on two channels, straight from the float inputs into the float outputs, in
-// the chunks of the cascade through double buffers and with its road for each: the pair's blocks
-// for a chunk of eight samples or more, else (a last chunk of four, or a pair found without its
-// layout) the SSE2 form's samples, four at a time through a double buffer. The widened inputs and
-// the outputs' narrowing are the double buffers' values, so the bits are the same. False, with
-// nothing done, without the pair.
+// the chunks of the cascade through double buffers and with its road for each: the pair's blocks,
+// or for a pair found without its layout the pair's sample step. The widened inputs and the
+// outputs' narrowing are the double buffers' values, so the bits are the same. False, with nothing
+// done, without the pair.
 bool RunSinglePairStereo(YBiquadPairHolder* holder, YBiquadState* first, YBiquadState* second, const float* src0,
                          const float* src1, float* dst0, float* dst1, int32_t blockCount)
 {
     if (holder == nullptr)
         return false;
     return OnPairStates(first, second, [&](double* const* states) {
-        const float* const src[2] = {src0, src1};
-        float* const dst[2] = {dst0, dst1};
         for (int32_t done = 0; done < blockCount; done += kChunk)
         {
             const int32_t m = blockCount - done < kChunk ? blockCount - done : kChunk;
             const float* const in[2] = {src0 + done, src1 + done};
             float* const out[2] = {dst0 + done, dst1 + done};
-            if (m >= 8 && RunFourthBlocks<Avx2Form, 2, float>(holder, states, in, out, m))
-                continue;
-            for (int32_t g = 0; g < m; g += 4)
+            if (!RunFourthBlocks<Avx2Pair, 2, float>(holder, states, in, out, m))
                 for (int32_t c = 0; c < 2; ++c)
-                {
-                    alignas(32) double buffer[4];
-                    _mm256_store_pd(buffer, _mm256_cvtps_pd(_mm_loadu_ps(src[c] + done + g)));
-                    YKernelsSse2::ProcessFourthOrder(holder, states[c], buffer, 4);
-                    Store(dst[c] + done + g, _mm256_load_pd(buffer));
-                }
+                    PairSamples<Avx2Pair>(*holder, states[c], in[c], out[c], m);
         }
         return true;
     });
 }
 
-// The last frames of a stereo cascade sample by sample, each channel as the one-channel cascade
-// takes a short block.
+// The last frames of a stereo cascade, each channel as the one-channel cascade takes them.
 void RunCascadeTails(YBiquadFilter* sections, YBiquadState* first, YBiquadState* second, int32_t count,
                      const float* src0, const float* src1, float* dst0, float* dst1, int32_t n, int32_t blockCount,
                      uint8_t allowPairs)
 {
     if (blockCount == n)
         return;
-    YKernelsSse2::ProcessBiquadCascade(sections, first, count, src0 + blockCount, dst0 + blockCount, n - blockCount,
-                                       allowPairs);
-    YKernelsSse2::ProcessBiquadCascade(sections, second, count, src1 + blockCount, dst1 + blockCount, n - blockCount,
-                                       allowPairs);
+    RunCascade<Avx2Pair>(ContiguousChain{sections, first}, count, src0 + blockCount, dst0 + blockCount,
+                         n - blockCount, allowPairs);
+    RunCascade<Avx2Pair>(ContiguousChain{sections, second}, count, src1 + blockCount, dst1 + blockCount,
+                         n - blockCount, allowPairs);
 }
 
 // The stereo cascade's block part through double buffers: the one-channel cascade's pieces, sections
@@ -197,7 +125,7 @@ void RunCascadeTails(YBiquadFilter* sections, YBiquadState* first, YBiquadState*
                 Gather(first[i], first[i + 1], state0);
                 Gather(second[i], second[i + 1], state1);
                 double* const states[2] = {state0, state1};
-                RunFourth<Avx2Form, 2>(holder, states, current, m);
+                RunFourth<Avx2Pair, 2>(holder, states, current, m);
                 Scatter(state0, first[i], first[i + 1]);
                 Scatter(state1, second[i], second[i + 1]);
                 i += 2;
@@ -206,7 +134,7 @@ void RunCascadeTails(YBiquadFilter* sections, YBiquadState* first, YBiquadState*
             {
                 YBiquadState* const states[2] = {&first[i], &second[i]};
                 const double* const in[2] = {current[0], current[1]};
-                Run<Avx2Form, 2, double>(&sections[i], states, in, other, m);
+                Run<2, double>(&sections[i], states, in, other, m);
                 for (int32_t c = 0; c < 2; ++c)
                 {
                     double* const swap = current[c];
@@ -224,114 +152,31 @@ void RunCascadeTails(YBiquadFilter* sections, YBiquadState* first, YBiquadState*
     }
 }
 
-// Sections and states of the one-channel cascade: a contiguous array, or arrays of pointers.
-struct ContiguousChain
-{
-    YBiquadFilter* m_sections;
-    YBiquadState* m_states;
-    YBiquadFilter& Section(int32_t i) const { return m_sections[i]; }
-    YBiquadState& State(int32_t i) const { return m_states[i]; }
-};
-
-struct IndirectChain
-{
-    YBiquadFilter* const* m_sections;
-    YBiquadState* const* m_states;
-    YBiquadFilter& Section(int32_t i) const { return *m_sections[i]; }
-    YBiquadState& State(int32_t i) const { return *m_states[i]; }
-};
-
-// The one-channel cascade's block part: the SSE2 form's pieces and order (the sections and pairs
-// through the table's runners, a pair in place, a section from one buffer into the other), with
-// the widening and narrowing four samples a step. Both give every element's exact conversion, so
-// the results are the SSE2 form's bits. Internal linkage: this never shares a symbol with the
-// baseline cascade.
-template <typename Chain>
-void RunCascadeBlocks(const Chain& chain, int32_t count, const float* src, float* dst, int32_t blockCount,
-                      bool paired)
-{
-    alignas(32) double work[2][kChunk];
-    for (int32_t done = 0; done < blockCount; done += kChunk)
-    {
-        const int32_t m = blockCount - done < kChunk ? blockCount - done : kChunk;
-        double* current = work[0];
-        double* other = work[1];
-        Widen(src + done, current, m);
-        for (int32_t i = 0; i < count;)
-        {
-            YBiquadPairHolder* holder = nullptr;
-            if (paired && i % 2 == 0 && i + 1 < count)
-                holder = chain.Section(i).GetPairLayout(chain.Section(i + 1), &chain.State(i), &chain.State(i + 1));
-            if (holder != nullptr)
-            {
-                double state[8];
-                Gather(chain.State(i), chain.State(i + 1), state);
-                YKernels::ProcessFourthOrder(holder, state, current, m);
-                Scatter(state, chain.State(i), chain.State(i + 1));
-                i += 2;
-            }
-            else
-            {
-                YKernels::ProcessBiquadDouble(&chain.Section(i), &chain.State(i), current, other, m);
-                double* const swap = current;
-                current = other;
-                other = swap;
-                i += 1;
-            }
-        }
-        for (int32_t j = 0; j < m; j += 4)
-            Store(dst + done + j, _mm256_load_pd(current + j));
-    }
-}
-
 } // namespace
 
 namespace YKernelsAvx2
 {
 
-// The cascades: short blocks, empty chains and the last one to three samples of a block take the
-// SSE2 form's sample path (the same steps at every level), the block part runs here.
 void ProcessBiquadCascade(YBiquadFilter* sections, YBiquadState* states, int32_t count, const float* src, float* dst,
                           int32_t n, uint8_t allowPairs)
 {
-    if (n < 8 || count <= 0)
-    {
-        YKernelsSse2::ProcessBiquadCascade(sections, states, count, src, dst, n, allowPairs);
-        return;
-    }
-    const int32_t blockCount = n & ~3;
-    RunCascadeBlocks(ContiguousChain{sections, states}, count, src, dst, blockCount,
-                     allowPairs != 0 && sections[0].m_pairAllowed != 0);
-    if (blockCount < n)
-        YKernelsSse2::ProcessBiquadCascade(sections, states, count, src + blockCount, dst + blockCount,
-                                           n - blockCount, allowPairs);
+    RunCascade<Avx2Pair>(ContiguousChain{sections, states}, count, src, dst, n, allowPairs);
 }
 
 void ProcessBiquadCascadeIndirect(YBiquadFilter* const* sections, YBiquadState* const* states, int32_t count,
                                   const float* src, float* dst, int32_t n, uint8_t allowPairs)
 {
-    if (n < 8 || count <= 0)
-    {
-        YKernelsSse2::ProcessBiquadCascadeIndirect(sections, states, count, src, dst, n, allowPairs);
-        return;
-    }
-    const int32_t blockCount = n & ~3;
-    RunCascadeBlocks(IndirectChain{sections, states}, count, src, dst, blockCount,
-                     allowPairs != 0 && sections[0]->m_pairAllowed != 0);
-    if (blockCount < n)
-        YKernelsSse2::ProcessBiquadCascadeIndirect(sections, states, count, src + blockCount, dst + blockCount,
-                                                   n - blockCount, allowPairs);
+    RunCascade<Avx2Pair>(IndirectChain{sections, states}, count, src, dst, n, allowPairs);
 }
-
 
 void ProcessBiquadDouble(YBiquadFilter* section, YBiquadState* state, const double* src, double* dst, int32_t n)
 {
-    Run<Avx2Form, 1, double>(section, &state, &src, &dst, n);
+    Run<1, double>(section, &state, &src, &dst, n);
 }
 
 void ProcessBiquadFloat(YBiquadFilter* section, YBiquadState* state, const float* src, float* dst, int32_t n)
 {
-    Run<Avx2Form, 1, float>(section, &state, &src, &dst, n);
+    Run<1, float>(section, &state, &src, &dst, n);
 }
 
 void ProcessBiquadFloatStereo(YBiquadFilter* section, YBiquadState* first, YBiquadState* second, const float* src0,
@@ -340,12 +185,12 @@ void ProcessBiquadFloatStereo(YBiquadFilter* section, YBiquadState* first, YBiqu
     YBiquadState* const states[2] = {first, second};
     const float* const src[2] = {src0, src1};
     float* const dst[2] = {dst0, dst1};
-    Run<Avx2Form, 2, float>(section, states, src, dst, n);
+    Run<2, float>(section, states, src, dst, n);
 }
 
 void ProcessFourthOrder(YBiquadPairHolder* holder, double* state, double* buffer, int32_t n)
 {
-    RunFourth<Avx2Form, 1>(holder, &state, &buffer, n);
+    RunFourth<Avx2Pair, 1>(holder, &state, &buffer, n);
 }
 
 void ProcessBiquadCascadeStereo(YBiquadFilter* sections, YBiquadState* first, YBiquadState* second, int32_t count,
@@ -355,8 +200,7 @@ void ProcessBiquadCascadeStereo(YBiquadFilter* sections, YBiquadState* first, YB
     // Short blocks and empty cascades as the one-channel cascade takes them.
     if (n < 8 || count <= 0)
     {
-        YKernelsSse2::ProcessBiquadCascadeStereo(sections, first, second, count, src0, src1, dst0, dst1, n,
-                                                 allowPairs);
+        RunCascadeTails(sections, first, second, count, src0, src1, dst0, dst1, n, 0, allowPairs);
         return;
     }
     // A single pair straight between the float buffers; other cascades through double buffers.
@@ -385,6 +229,16 @@ namespace
     YKernelsAvx2::ProcessBiquadCascadeStereo(sections, first, second, 2, src0, src1, dst0, dst1, n, 1);
 }
 
+// Samples of the stereo cascade of a given pair, each channel as the one-channel cascade of the two
+// sections takes them (the pair as given). Out of line for the same reason.
+[[gnu::noinline]] void RunPairTails(YBiquadFilter* sections, YBiquadPairHolder* pair, YBiquadState* first,
+                                    YBiquadState* second, const float* src0, const float* src1, float* dst0,
+                                    float* dst1, int32_t n)
+{
+    RunCascade<Avx2Pair>(KnownPairChain{{sections, first}, pair}, 2, src0, dst0, n, 1);
+    RunCascade<Avx2Pair>(KnownPairChain{{sections, second}, pair}, 2, src1, dst1, n, 1);
+}
+
 // RunSinglePairStereo with a pair, out of line for the same reason.
 [[gnu::noinline]] void RunPairChunks(YBiquadPairHolder* holder, YBiquadState* first, YBiquadState* second,
                                      const float* src0, const float* src1, float* dst0, float* dst1,
@@ -400,7 +254,7 @@ namespace YKernelsAvx2
 
 // The stereo cascade's road for a single pair, with the pair the caller looked up: the blocks
 // straight between the float buffers, the short blocks and the last one to three samples as the
-// SSE2 form takes them (each channel's sample path). Everything the pair's blocks call is expanded
+// one-channel cascade takes them (each channel's sample path). Everything the pair's blocks call is expanded
 // here (the chunks, the layout look-up, the weights, the state moves), so that a block sets up one
 // frame.
 [[gnu::flatten]] void ProcessPairCascadeStereo(YBiquadFilter* sections, YBiquadPairHolder* pair, YBiquadState* first,
@@ -409,7 +263,7 @@ namespace YKernelsAvx2
 {
     if (n < 8)
     {
-        YKernelsSse2::ProcessPairCascadeStereo(sections, pair, first, second, src0, src1, dst0, dst1, n);
+        RunPairTails(sections, pair, first, second, src0, src1, dst0, dst1, n);
         return;
     }
     const int32_t blockCount = n & ~3;
@@ -423,13 +277,13 @@ namespace YKernelsAvx2
     const bool oneCall = blockCount <= kChunk && OnPairStates(first, second, [&](double* const* states) {
         const float* const src[2] = {src0, src1};
         float* const dst[2] = {dst0, dst1};
-        return RunFourthBlocks<Avx2Form, 2, float>(pair, states, src, dst, blockCount);
+        return RunFourthBlocks<Avx2Pair, 2, float>(pair, states, src, dst, blockCount);
     });
     if (!oneCall)
         RunPairChunks(pair, first, second, src0, src1, dst0, dst1, blockCount);
     if (blockCount < n)
-        YKernelsSse2::ProcessPairCascadeStereo(sections, pair, first, second, src0 + blockCount, src1 + blockCount,
-                                               dst0 + blockCount, dst1 + blockCount, n - blockCount);
+        RunPairTails(sections, pair, first, second, src0 + blockCount, src1 + blockCount, dst0 + blockCount,
+                     dst1 + blockCount, n - blockCount);
 }
 
 // The saturated section, one sample at a time (its feedback passes the soft clip, so there are no

@@ -953,7 +953,7 @@ TEST(BiquadCascade, StereoGivesEachChannelItsOwnResult)
     std::vector<Forms> forms = {{YKernelReference::ProcessBiquadCascade, YKernelReference::ProcessBiquadCascadeStereo, 7},
                                 {YKernelsSse2::ProcessBiquadCascade, YKernelsSse2::ProcessBiquadCascadeStereo, 7}};
     if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) >= 8)
-        forms.push_back({YKernelsSse2::ProcessBiquadCascade, YKernelsAvx2::ProcessBiquadCascadeStereo, 8});
+        forms.push_back({YKernelsAvx2::ProcessBiquadCascade, YKernelsAvx2::ProcessBiquadCascadeStereo, 8});
     // The table's two slots at every level (the AVX-512 column native and emulated).
     for (const int32_t cap : LevelCaps())
         forms.push_back({[](YBiquadFilter* s, YBiquadState* st, int32_t c, const float* in, float* out, int32_t n,
@@ -1103,83 +1103,6 @@ TEST(BiquadCascade, APairGivenByTheCallerRunsAsTheStereoCascadeLooksItUp)
                 if (HasFailure())
                     return;
             }
-    }
-}
-
-// The AVX2 cascades against the SSE2 cascades with the table at every level this processor has:
-// both run their sections and pairs through the table, so they agree to the bit, outputs and
-// states, in every case: chains of 0 to 9 sections, singly and paired, contiguous and through
-// pointers, lengths 0 to 67 and longer (past a piece of 256 and with a tail), offsets 0 to 3,
-// apart and in place, and inputs with NaN, infinities, denormals, signed zeros and values that drive
-// the sections into their limit.
-TEST(BiquadCascade, Avx2FormsGiveTheSse2FormsBits)
-{
-    if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 8)
-    {
-        std::cout << "[ SKIPPED  ] the AVX2 cascades: this processor lacks the AVX2 level (8)\n";
-        return;
-    }
-    std::vector<int32_t> lengths;
-    for (int32_t n = 0; n <= 67; ++n)
-        lengths.push_back(n);
-    for (const int32_t n : {255, 256, 257, 1000, 1003, 4096})
-        lengths.push_back(n);
-    using Direct = void (*)(YBiquadFilter*, YBiquadState*, int32_t, const float*, float*, int32_t, uint8_t);
-    using Indirect = void (*)(YBiquadFilter* const*, YBiquadState* const*, int32_t, const float*, float*, int32_t,
-                              uint8_t);
-    struct Form
-    {
-        Direct m_direct;
-        Indirect m_indirect;
-    };
-    const Form sse2{YKernelsSse2::ProcessBiquadCascade, YKernelsSse2::ProcessBiquadCascadeIndirect};
-    const Form avx2{YKernelsAvx2::ProcessBiquadCascade, YKernelsAvx2::ProcessBiquadCascadeIndirect};
-    for (const int32_t cap : LevelCaps())
-    {
-        LevelCapScope scope(cap);
-        for (const bool indirect : {false, true})
-            for (const bool pairs : {false, true})
-                for (int32_t count = 0; count <= 9; ++count)
-                    for (const int32_t n : lengths)
-                        for (const int32_t offset : Offsets())
-                            for (const bool inPlace : {false, true})
-                            {
-                                const std::string what = "level " + std::to_string(cap) +
-                                                         " indirect=" + std::to_string(indirect) +
-                                                         " pairs=" + std::to_string(pairs) +
-                                                         " count=" + std::to_string(count) + " n=" +
-                                                         std::to_string(n) + " offset=" + std::to_string(offset) +
-                                                         " inPlace=" + std::to_string(inPlace);
-                                const size_t size = static_cast<size_t>(2 * n + 8);
-                                auto src = Input<float>(size, 61u + static_cast<uint32_t>(n + count), true);
-                                for (size_t i = 11; i < size; i += 97)
-                                    src[i] = i % 2 == 0 ? 4e5f : -3e7f;
-                                std::vector<float> out[2];
-                                std::vector<YBiquadState> states[2];
-                                const Form* forms[2] = {&sse2, &avx2};
-                                for (int32_t f = 0; f < 2; ++f)
-                                {
-                                    Chain chain(count, pairs);
-                                    out[f] = inPlace ? src : std::vector<float>(size, -7.0f);
-                                    for (int32_t call = 0; call < 2; ++call)
-                                    {
-                                        const float* in = (inPlace ? out[f].data() : src.data()) + offset + call * n;
-                                        float* o = out[f].data() + offset + call * n;
-                                        if (indirect)
-                                            forms[f]->m_indirect(chain.m_sectionPointers.data(),
-                                                                 chain.m_statePointers.data(), count, in, o, n, 1);
-                                        else
-                                            forms[f]->m_direct(chain.m_sections.data(), chain.m_states.data(), count,
-                                                               in, o, n, 1);
-                                    }
-                                    states[f] = chain.m_states;
-                                }
-                                ExpectSameBits(out[0].data(), out[1].data(), size, what);
-                                for (int32_t i = 0; i < count; ++i)
-                                    ExpectSameState(states[0][i], states[1][i], what);
-                                if (HasFailure())
-                                    return;
-                            }
     }
 }
 
@@ -1414,8 +1337,8 @@ TEST(BiquadCascade, EveryFormHoldsAnUnstablePairAndRestartsAfterANaNAtEveryBlock
 // Several channels may run one pair: the first to find its coefficients changed rebuilds the
 // block layout while the others never wait. While the rebuild guard is taken (another channel
 // rebuilding), the AVX2 pair runner goes on with the layout in force, the one before the change,
-// or from the coefficients as the SSE2 form does when there is no layout yet; a rebuild writes the
-// layout not in force, so the one in force stays whole.
+// or from the coefficients by the pair's sample step when there is no layout yet; a rebuild writes
+// the layout not in force, so the one in force stays whole.
 TEST(BiquadCascade, APairRebuildNeverWaits)
 {
     if (YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()) < 8)
@@ -1465,7 +1388,9 @@ TEST(BiquadCascade, APairRebuildNeverWaits)
         // The layout that was in force is left as it was.
         ExpectSameBits(before.m_layout, h.m_layoutArea[0], 48, what + " previous layout");
 
-        // No layout yet and the guard taken: the block runs from the coefficients.
+        // No layout yet and the guard taken: the block runs from the coefficients, by the pair's
+        // sample step (tests/kernels/avx2/YAvx2FilterOracleTest.cpp holds its bits), within the
+        // rounding of the SSE2 form's.
         YBiquadPairHolder fresh;
         YKernels::MultiplyBiquads(&fresh, &c, &d);
         fresh.m_rebuilding = 1;
@@ -1474,7 +1399,7 @@ TEST(BiquadCascade, APairRebuildNeverWaits)
         std::copy(start, start + 8, sseState);
         YKernelsSse2::ProcessFourthOrder(&fresh, sseState, sse.data(), n);
         sse.insert(sse.end(), sseState, sseState + 8);
-        ExpectSameBits(sse.data(), run(fresh, start, n).data(), sse.size(), what + " no layout yet");
+        ExpectNearBlock(sse.data(), run(fresh, start, n).data(), sse.size(), 1e-10, what + " no layout yet");
         EXPECT_EQ(fresh.m_layout, nullptr) << what;
     }
 }
