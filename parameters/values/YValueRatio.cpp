@@ -32,21 +32,28 @@ bool YValueRatio::ReadDisplayText(const YString& text, double& number) const
     return ReadRatioText(text, kInfinity, number);
 }
 
-YString YValueRatio::FormatNormalized(double normalized) const
+YString YValueRatio::RatioText(double r, double infinity)
 {
-    const double r = NumberAt(normalized);
-    if (std::fabs(r - kInfinity) < YValueMath::kTolerance)
+    if (std::fabs(r - infinity) < YValueMath::kTolerance)
         return YString::FromLiteral("Infinity");
     if (r + YValueMath::kTolerance >= 1.0)
         return YFormatter(YString::FromLiteral("{0.2} : 1")).ArgDouble(r).GetResult();
     return YFormatter(YString::FromLiteral("1 : {0.2}")).ArgDouble(2.0 - r).GetResult();
 }
 
-double YValueRatio::ParseNormalized(const YString& text) const
+double YValueRatio::HostRatio(const YString& text)
 {
     double expansion = 0.0;
-    const double r = YValueTextRules::ReadSingleDouble(YString::FromLiteral("1 : {0}"), text, expansion)
-                         ? 2.0 - expansion
-                         : LeadingNumber(text);
-    return ToNormalized(Safe(r));
+    return YValueTextRules::ReadSingleDouble(YString::FromLiteral("1 : {0}"), text, expansion) ? 2.0 - expansion
+                                                                                                : LeadingNumber(text);
+}
+
+YString YValueRatio::FormatNormalized(double normalized) const
+{
+    return RatioText(NumberAt(normalized), kInfinity);
+}
+
+double YValueRatio::ParseNormalized(const YString& text) const
+{
+    return ToNormalized(Safe(HostRatio(text)));
 }

@@ -18,6 +18,12 @@ public:
     /// The ratio number of a typed ratio text: "r : 1" (or "r:1") and a number alone give r,
     /// "1 : x" gives 2 - x, "Infinity" (any case) gives infinity; false for any other text.
     static bool ReadRatioText(const YString& text, double infinity, double& ratio);
+    /// The text of the ratio number r: "Infinity" at infinity, "{0.2} : 1" from 1 up, else
+    /// "1 : {0.2}" of 2 - r.
+    static YString RatioText(double r, double infinity);
+    /// The ratio number a host's text gives: "1 : x" gives 2 - x, any other text its leading
+    /// number ("nan" read as a word is).
+    static double HostRatio(const YString& text);
 
     YString FormatDisplayText() const override;
     bool ReadDisplayText(const YString& text, double& number) const override;
