@@ -229,7 +229,7 @@ TEST(YMBAnalyzerUpdateAsideTest, TheDisplaySideNeverMeetsAHalfMadeConfiguration)
     analyzer.UpdateAnalyzer(48000.0, true);
     std::atomic<bool> done{false};
     int64_t inconsistent = 0;
-    int64_t reads = 0;
+    std::atomic<int64_t> reads{0};
     std::thread display([&] {
         std::vector<float> out(kBins);
         while (!done.load(std::memory_order_acquire))
@@ -241,11 +241,13 @@ TEST(YMBAnalyzerUpdateAsideTest, TheDisplaySideNeverMeetsAHalfMadeConfiguration)
                                analyzer.AnalysisRate() * analyzer.DecimationFactor() == analyzer.GetSampleRate();
             inconsistent += whole ? 0 : 1;
             analyzer.ComputeSpectrum(analyzer.Channel(0), out.data(), 0, 0.0);
-            ++reads;
+            reads.fetch_add(1, std::memory_order_release);
         }
     });
+    // The swaps go on until the display side has read beside them, however late a busy machine
+    // lets its thread start.
     const double rates[] = {96000.0, 192000.0, 44100.0, 48000.0};
-    for (int32_t i = 0; i < 24; ++i)
+    for (int32_t i = 0; i < 24 || reads.load(std::memory_order_acquire) < 24; ++i)
     {
         const double rate = rates[i % 4];
         {
@@ -260,5 +262,5 @@ TEST(YMBAnalyzerUpdateAsideTest, TheDisplaySideNeverMeetsAHalfMadeConfiguration)
     done.store(true, std::memory_order_release);
     display.join();
     EXPECT_EQ(inconsistent, 0);
-    EXPECT_GT(reads, 0);
+    EXPECT_GE(reads.load(), 24);
 }
