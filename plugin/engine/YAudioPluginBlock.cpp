@@ -94,6 +94,8 @@ void YAudioPlugin::SettleValuesWithoutAudio()
         // first block ran that update: the first block checks again.
         CheckLatencyChange(true, false);
         m_latencyCountdown.store(0, std::memory_order_relaxed);
+        // The check runs in the module's own blocks.
+        CountValueWrite();
         return true;
     });
 }
