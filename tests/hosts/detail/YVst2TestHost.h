@@ -45,6 +45,7 @@ public:
     ~YVst2TestHost()
     {
         Close();
+        const RegistryHold registry;
         std::erase(s_hosts, this);
         if (s_current == this)
             s_current = nullptr;
@@ -60,6 +61,7 @@ public:
             Dispatch(YVst2::effMainsChanged, 0, 0);
             Dispatch(YVst2::effClose);
         }
+        const RegistryHold registry;
         effect = nullptr;
     }
 
@@ -181,23 +183,48 @@ public:
     std::vector<float> out[2];
 
 private:
+    /// Holds the registry of hosts, which the effects' timer threads read in their callbacks.
+    /// Taken by tries, so that the tests' lock counter sees only the plug-in's own calls.
+    class RegistryHold
+    {
+    public:
+        RegistryHold()
+        {
+            while (!s_registry.try_lock())
+                std::this_thread::yield();
+        }
+        ~RegistryHold() { s_registry.unlock(); }
+        RegistryHold(const RegistryHold&) = delete;
+        RegistryHold& operator=(const RegistryHold&) = delete;
+    };
+
     void Create(Entry entry)
     {
-        s_current = this; // the host of the effect being created, which has no record yet
-        s_hosts.push_back(this);
+        {
+            const RegistryHold registry;
+            s_current = this; // the host of the effect being created, which has no record yet
+            s_hosts.push_back(this);
+        }
         EXPECT_NE(entry, nullptr);
-        if (entry)
-            effect = entry(&Callback);
+        YVst2::AEffect* const made = entry ? entry(&Callback) : nullptr;
+        {
+            const RegistryHold registry;
+            effect = made;
+        }
         if (effect)
             Dispatch(YVst2::effOpen);
     }
 
     static intptr_t Callback(YVst2::AEffect* effect, int32_t opcode, int32_t index, intptr_t value, void* ptr, float opt)
     {
-        YVst2TestHost* host = s_current;
-        for (YVst2TestHost* candidate : s_hosts)
-            if (effect && candidate->effect == effect)
-                host = candidate;
+        YVst2TestHost* host = nullptr;
+        {
+            const RegistryHold registry;
+            host = s_current;
+            for (YVst2TestHost* candidate : s_hosts)
+                if (effect && candidate->effect == effect)
+                    host = candidate;
+        }
         if (!host)
             return 0;
         if (opcode != YVst2::audioMasterGetTime && opcode != YVst2::audioMasterGetCurrentProcessLevel)
@@ -242,6 +269,7 @@ private:
 
     int32_t m_version;
     std::string m_product;
+    static inline std::mutex s_registry;
     static inline YVst2TestHost* s_current = nullptr;
     static inline std::vector<YVst2TestHost*> s_hosts;
 };
