@@ -419,7 +419,8 @@ namespace
 int32_t ImpulseDelay(YVst2TestHost& host, int32_t block)
 {
     constexpr int32_t kImpulseAt = 12000, kLength = 24000;
-    std::vector<float> in(kLength, 0.0f), out;
+    // Silence up to the end of the last whole block, so that no block reads past the input.
+    std::vector<float> in(static_cast<std::size_t>((kLength + block - 1) / block * block), 0.0f), out;
     in[kImpulseAt] = 0.5f;
     for (int32_t at = 0; at < kLength; at += block)
     {
