@@ -300,6 +300,11 @@ TEST_P(YX11DialogCaptionTest, UnderAWindowManagerADialogShowsOneTitleBar)
     }
     const ::Window child = OpenEditor();
     ASSERT_NE(child, 0u);
+    // The user clicks once the manager has framed and placed the host's window: on a busy machine
+    // that comes after the editor is open.
+    ASSERT_TRUE(YX11TestHost::Until([&] { Settle(20); }, [&] { return !x11.Property(x11.window, "_NET_FRAME_EXTENTS").empty(); }))
+        << "the manager never framed the host's window";
+    Settle();
     const auto [value, error] = ValueAndErrorWindows(x11.Attributes(child).width, 24, "openbox");
     ASSERT_GT(value.captionText, 0) << "no value window";
     ASSERT_GT(error.captionText, 0) << "no error window";
