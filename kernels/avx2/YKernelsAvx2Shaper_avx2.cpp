@@ -1,10 +1,12 @@
 // AVX2 forms of the wave shaper's block kernels. The plain kernels of every family, in their
 // plain, folded and threshold variants, take eight samples a step while eight remain, then one
 // step of four where four remain (on the low lanes of a register), then the last count mod 4
-// samples one at a time; a pair of channels is each channel's block in turn. The lanes: the products
-// G = outputScale outputGain, k = inputScale (1 - threshold) and 1 - mix formed once per block; the
+// samples one at a time; a pair of channels takes the record's fields once and eight samples of
+// each channel a turn. The lanes: the products G = outputScale outputGain, k = inputScale
+// (1 - threshold) and 1 - mix formed once per block; the
 // threshold's knee fused, fma(S, outputScale, threshold); each family's lane formulas (the lane
-// sine, the cubic as fma(h, c, c + h), the parabola from fused t = fms(., inputScale, 1),
+// sine, its polynomial alone on the "Soft 1" steps whose every curve lane lies in its first
+// octant, the cubic as fma(h, c, c + h), the parabola from fused t = fms(., inputScale, 1),
 // the rational and rational-tangent quotients with their scales inside, the fused tanh and
 // arctangent); quotients from the processor's 12-bit reciprocal estimate refined by one fused
 // Newton step; the mix with its even-harmonic term in two fused steps, fma(mix, fma(m m, even, y),
@@ -125,29 +127,43 @@ Y_LANES_INLINE __m256 VectorAtan(__m256 z)
     return _mm256_blendv_ps(a, z, _mm256_cmp_ps(z, z, _CMP_UNORD_Q));
 }
 
+// The lane sine's polynomial of a reduced argument r: fma(fma(z z, -1.95152956e-4, fma(z,
+// 8.33216123e-3, -0.166666552)), z r, r) with z = r r.
+Y_LANES_INLINE __m256 SinePolynomial(__m256 r)
+{
+    const __m256 z = _mm256_mul_ps(r, r);
+    __m256 s = _mm256_fmadd_ps(z, Constant(8.33216123e-3f), Constant(-0.166666552f));
+    s = _mm256_fmadd_ps(_mm256_mul_ps(z, z), Constant(-1.95152956e-4f), s);
+    return _mm256_fmadd_ps(s, _mm256_mul_ps(z, r), r);
+}
+
+// h 4/pi, the lane sine's octant before its truncation.
+Y_LANES_INLINE __m256 OctantOf(__m256 h)
+{
+    return _mm256_mul_ps(h, Constant(1.27323949f));
+}
+
 // The lane sine of magnitudes h (h >= 0, or NaN without its sign bit, as k |x| is): the even octant
 // j = (trunc(h 4/pi) + 1) with bit 0 cleared (-2^31 from 2^31 on and for NaN), h - j pi/4 with pi/4
 // in three fused parts, the sine polynomial where bit 1 of j is clear, the cosine polynomial where
 // it is set, the sign flipped by bit 2 of j. Lanes with a negative j give +0 when some such lane is
-// finite, else NaN. The sine of a magnitude needs no sign of its own to clear or restore.
+// finite, else NaN. The sine of a magnitude needs no sign of its own to clear or restore. Where
+// 0 <= h 4/pi < 1, j is 0, the reduction leaves h as it is and the sine is SinePolynomial(h).
 Y_LANES_INLINE __m256 LaneSineOfMagnitude(__m256 h)
 {
     const __m256i j = _mm256_andnot_si256(_mm256_set1_epi32(1),
-                                          _mm256_add_epi32(_mm256_cvttps_epi32(_mm256_mul_ps(h, Constant(1.27323949f))),
-                                                           _mm256_set1_epi32(1)));
+                                          _mm256_add_epi32(_mm256_cvttps_epi32(OctantOf(h)), _mm256_set1_epi32(1)));
     const __m256 y = _mm256_cvtepi32_ps(j);
     __m256 r = _mm256_fmadd_ps(y, Constant(-0.78515625f), h);
     r = _mm256_fmadd_ps(y, Constant(-2.41875648e-4f), r);
     r = _mm256_fmadd_ps(y, Constant(-3.77489506e-8f), r);
+    __m256 sine = SinePolynomial(r);
     const __m256 z = _mm256_mul_ps(r, r);
     const __m256 zz = _mm256_mul_ps(z, z);
-    __m256 s = _mm256_fmadd_ps(z, Constant(8.33216123e-3f), Constant(-0.166666552f));
-    s = _mm256_fmadd_ps(zz, Constant(-1.95152956e-4f), s);
-    __m256 sine = _mm256_fmadd_ps(s, _mm256_mul_ps(z, r), r);
     const __m256 c0 = _mm256_fmadd_ps(z, Constant(-0.5f), Constant(1.0f));
     __m256 c = _mm256_fmadd_ps(z, Constant(-1.38873165e-3f), Constant(4.16666456e-2f));
     c = _mm256_fmadd_ps(zz, Constant(2.44331568e-5f), c);
-    __m256 cosine = _mm256_fmadd_ps(c, zz, c0);
+    const __m256 cosine = _mm256_fmadd_ps(c, zz, c0);
     const __m256 out = _mm256_castsi256_ps(j);
     if (_mm256_movemask_ps(out) != 0)
     {
@@ -157,6 +173,19 @@ Y_LANES_INLINE __m256 LaneSineOfMagnitude(__m256 h)
     const __m256 second = _mm256_castsi256_ps(_mm256_slli_epi32(j, 30));
     const __m256 flip = _mm256_and_ps(_mm256_castsi256_ps(_mm256_slli_epi32(j, 29)), Constant(-0.0f));
     return _mm256_xor_ps(_mm256_blendv_ps(sine, cosine, second), flip);
+}
+
+// Whether the sign bit of every lane of mask is set.
+Y_LANES_INLINE bool EveryLane(__m256 mask)
+{
+    return _mm256_testc_ps(mask, Constant(-0.0f)) != 0;
+}
+
+// Lanes whose magnitude a and octant o = h 4/pi both lie below 1: where h >= 0 (as the record's
+// positive input scale makes it from the threshold on), the lane sine's first octant. A mask.
+Y_LANES_INLINE __m256 Below1InTheFirstOctant(__m256 a, __m256 o)
+{
+    return _mm256_cmp_ps(_mm256_max_ps(a, o), Constant(1.0f), _CMP_LT_OQ);
 }
 
 // The curve S(h) of the families that apply their scales as the frame does (sine, cubic,
@@ -302,6 +331,29 @@ Y_LANES_INLINE __m256 MagnitudeLanes(const Fields& k, __m256 a)
             return _mm256_mul_ps(Select(belowThreshold, a, v), k.m_gain);
         }
     }
+    else if constexpr (F == kSine && (V == kPlain || V == kThreshold))
+    {
+        // A step whose every lane takes the threshold's line or lies below 1 with its sine's
+        // argument in the first octant (where the lane sine's octant is 0 and its reduction leaves
+        // h as it is) takes the sine polynomial of h alone and no select of the level: the bits of
+        // the whole road on less work.
+        if constexpr (V == kPlain)
+        {
+            const __m256 h = _mm256_mul_ps(k.m_scaleA, a);
+            if (EveryLane(Below1InTheFirstOctant(a, OctantOf(h))))
+                return _mm256_mul_ps(SinePolynomial(h), k.m_scaledGain);
+            return Select(below1, _mm256_mul_ps(LaneSineOfMagnitude(h), k.m_scaledGain), k.m_level);
+        }
+        else
+        {
+            const __m256 h = _mm256_mul_ps(_mm256_sub_ps(a, k.m_threshold), k.m_scaleA);
+            const __m256 line = _mm256_mul_ps(a, k.m_gain);
+            if (EveryLane(_mm256_or_ps(belowThreshold, Below1InTheFirstOctant(a, OctantOf(h)))))
+                return Select(belowThreshold, line, _mm256_mul_ps(_mm256_fmadd_ps(SinePolynomial(h), k.m_scaleB, k.m_threshold), k.m_gain));
+            const __m256 v = _mm256_fmadd_ps(LaneSineOfMagnitude(h), k.m_scaleB, k.m_threshold);
+            return Select(belowThreshold, line, Select(below1, _mm256_mul_ps(v, k.m_gain), k.m_level));
+        }
+    }
     else
     {
         if constexpr (V == kPlain)
@@ -352,11 +404,19 @@ Y_LANES_INLINE __m256 ShapeStep(const Fields& k, __m256 x)
     return _mm256_max_ps(_mm256_min_ps(finite, Constant(1.0f)), Constant(-1.0f));
 }
 
-// A block: eight samples a step while eight remain, then one step of four where four remain (the
-// register's other lanes hold 0, which no lane's result depends on), then the last count mod 4
-// samples one at a time.
+// A channel's block: its input and its output (which may be the input).
+struct ChannelBlock
+{
+    const float* m_input;
+    float* m_output;
+};
+
+// The blocks of one or two channels, with the record's fields taken once: eight samples of each
+// channel a turn while eight remain (the first channel's written before the second's are read),
+// then each channel's one step of four where four remain (the register's other lanes hold 0,
+// which no lane's result depends on) and its last count mod 4 samples one at a time.
 template <int32_t F, int32_t V, bool Even, bool Gain, bool Clamp>
-void PlainBlock(const YWaveShaper* s, const float* input, float* output, int32_t frames)
+void PlainBlocks(const YWaveShaper* s, const ChannelBlock* blocks, int32_t channels, int32_t frames)
 {
     const Fields k{Constant(s->m_level),
                    Constant(s->m_outputGain),
@@ -371,36 +431,58 @@ void PlainBlock(const YWaveShaper* s, const float* input, float* output, int32_t
                    Constant(std::fma(-s->m_threshold, s->m_scaleA, s->m_scaleA)),
                    Constant(1.0f - s->m_threshold),
                    Constant(s->m_inputGain)};
+    const float* in0 = blocks[0].m_input;
+    float* out0 = blocks[0].m_output;
     int32_t i = 0;
-    for (; i + 8 <= frames; i += 8)
-        _mm256_storeu_ps(output + i, ShapeStep<F, V, Even, Gain, Clamp>(k, _mm256_loadu_ps(input + i)));
-    if (frames - i >= 4)
+    if (channels == 2)
     {
-        const __m256i four = _mm256_setr_epi32(-1, -1, -1, -1, 0, 0, 0, 0);
-        _mm256_maskstore_ps(output + i, four, ShapeStep<F, V, Even, Gain, Clamp>(k, _mm256_maskload_ps(input + i, four)));
-        i += 4;
+        const float* in1 = blocks[1].m_input;
+        float* out1 = blocks[1].m_output;
+        for (; i + 8 <= frames; i += 8)
+        {
+            _mm256_storeu_ps(out0 + i, ShapeStep<F, V, Even, Gain, Clamp>(k, _mm256_loadu_ps(in0 + i)));
+            _mm256_storeu_ps(out1 + i, ShapeStep<F, V, Even, Gain, Clamp>(k, _mm256_loadu_ps(in1 + i)));
+        }
     }
-    if (i < frames)
+    else
+        for (; i + 8 <= frames; i += 8)
+            _mm256_storeu_ps(out0 + i, ShapeStep<F, V, Even, Gain, Clamp>(k, _mm256_loadu_ps(in0 + i)));
+    if (i == frames)
+        return;
+    const int32_t steps = i;
+    for (int32_t c = 0; c < channels; ++c)
     {
-        const YShaperSingleSteps::SampleFields one = YShaperSingleSteps::SampleFieldsOf(*s);
-        for (; i < frames; ++i)
-            output[i] = YShaperSingleSteps::ShapeSample<F, V, Even>(one, s, input[i]);
+        const float* input = blocks[c].m_input;
+        float* output = blocks[c].m_output;
+        i = steps;
+        if (frames - i >= 4)
+        {
+            const __m256i four = _mm256_setr_epi32(-1, -1, -1, -1, 0, 0, 0, 0);
+            _mm256_maskstore_ps(output + i, four, ShapeStep<F, V, Even, Gain, Clamp>(k, _mm256_maskload_ps(input + i, four)));
+            i += 4;
+        }
+        if (i < frames)
+        {
+            const YShaperSingleSteps::SampleFields one = YShaperSingleSteps::SampleFieldsOf(*s);
+            for (; i < frames; ++i)
+                output[i] = YShaperSingleSteps::ShapeSample<F, V, Even>(one, s, input[i]);
+        }
     }
 }
 
-// The block for the record's even-harmonic amount, input gain and clamp.
+// The blocks for the record's even-harmonic amount, input gain and clamp.
 template <int32_t F, int32_t V>
-void Block(const YWaveShaper* s, const float* input, float* output, int32_t frames)
+void Blocks(const YWaveShaper* s, const ChannelBlock* blocks, int32_t channels, int32_t frames)
 {
     if (frames <= 0)
         return;
     const auto run = [&]<bool Even>() {
         if (s->m_applyInputGain)
-            s->m_clampOutput ? PlainBlock<F, V, Even, true, true>(s, input, output, frames)
-                             : PlainBlock<F, V, Even, true, false>(s, input, output, frames);
+            s->m_clampOutput ? PlainBlocks<F, V, Even, true, true>(s, blocks, channels, frames)
+                             : PlainBlocks<F, V, Even, true, false>(s, blocks, channels, frames);
         else
-            s->m_clampOutput ? PlainBlock<F, V, Even, false, true>(s, input, output, frames)
-                             : PlainBlock<F, V, Even, false, false>(s, input, output, frames);
+            s->m_clampOutput ? PlainBlocks<F, V, Even, false, true>(s, blocks, channels, frames)
+                             : PlainBlocks<F, V, Even, false, false>(s, blocks, channels, frames);
     };
     if (static_cast<double>(s->m_evenHarmonics) > 1e-8)
         run.template operator()<true>();
@@ -411,16 +493,17 @@ void Block(const YWaveShaper* s, const float* input, float* output, int32_t fram
 template <int32_t F, int32_t V>
 void Kernel(const YWaveShaper* s, YShaperChannelState*, const float* input, float* output, int32_t frames)
 {
-    Block<F, V>(s, input, output, frames);
+    const ChannelBlock block{input, output};
+    Blocks<F, V>(s, &block, 1, frames);
 }
 
-// Kernel<F, V> on two channels in one call: each channel's block in turn, with the bits Kernel
-// gives it.
+// Kernel<F, V> on two channels in one call, the record's fields taken once: each channel's samples
+// with the bits Kernel gives them.
 template <int32_t F, int32_t V>
 void PairKernel(const YWaveShaper* s, const float* in0, const float* in1, float* out0, float* out1, int32_t frames)
 {
-    Block<F, V>(s, in0, out0, frames);
-    Block<F, V>(s, in1, out1, frames);
+    const ChannelBlock blocks[2] = {{in0, out0}, {in1, out1}};
+    Blocks<F, V>(s, blocks, 2, frames);
 }
 
 // The antiderivatives of this form's antialiased kernels, each product that meets a sum fused: the

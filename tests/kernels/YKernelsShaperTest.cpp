@@ -1235,6 +1235,156 @@ TEST(YKernelsShaperTest, Avx2PlainKernelsDoTheirColumnsOwnArithmeticInEveryStep)
             }
 }
 
+namespace
+{
+
+// The records of the sine tests on small samples: the harness's, one with the threshold at full
+// scale (whose input scale the set-up leaves at pi/2), and two as the product runs them (the
+// compressor's saturator: an input gain, a small mix and an even term; the distortion: a small
+// threshold, an even term, half mix and the clamp).
+std::vector<YWaveShaper> SineRecords(const Flags& f)
+{
+    std::vector<YWaveShaper> records = HarnessRecords(0, f);
+    const auto add = [&records](double threshold, float mix, float even, float inputGain, bool clamp) {
+        YWaveShaper shaper;
+        shaper.Setup(0, threshold, true, false);
+        shaper.m_mix = mix;
+        shaper.m_evenHarmonics = even;
+        shaper.m_applyInputGain = inputGain != 1.0f;
+        shaper.m_inputGain = inputGain;
+        shaper.m_clampOutput = clamp;
+        records.push_back(shaper);
+    };
+    add(1.0, 0.6f, 0.7f, 1.0f, false);
+    add(0.0, 0.10002f, 0.1f, 1.18196f, false);
+    add(0.00432026, 0.5f, 0.24f, 1.0f, true);
+    return records;
+}
+
+// The bits of the first input in [0, 1] whose magnitude after the record's input gain satisfies
+// the predicate (false at 0, monotonic); the bits of 1 when none does.
+template <typename Predicate>
+uint32_t FirstInputWhere(const YWaveShaper& s, Predicate holds)
+{
+    uint32_t low = 0;
+    uint32_t high = std::bit_cast<uint32_t>(1.0f);
+    while (low < high)
+    {
+        const uint32_t middle = low + (high - low) / 2;
+        if (holds(std::fabs(YShaperMath::ReadInput(s, std::bit_cast<float>(middle)))))
+            high = middle;
+        else
+            low = middle + 1;
+    }
+    return low;
+}
+
+// The inputs of a sine record's small-sample test: every 4099th float from 0 to 1, then each of
+// the 129 floats around each edge in a step of its own (eight times): where the lane sine's
+// argument h (k a, or k (a - threshold)) leaves its first octant (h 4/pi reaches 1), where the
+// magnitude a reaches 1 and where it reaches the threshold. The signs alternate.
+std::vector<float> SmallSineInputs(const YWaveShaper& s, bool threshold)
+{
+    std::vector<uint32_t> bits;
+    for (uint32_t b = 0; b <= std::bit_cast<uint32_t>(1.0f); b += 4099)
+        bits.push_back(b);
+    bits.resize((bits.size() + 7) / 8 * 8, 0u);
+    const uint32_t edges[] = {
+        FirstInputWhere(s, [&](float a) { return (threshold ? (a - s.m_threshold) * s.m_scaleA : s.m_scaleA * a) * 1.27323949f >= 1.0f; }),
+        FirstInputWhere(s, [](float a) { return a >= 1.0f; }),
+        FirstInputWhere(s, [&](float a) { return a >= s.m_threshold; })};
+    for (uint32_t edge : edges)
+        for (uint32_t b = edge > 64 ? edge - 64 : 0; b <= edge + 64; ++b)
+            bits.insert(bits.end(), 8, b);
+    std::vector<float> inputs;
+    for (size_t i = 0; i < bits.size(); ++i)
+        inputs.push_back((i & 1) != 0 ? -std::bit_cast<float>(bits[i]) : std::bit_cast<float>(bits[i]));
+    return inputs;
+}
+
+} // namespace
+
+// The AVX2 sine kernels (plain and with the threshold) through the table at level 8, on small
+// samples, whose steps mostly lie where the lane sine's argument stays in its first octant: each
+// sample, on the block kernel and on both channels of the pair kernel, gets the bits of its step's
+// computation, for every record of SineRecords, on a grid of the floats up to 1 and on steps of
+// the floats around the edges of the octant, the level and the threshold. And on every
+// float magnitude from 2^-8 to 1, with the signs alternating, each sample of a step of such samples
+// gets the bits it gets in a step that also holds a NaN (where no lane is in the first octant).
+TEST(YKernelsShaperTest, Avx2SineKernelsGiveSmallSamplesTheirStepsBits)
+{
+    if (std::min(YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()), KernelLevelCapOfTheRun()) < 8)
+        GTEST_SKIP() << "the AVX2 level (8): this processor or the run's level cap lacks it";
+    LevelCapScope scope(8);
+    for (const Flags& f : {kVariants[0], kVariants[2]})
+    {
+        const YShaperBlockKernel kernel = YKernels::SelectShaperKernel(false, f.m_thresholdActive, false, 0);
+        const YShaperPairKernel pair = YKernels::SelectShaperPairKernel(f.m_thresholdActive, false, 0);
+        for (const YWaveShaper& shaper : SineRecords(f))
+        {
+            const std::vector<float> inputs = SmallSineInputs(shaper, f.m_thresholdActive);
+            const std::vector<float> reversed(inputs.rbegin(), inputs.rend());
+            const int32_t n = static_cast<int32_t>(inputs.size());
+            std::vector<float> out(inputs.size()), out0(inputs.size()), out1(inputs.size());
+            kernel(&shaper, nullptr, inputs.data(), out.data(), n);
+            pair(&shaper, inputs.data(), reversed.data(), out0.data(), out1.data(), n);
+            for (int32_t i = 0; i < n; ++i)
+            {
+                const Step step = StepOf(i, n, 8);
+                const float expected[2] = {WidePlainOutput(shaper, 0, f.m_thresholdActive, false, inputs[i], step),
+                                           WidePlainOutput(shaper, 0, f.m_thresholdActive, false, reversed[i], step)};
+                const float actual[3] = {out[i], out0[i], out1[i]};
+                for (int32_t c = 0; c < 3; ++c)
+                    ASSERT_TRUE(std::memcmp(&expected[c / 2], &actual[c], sizeof(float)) == 0)
+                        << "variant " << f.m_thresholdActive << " threshold " << shaper.m_threshold << " mix "
+                        << shaper.m_mix << " even " << shaper.m_evenHarmonics << " gain " << shaper.m_applyInputGain
+                        << " clamp " << shaper.m_clampOutput << " output " << c << " i " << i << " x "
+                        << (c == 2 ? reversed[i] : inputs[i]) << ": " << expected[c / 2] << " " << actual[c];
+            }
+        }
+    }
+    // Every float magnitude from 2^-8 to 1 in steps of eight neighbours, against the same steps with
+    // a NaN in lane 0 (for lanes 1 to 7) and in lane 7 (for lane 0).
+    // The plain record, and the product's saturator and distortion.
+    YWaveShaper plain;
+    plain.Setup(0, 0.0, true, false);
+    plain.m_mix = 1.0f;
+    plain.m_evenHarmonics = 0.0f;
+    const std::vector<YWaveShaper> records = SineRecords(kVariants[2]);
+    const struct
+    {
+        const YWaveShaper* m_shaper;
+        bool m_threshold;
+    } sweeps[] = {{&plain, false}, {&records[records.size() - 2], false}, {&records.back(), true}};
+    constexpr uint32_t kChunk = 1u << 20;
+    std::vector<float> steps(kChunk), first(kChunk), last(kChunk), out(kChunk), outFirst(kChunk), outLast(kChunk);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const auto& sweep : sweeps)
+    {
+        const YShaperBlockKernel kernel = YKernels::SelectShaperKernel(false, sweep.m_threshold, false, 0);
+        for (uint32_t from = std::bit_cast<uint32_t>(0.00390625f); from < std::bit_cast<uint32_t>(1.0f); from += kChunk)
+        {
+            for (uint32_t i = 0; i < kChunk; ++i)
+            {
+                const float v = std::bit_cast<float>(from + i);
+                steps[i] = (i & 1) != 0 ? -v : v;
+                first[i] = i % 8 == 0 ? nan : steps[i];
+                last[i] = i % 8 == 7 ? nan : steps[i];
+            }
+            kernel(sweep.m_shaper, nullptr, steps.data(), out.data(), kChunk);
+            kernel(sweep.m_shaper, nullptr, first.data(), outFirst.data(), kChunk);
+            kernel(sweep.m_shaper, nullptr, last.data(), outLast.data(), kChunk);
+            for (uint32_t i = 0; i < kChunk; ++i)
+            {
+                const float whole = i % 8 == 0 ? outLast[i] : outFirst[i];
+                ASSERT_TRUE(std::memcmp(&whole, &out[i], sizeof(float)) == 0)
+                    << "variant " << sweep.m_threshold << " threshold " << sweep.m_shaper->m_threshold << " x " << steps[i]
+                    << ": " << whole << " " << out[i];
+            }
+        }
+    }
+}
+
 // Every level's two-channel kernel, where it has one, against its block kernel on each channel:
 // every type and plain variant, with and without the even-harmonic term, a mix, the input gain and
 // the clamp, over lengths and offsets, apart and each channel in place.
