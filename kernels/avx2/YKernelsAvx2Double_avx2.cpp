@@ -1,7 +1,10 @@
 // AVX2 forms of the double block kernels: the SSE2 forms' operations in their order on four lanes,
-// so that every value gets the SSE2 form's bits. Nothing is fused: the build keeps floating-point
-// contraction off here as everywhere. The last three or fewer values of a block go through the SSE2
-// form where a value does not depend on its index.
+// so that every value gets the SSE2 form's bits, but the ramp (lanes fma(step, k, start) advanced by
+// additions, the rest continued by additions), the scaled offset, fma(src, k, c), and the 2-D
+// normalisation, x and y times 1 / sqrt(max(fma(y, y, x x), 1e-10)), in their lanes and their last
+// values alike. Nothing else is fused: the build keeps floating-point contraction off here as
+// everywhere. The last three or fewer values of a block go through the SSE2 form where a value
+// does not depend on its index.
 //
 // This file is built for AVX2. It calls other code through out-of-line functions only, so no inline
 // function shared with the baseline files is ever emitted from here, where the linker could pick the
@@ -10,6 +13,8 @@
 #include "kernels/detail/YKernelForms.h"
 
 #include <immintrin.h>
+
+#include <cmath>
 
 namespace
 {
@@ -50,17 +55,23 @@ double FillRampDouble(double* dst, int32_t n, double start, double step)
 {
     if (n <= 0)
         return start;
-    const __m256d s = _mm256_set1_pd(start);
-    const __m256d d = _mm256_set1_pd(step);
-    int32_t i = 0;
-    // start + (i + j) step per element, the indices exact in double.
-    Steps4(n, i, [&](int32_t at) {
-        const __m256d index = _mm256_add_pd(_mm256_set1_pd(static_cast<double>(at)), _mm256_setr_pd(0.0, 1.0, 2.0, 3.0));
-        Store(dst + at, _mm256_add_pd(s, _mm256_mul_pd(index, d)));
-    });
-    for (; i < n; ++i)
-        dst[i] = start + static_cast<double>(i) * step;
-    return start + static_cast<double>(n) * step;
+    // Lanes fma(step, k, start), advanced by 4 step a group over the count rounded down to 16; the
+    // rest from fma(step, q, start), adding step after each element.
+    const int32_t q = n & ~15;
+    __m256d lanes = _mm256_fmadd_pd(_mm256_set1_pd(step), _mm256_setr_pd(0.0, 1.0, 2.0, 3.0), _mm256_set1_pd(start));
+    const __m256d advance = _mm256_set1_pd(4.0 * step);
+    for (int32_t i = 0; i < q; i += 4)
+    {
+        Store(dst + i, lanes);
+        lanes = _mm256_add_pd(lanes, advance);
+    }
+    double value = std::fma(step, static_cast<double>(q), start);
+    for (int32_t i = q; i < n; ++i)
+    {
+        dst[i] = value;
+        value += step;
+    }
+    return value;
 }
 
 void ClampDouble(double* dst, const double* src, int32_t n, double low, double high)
@@ -93,26 +104,42 @@ void ScaleOffsetDouble(double* dst, const double* src, int32_t n, double k, doub
     const __m256d vc = _mm256_set1_pd(c);
     const __m256d vk = _mm256_set1_pd(k);
     int32_t i = 0;
-    Steps4(n, i, [&](int32_t at) { Store(dst + at, _mm256_add_pd(_mm256_mul_pd(Load(src + at), vk), vc)); });
-    if (i < n)
-        YKernelsSse2::ScaleOffsetDouble(dst + i, src + i, n - i, k, c);
+    Steps4(n, i, [&](int32_t at) { Store(dst + at, _mm256_fmadd_pd(Load(src + at), vk, vc)); });
+    for (; i < n; ++i)
+        dst[i] = std::fma(src[i], k, c);
 }
 
 void Normalize2DDouble(double* dst, const double* src, int32_t n)
 {
-    // Two vectors (x, y) per register: each divided by the root of its floored squared length.
+    // Four vectors a step, split into their x and y lanes: s = max(fma(y, y, x x), 1e-10), a NaN
+    // taking the floor, then x and y times 1 / sqrt(s); the last vectors one by one alike.
     const __m256d floor = _mm256_set1_pd(1e-10);
+    const __m256d one = _mm256_set1_pd(1.0);
     int32_t i = 0;
-    for (; i + 2 <= n; i += 2)
+    for (; i + 4 <= n; i += 4)
     {
-        const __m256d v = Load(src + 2 * i);
-        const __m256d squares = _mm256_mul_pd(v, v);
-        const __m256d sum = _mm256_add_pd(squares, _mm256_shuffle_pd(squares, squares, 0x5));
-        const __m256d floored = _mm256_blendv_pd(floor, sum, _mm256_cmp_pd(sum, floor, _CMP_GT_OS));
-        Store(dst + 2 * i, _mm256_div_pd(v, _mm256_sqrt_pd(floored)));
+        const __m256d a = Load(src + 2 * i);
+        const __m256d b = Load(src + 2 * i + 4);
+        // (x0, x2, x1, x3) and (y0, y2, y1, y3): the same lane order both ways.
+        const __m256d x = _mm256_unpacklo_pd(a, b);
+        const __m256d y = _mm256_unpackhi_pd(a, b);
+        const __m256d sum = _mm256_fmadd_pd(y, y, _mm256_mul_pd(x, x));
+        const __m256d floored = _mm256_blendv_pd(floor, sum, _mm256_cmp_pd(sum, floor, _CMP_GT_OQ));
+        const __m256d f = _mm256_div_pd(one, _mm256_sqrt_pd(floored));
+        const __m256d nx = _mm256_mul_pd(x, f);
+        const __m256d ny = _mm256_mul_pd(y, f);
+        Store(dst + 2 * i, _mm256_unpacklo_pd(nx, ny));
+        Store(dst + 2 * i + 4, _mm256_unpackhi_pd(nx, ny));
     }
-    if (i < n)
-        YKernelsSse2::Normalize2DDouble(dst + 2 * i, src + 2 * i, n - i);
+    for (; i < n; ++i)
+    {
+        const double x = src[2 * i];
+        const double y = src[2 * i + 1];
+        const double sum = std::fma(y, y, x * x);
+        const double f = 1.0 / std::sqrt(sum > 1e-10 ? sum : 1e-10);
+        dst[2 * i] = x * f;
+        dst[2 * i + 1] = y * f;
+    }
 }
 
 void Perpendicular2DDouble(double* dst, const double* src, int32_t n)

@@ -40,6 +40,9 @@ struct CurveCase
     std::function<void(T* dst, const T* src, int32_t n)> m_fusedCallee = nullptr;
     // Set for the kinds whose own AVX-512 form is written: the fused computation its table gives.
     std::function<void(T* dst, const T* src, int32_t n)> m_fusedForm = nullptr;
+    // Set for the double kinds whose Fill lays out its positions with the table's ramp slot, whose
+    // AVX2 form advances its lanes by additions: there every form gives this computation's bits.
+    std::function<void(T* dst, const T* src, int32_t n)> m_avx2Callee = nullptr;
 };
 
 // The slot number of a kernel named in the table's slot list.
@@ -241,6 +244,16 @@ void FusedRamp(T* dst, double a, double b, int32_t n)
         dst[i] = static_cast<T>(std::fabs(b) < 1e-10 ? a : std::fma(static_cast<double>(i), b, a));
 }
 
+// The positions the AVX2 column's double ramp slot lays out (or the constant a when the step is
+// negligible, as every form's Fill takes it).
+inline void Avx2Positions(double* dst, double a, double b, int32_t n)
+{
+    if (std::fabs(b) < 1e-10)
+        std::fill(dst, dst + std::max(n, 0), a);
+    else
+        Avx2RampDouble(dst, n, a, b);
+}
+
 // The linear map as the AVX-512 column's scale-and-offset slots give it: one rounding in T.
 template <typename T>
 void FusedLinearMap(T* dst, const T* src, int32_t n)
@@ -311,12 +324,12 @@ std::function<void(T*, const T*, int32_t)> FusedAvx2Form(std::string_view name)
     return nullptr;
 }
 
-// The float linear map reaches the scale-and-offset slot through the table, whose AVX2 form
-// rounds once as well.
+// The linear maps reach the scale-and-offset slots through the table, whose AVX2 forms round
+// once as well.
 template <typename T>
 bool FusedAvx2Callee(std::string_view name)
 {
-    return std::is_same_v<T, float> && name == "CurveLinearMapFloat";
+    return name == (std::is_same_v<T, float> ? "CurveLinearMapFloat" : "CurveLinearMapDouble");
 }
 
 template <typename Run, typename Reference, typename Sse2, typename Slot>
@@ -384,10 +397,21 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
                 auto run = [&](auto&& f) { (void)src; f(&params, dst, a, b, n); };                         \
                 Pick(variant, run, YKernelReference::kernel, YKernelsSse2::kernel, YKernels::kernel);      \
             },                                                                                             \
-            approximated, [](T* dst, const T*, int32_t n) {                                                \
+            approximated,                                                                                  \
+            [](T* dst, const T*, int32_t n) {                                                              \
                 FusedRamp(dst, a, b, n);                                                                   \
                 YKernelReference::map(&params, dst, dst, n);                                               \
-            }                                                                                              \
+            },                                                                                             \
+            nullptr,                                                                                       \
+            std::is_same_v<T, double>                                                                      \
+                ? std::function<void(T*, const T*, int32_t)>([](auto* dst, const auto*, int32_t n) {       \
+                      if constexpr (std::is_same_v<std::remove_pointer_t<decltype(dst)>, double>)          \
+                      {                                                                                    \
+                          Avx2Positions(dst, a, b, n);                                                    \
+                          YKernelReference::map(&params, dst, dst, n);                                     \
+                      }                                                                                    \
+                  })                                                                                       \
+                : nullptr                                                                                  \
     }
 
 // A Fill that lays out its positions with the table's ramp slot and maps them in place with its own
@@ -410,6 +434,15 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
                 ? std::function<void(T*, const T*, int32_t)>([](T* dst, const T*, int32_t n) {             \
                       FusedRamp(dst, a, b, n);                                                             \
                       Fused::base##Map<T>(&params, dst, dst, n);                                           \
+                  })                                                                                       \
+                : nullptr,                                                                                 \
+            std::is_same_v<T, double>                                                                      \
+                ? std::function<void(T*, const T*, int32_t)>([](auto* dst, const auto*, int32_t n) {       \
+                      if constexpr (std::is_same_v<std::remove_pointer_t<decltype(dst)>, double>)          \
+                      {                                                                                    \
+                          Avx2Positions(dst, a, b, n);                                                    \
+                          YKernelReference::base##Map##S(&params, dst, dst, n);                            \
+                      }                                                                                    \
                   })                                                                                       \
                 : nullptr                                                                                  \
     }
@@ -476,8 +509,10 @@ void CheckEveryForm(const CurveCase<T>& c)
     for (const int32_t cap : LevelCaps())
     {
         const LevelCapScope scope(cap);
-        const bool fused = (RunsAvx512Column(cap) || (cap == 8 && FusedAvx2Callee<T>(c.m_name))) &&
-                           c.m_fusedCallee != nullptr;
+        const bool ownRamp = cap == 8 && c.m_avx2Callee != nullptr;
+        const bool fused = ownRamp || ((RunsAvx512Column(cap) || (cap == 8 && FusedAvx2Callee<T>(c.m_name))) &&
+                                       c.m_fusedCallee != nullptr);
+        const auto& callee = ownRamp ? c.m_avx2Callee : c.m_fusedCallee;
         const auto avx2Form = cap == 8 ? FusedAvx2Form<T>(c.m_name) : nullptr;
         const auto& fusedComputation = avx2Form != nullptr ? avx2Form : c.m_fusedForm;
         const bool fusedForm = (RunsAvx512Column(cap) || avx2Form != nullptr) && fusedComputation != nullptr;
@@ -492,7 +527,7 @@ void CheckEveryForm(const CurveCase<T>& c)
                     Fill(source.Data(), size, 41u);
                     GuardedBuffer<T> expected = source;
                     if (fused)
-                        c.m_fusedCallee(expected.Data() + offset, (inPlace ? expected : source).Data() + offset, n);
+                        callee(expected.Data() + offset, (inPlace ? expected : source).Data() + offset, n);
                     else
                         c.m_run(Variant::Reference, expected.Data() + offset, (inPlace ? expected : source).Data() + offset, n);
                     GuardedBuffer<T> once = source;

@@ -62,6 +62,10 @@ struct DoubleCase
     std::function<double(Variant, double* dst, const double* src, int32_t n)> m_run;
     // The fused computation the AVX-512 column must give bit for bit (null: it gives the SSE2 bits).
     std::function<double(double* dst, const double* src, int32_t n)> m_runFused = nullptr;
+    // Set where the AVX2 column gives the fused computation's bits too.
+    bool m_fusedFromAvx2 = false;
+    // The AVX2 column's own computation, where it is neither the SSE2 form's nor the fused one.
+    std::function<double(double* dst, const double* src, int32_t n)> m_runAvx2 = nullptr;
 };
 
 template <typename Run, typename Reference, typename Sse2, typename Slot>
@@ -104,16 +108,32 @@ double Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& s
     }
 
 const DoubleCase kDoubleCases[] = {
-    FUSED_DOUBLE_CASE(FillRampDouble, 1, (void)src; return f(dst, n, -0.5, 0.003)),
+    [] {
+        DoubleCase c = FUSED_DOUBLE_CASE(FillRampDouble, 1, (void)src; return f(dst, n, -0.5, 0.003));
+        c.m_runAvx2 = [](double* dst, const double*, int32_t n) { return Avx2RampDouble(dst, n, -0.5, 0.003); };
+        return c;
+    }(),
     DOUBLE_CASE(ClampDouble, 1, f(dst, src, n, -0.5, 0.75); return 0.0),
     DOUBLE_CASE(ClampDouble, 1, f(dst, src, n, 1.0, -1.0); return 0.0),
     DOUBLE_CASE(AddThenScaleDouble, 1, f(dst, src, n, 0.25, -1.5); return 0.0),
-    FUSED_DOUBLE_CASE(ScaleOffsetDouble, 1, f(dst, src, n, 1.5, 0.125); return 0.0),
-    FUSED_DOUBLE_CASE(Normalize2DDouble, 2, f(dst, src, n); return 0.0),
+    [] {
+        DoubleCase c = FUSED_DOUBLE_CASE(ScaleOffsetDouble, 1, f(dst, src, n, 1.5, 0.125); return 0.0);
+        c.m_fusedFromAvx2 = true;
+        return c;
+    }(),
+    [] {
+        DoubleCase c = FUSED_DOUBLE_CASE(Normalize2DDouble, 2, f(dst, src, n); return 0.0);
+        c.m_fusedFromAvx2 = true;
+        return c;
+    }(),
     DOUBLE_CASE(Perpendicular2DDouble, 2, f(dst, src, n); return 0.0),
     DOUBLE_CASE(CubeDouble, 1, f(dst, src, n); return 0.0),
     DOUBLE_CASE(FourthPowerDouble, 1, f(dst, src, n); return 0.0),
-    FUSED_DOUBLE_CASE(FillRampDouble, 1, (void)src; return f(dst, n, 1e6, -1.0 / 3.0)),
+    [] {
+        DoubleCase c = FUSED_DOUBLE_CASE(FillRampDouble, 1, (void)src; return f(dst, n, 1e6, -1.0 / 3.0));
+        c.m_runAvx2 = [](double* dst, const double*, int32_t n) { return Avx2RampDouble(dst, n, 1e6, -1.0 / 3.0); };
+        return c;
+    }(),
     DOUBLE_CASE(ClampDouble, 1, f(dst, src, n, -1e300, 1e300); return 0.0),
 };
 
@@ -128,7 +148,9 @@ class DoubleKernelForms : public ::testing::TestWithParam<DoubleCase>
 
 // The reference, the SSE2 form, and the table at every level this processor has, over every length
 // to 67 and some longer ones, offsets 0 to 3, out of place and in place: the same bits throughout,
-// but where the AVX-512 column rounds once: there its table gives the fused computation's bits. The
+// but where the AVX-512 column (and for the scaled offset and the 2-D normalisation the AVX2
+// column) rounds once: there its table gives the fused computation's bits; the AVX2 ramp gives its
+// own lanes' bits. The
 // native AVX-512 column, where the processor has it, gives the emulated column's bits.
 TEST_P(DoubleKernelForms, EveryFormMatchesTheReference)
 {
@@ -141,7 +163,9 @@ TEST_P(DoubleKernelForms, EveryFormMatchesTheReference)
     for (const int32_t cap : LevelCaps())
     {
         const LevelCapScope scope(cap);
-        const bool fused = RunsAvx512Column(cap) && c.m_runFused != nullptr;
+        const bool fused = (RunsAvx512Column(cap) || (cap == 8 && (c.m_fusedFromAvx2 || c.m_runAvx2))) &&
+                           c.m_runFused != nullptr;
+        const auto& own = cap == 8 && c.m_runAvx2 ? c.m_runAvx2 : c.m_runFused;
         for (const bool inPlace : {false, true})
         {
             for (int32_t offset = 0; offset <= 3; ++offset)
@@ -160,7 +184,7 @@ TEST_P(DoubleKernelForms, EveryFormMatchesTheReference)
                                                           (inPlace ? expected : source).Data() + offset, n);
                     GuardedBuffer<double> once = source;
                     const double onceResult =
-                        fused ? c.m_runFused(once.Data() + offset, (inPlace ? once : source).Data() + offset, n) : 0.0;
+                        fused ? own(once.Data() + offset, (inPlace ? once : source).Data() + offset, n) : 0.0;
                     GuardedBuffer<double> table = source;
                     double tableResult = 0.0;
                     for (const Variant variant : {Variant::Sse2, Variant::Table})

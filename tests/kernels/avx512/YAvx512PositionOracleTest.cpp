@@ -4,7 +4,8 @@
 // fraction exact for all but the last (count mod 4) outputs of its walk, in the single samples'
 // fused order for those; the tilt's ramp (a k) i, or k (i a) for the last (count mod 8) samples,
 // held at 1 from below, raised by the lane logarithm and exponential, or by the library for the
-// last (count mod 4).
+// last (count mod 4); the AVX2 column's tilt likewise, its ramp in the lanes' form up to the last
+// (count mod 4).
 
 #include "kernels/YKernels.h"
 #include "tests/kernels/detail/KernelLaneMath.h"
@@ -57,7 +58,7 @@ std::vector<int32_t> OracleLengths()
     std::vector<int32_t> lengths;
     for (int32_t n = 0; n <= 40; ++n)
         lengths.push_back(n);
-    for (const int32_t n : {67, 257, 1001, 1500})
+    for (const int32_t n : {67, 257, 1001, 1030, 1500, 2051})
         lengths.push_back(n);
     return lengths;
 }
@@ -111,12 +112,13 @@ TEST(Avx512PositionOracle, ResamplerFollowsItsRules)
 }
 
 // Slopes up and down, a slope of 0, rates whose ramp stays below 1 or passes it early, apart and in
-// place: every output against the oracle.
+// place: every output against the oracle, in the AVX-512 column and in the AVX2 column (level 8),
+// whose ramp takes its lanes' form in its steps of eight and four, (a k) i up to count AND NOT 3.
 TEST(Avx512PositionOracle, SpectralTiltFollowsItsRules)
 {
     for (const int32_t cap : LevelCaps())
     {
-        if (!RunsAvx512Column(cap))
+        if (!RunsAvx512Column(cap) && cap != 8)
             continue;
         const LevelCapScope scope(cap);
         for (const int32_t n : OracleLengths())
@@ -128,15 +130,10 @@ TEST(Avx512PositionOracle, SpectralTiltFollowsItsRules)
                     Fill(src.data(), src.size(), 13u + static_cast<uint32_t>(n), 1.0, true);
                     std::vector<float> out = inPlace ? src : std::vector<float>(src.size(), 9.0f);
                     YKernels::SpectralTilt(out.data(), inPlace ? out.data() : src.data(), n, x, a);
-                    const float f = static_cast<float>(x * 0.16609640474436813);
-                    const double k = 1.0 / (40.0 * n);
                     for (int32_t i = 0; i < n; ++i)
                     {
-                        const double index = i;
-                        const float ramp = static_cast<float>(i < (n & ~7) ? (a * k) * index : (index * a) * k);
-                        const float v = ramp > 1.0f ? ramp : 1.0f;
-                        const float gain = i < (n & ~3) ? LaneExp(f * LaneLog(v, false)) : std::exp(f * std::log(v));
-                        const float expected = gain * src[static_cast<size_t>(i)];
+                        const int32_t rampLanes = cap == 8 ? n & ~3 : n & ~7;
+                        const float expected = TiltFactor(x, a, n, i, rampLanes, n & ~3) * src[static_cast<size_t>(i)];
                         ASSERT_TRUE(SameValue(expected, out[static_cast<size_t>(i)]))
                             << "level " << cap << " n " << n << " slope " << x << " rate " << a << (inPlace ? " in place" : "")
                             << " at " << i << ": expected " << expected << " got " << out[static_cast<size_t>(i)];

@@ -106,4 +106,18 @@ inline float LanePowerOfBase(float d, float lnC, float log2C, bool narrow)
     return narrow ? LaneExpReduced(x, std::nearbyint(d * log2C)) : LaneExp(x);
 }
 
+/// The spectral tilt's factor of bin i of n as a wide column forms it: the ramp (rate k) i for i
+/// below rampLanes, else (i rate) k, with k = 1 / (40 n), held at 1 from below; then e^(f ln v),
+/// f = slope log2(10) / 20, by the lane exponential and logarithm for i below gainLanes, else by
+/// expf and logf.
+inline float TiltFactor(double slope, double rate, int32_t n, int32_t i, int32_t rampLanes, int32_t gainLanes)
+{
+    const float f = static_cast<float>(slope * 0.16609640474436813);
+    const double k = 1.0 / static_cast<double>(40 * static_cast<int64_t>(n));
+    const double index = i;
+    const float ramp = static_cast<float>(i < rampLanes ? (rate * k) * index : (index * rate) * k);
+    const float v = ramp > 1.0f ? ramp : 1.0f;
+    return i < gainLanes ? LaneExp(f * LaneLog(v, false)) : expf(f * logf(v));
+}
+
 } // namespace KernelTest

@@ -314,4 +314,30 @@ inline void ExpectMapGivesTheReferenceBits(const FloatMap& reference,
             }
 }
 
+/// The AVX2 column's double ramp (slot 110): lanes fma(step, k, start) for k = 0 .. 3, advanced by
+/// 4 step a group over n rounded down to 16; the rest from fma(step, q, start), adding step after
+/// each element. Returns the value after the last (start for n <= 0).
+inline double Avx2RampDouble(double* dst, int32_t n, double start, double step)
+{
+    if (n <= 0)
+        return start;
+    const int32_t q = n & ~15;
+    double lanes[4];
+    for (int32_t k = 0; k < 4; ++k)
+        lanes[k] = std::fma(step, static_cast<double>(k), start);
+    for (int32_t i = 0; i < q; i += 4)
+        for (int32_t k = 0; k < 4; ++k)
+        {
+            dst[i + k] = lanes[k];
+            lanes[k] += 4.0 * step;
+        }
+    double value = std::fma(step, static_cast<double>(q), start);
+    for (int32_t i = q; i < n; ++i)
+    {
+        dst[i] = value;
+        value += step;
+    }
+    return value;
+}
+
 } // namespace KernelTest
