@@ -11,6 +11,7 @@
 #include <sys/mman.h>
 #include <sys/stat.h>
 #include <time.h>
+#include <string>
 #include <unistd.h>
 #include <utility>
 
@@ -84,6 +85,43 @@ std::string TemporaryName(uint32_t process, uint32_t serial)
     char text[32];
     std::snprintf(text, sizeof(text), ".brv%x-%x.tmp", process, serial);
     return text;
+}
+
+/// The name under which the process reaches its open descriptor, for giving an unnamed file a name.
+std::string DescriptorPath(int descriptor)
+{
+    return "/proc/self/fd/" + std::to_string(descriptor);
+}
+
+/// Takes a new hidden temporary name in folder (its system name with a trailing '/', or empty for
+/// the current folder) for make, which creates something at a name that must be new (0, or the
+/// error): a name left by an earlier writer, whatever it is, is passed over. The name is in the
+/// same folder, so that the final rename stays on one file system, and has a fixed short form (at
+/// most 25 bytes) rather than the final name in it, so that it fits the folder's name limit whenever
+/// the final name does. 0 or the error; tempName holds the name taken, empty on failure.
+template <typename Make> int TakeTemporaryName(const std::string& folder, std::string& tempName, Make&& make)
+{
+    int error = EEXIST;
+    for (int attempt = 0; attempt < 100 && error == EEXIST; ++attempt)
+    {
+        const uint32_t serial = s_tempCounter.fetch_add(1, std::memory_order_relaxed);
+        tempName = folder + TemporaryName(static_cast<uint32_t>(getpid()), serial);
+        error = make(tempName);
+    }
+    if (error != 0)
+        tempName.clear();
+    return error;
+}
+
+/// Syncs a folder (its system name with a trailing '/', or empty for the current one), so that a
+/// name that moved in it survives a power cut; where it cannot be opened, that is left to the system.
+void SyncFolder(const std::string& folder)
+{
+    const int descriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (descriptor < 0)
+        return;
+    fsync(descriptor);
+    close(descriptor);
 }
 } // namespace
 
@@ -270,90 +308,112 @@ std::FILE* YNativeFiles::OpenFile(std::u16string_view path, const char* mode, in
     return file;
 }
 
-std::FILE* YNativeFiles::CreateReplacement(std::u16string_view path, std::string& tempName, int& error)
+std::FILE* YNativeFiles::CreateReplacement(std::u16string_view path, Replacement& replacement, int& error)
 {
+    replacement = Replacement();
     std::string name;
     error = Native(path, name);
     if (error != 0)
         return nullptr;
     const std::string folder = FolderOf(name);
-    // The replacement keeps the permissions of the file it replaces (a private file stays private):
-    // it is created for its owner alone and given them once it is ours. A new file gets the
-    // process's default.
+    // The replacement keeps the permissions of the file it replaces (a private file stays private),
+    // but never its set-user-id, set-group-id or sticky bits, and stays writable by its owner (a
+    // read-only file is replaced by an ordinary one). It is created for its owner alone and given
+    // them once it is ours. A new file gets the process's default.
     struct stat replaced;
     const bool replacing = stat(name.c_str(), &replaced) == 0 && S_ISREG(replaced.st_mode);
-    for (int attempt = 0; attempt < 100; ++attempt)
+    const mode_t created = replacing ? 0600 : 0666;
+    // Unnamed where the file system allows it: a writer that is killed leaves nothing behind.
+    int descriptor = open(folder.empty() ? "." : folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, created);
+    if (descriptor >= 0 && access(DescriptorPath(descriptor).c_str(), F_OK) != 0)
     {
-        // A hidden name of its own in the same folder, so that the final rename stays on one file
-        // system; creating it exclusively keeps two writers from sharing one temporary file. The name
-        // has a fixed short form (at most 25 bytes) rather than the final name in it, so that it fits
-        // the folder's name limit whenever the final name does.
-        const uint32_t serial = s_tempCounter.fetch_add(1, std::memory_order_relaxed);
-        tempName = folder + TemporaryName(static_cast<uint32_t>(getpid()), serial);
-        // Never through a link planted at the name: the name must be new.
-        const int descriptor =
-            open(tempName.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, replacing ? 0600 : 0666);
-        if (descriptor < 0)
-        {
-            if (errno == EEXIST)
-                continue;
-            error = errno;
-            tempName.clear();
-            return nullptr;
-        }
-        // Writable by its owner all the same: a read-only file is replaced by an ordinary one.
-        if (replacing && fchmod(descriptor, (replaced.st_mode & 07777) | S_IWUSR) != 0)
-        {
-            error = errno;
-            close(descriptor);
-            unlink(tempName.c_str());
-            tempName.clear();
-            return nullptr;
-        }
-        std::FILE* file = fdopen(descriptor, "w+b");
-        if (file == nullptr)
-        {
-            error = errno;
-            close(descriptor);
-            unlink(tempName.c_str());
-            tempName.clear();
-        }
-        return file;
+        // Without the process's descriptor folder the file could never be given its name.
+        close(descriptor);
+        descriptor = -1;
+        errno = EOPNOTSUPP;
     }
-    error = EEXIST;
-    tempName.clear();
-    return nullptr;
+    if (descriptor < 0 && errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL)
+    {
+        error = errno;
+        return nullptr;
+    }
+    if (descriptor < 0)
+    {
+        // Never through a link planted at the name: the name must be new.
+        error = TakeTemporaryName(folder, replacement.m_name, [&](const std::string& temporary) {
+            descriptor = open(temporary.c_str(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, created);
+            return descriptor >= 0 ? 0 : errno;
+        });
+        if (error != 0)
+            return nullptr;
+    }
+    replacement.m_descriptor = descriptor;
+    if (replacing && fchmod(descriptor, (replaced.st_mode & 0777) | S_IWUSR) != 0)
+    {
+        error = errno;
+        DiscardReplacement(replacement);
+        return nullptr;
+    }
+    // The stream has a descriptor of its own, so that closing it leaves the file to its commit.
+    const int own = dup(descriptor);
+    std::FILE* file = own >= 0 ? fdopen(own, "w+b") : nullptr;
+    if (file == nullptr)
+    {
+        error = errno;
+        if (own >= 0)
+            close(own);
+        DiscardReplacement(replacement);
+    }
+    return file;
 }
 
-int YNativeFiles::CommitReplacement(const std::string& tempName, std::u16string_view path)
+int YNativeFiles::CommitReplacement(Replacement& replacement, std::u16string_view path)
 {
     std::string name;
-    if (int error = Native(path, name))
-        return error;
+    int error = Native(path, name);
     // The new contents reach the disk before the name moves to them: without that, a power cut
     // soon after the rename can leave the name on an empty file (delayed allocation).
-    const int descriptor = open(tempName.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0)
-        return errno;
-    const int synced = fsync(descriptor) == 0 ? 0 : errno;
-    close(descriptor);
-    if (synced != 0)
-        return synced;
-    if (rename(tempName.c_str(), name.c_str()) != 0)
-        return errno;
-    // And the folder, so that the rename itself survives one.
+    if (error == 0 && fsync(replacement.m_descriptor) != 0)
+        error = errno;
     const std::string folder = FolderOf(name);
-    const int folderDescriptor = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (folderDescriptor < 0)
-        return 0; // the new file is in place; only its durability across a power cut is left to the system
-    fsync(folderDescriptor);
-    close(folderDescriptor);
+    if (error == 0 && replacement.m_name.empty())
+    {
+        // An unnamed file takes the name at once when nothing has it; otherwise it gets a temporary
+        // name first, which the rename below moves in one step.
+        const std::string linked = DescriptorPath(replacement.m_descriptor);
+        if (linkat(AT_FDCWD, linked.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
+        {
+            DiscardReplacement(replacement);
+            SyncFolder(folder);
+            return 0;
+        }
+        error = errno;
+        if (error == EEXIST)
+            error = TakeTemporaryName(folder, replacement.m_name, [&](const std::string& temporary) {
+                return linkat(AT_FDCWD, linked.c_str(), AT_FDCWD, temporary.c_str(), AT_SYMLINK_FOLLOW) == 0 ? 0 : errno;
+            });
+    }
+    if (error == 0 && rename(replacement.m_name.c_str(), name.c_str()) != 0)
+        error = errno;
+    if (error != 0)
+    {
+        DiscardReplacement(replacement);
+        return error;
+    }
+    replacement.m_name.clear();
+    DiscardReplacement(replacement);
+    // And the folder, so that the move itself survives one.
+    SyncFolder(folder);
     return 0;
 }
 
-void YNativeFiles::DiscardReplacement(const std::string& tempName)
+void YNativeFiles::DiscardReplacement(Replacement& replacement)
 {
-    unlink(tempName.c_str());
+    if (replacement.m_descriptor >= 0)
+        close(replacement.m_descriptor);
+    if (!replacement.m_name.empty())
+        unlink(replacement.m_name.c_str());
+    replacement = Replacement();
 }
 
 int YNativeFiles::OpenForMapping(std::u16string_view path, int& descriptor)

@@ -90,22 +90,33 @@ std::u16string CurrentFolder();
 /// is refused with kNotRegularFile before anything could wait on it.
 std::FILE* OpenFile(std::u16string_view path, const char* mode, int& error);
 
-/// Creates an empty temporary file, open for reading and writing ("w+b"), in the folder of path,
-/// under a name of its own, so that it can later replace path in one step (`CommitReplacement`).
-/// Its system name goes to tempName. The name is created exclusively and never through a link.
-/// When path names a file already, the temporary one has that file's permissions, writable by its
-/// owner (a 0600 file stays 0600 after its replacement, a read-only one becomes an ordinary file);
-/// otherwise the process's default. nullptr and the error in
-/// error when that fails.
-std::FILE* CreateReplacement(std::u16string_view path, std::string& tempName, int& error);
+/// A file being written in the place of another (`CreateReplacement`): a descriptor that keeps it
+/// until `CommitReplacement` or `DiscardReplacement`, and its temporary name where it has one.
+struct Replacement
+{
+    int m_descriptor = -1; ///< open from creation to commit or discard; -1 when none
+    std::string m_name;    ///< the system name of a named temporary file; empty for an unnamed one
+};
 
-/// Puts the temporary file tempName in the place of path in one step: readers see the old file or
-/// the new one, never a part. The file is synced to the disk before the rename and its folder
-/// after it, so that a power cut leaves the old file or the whole new one.
-int CommitReplacement(const std::string& tempName, std::u16string_view path);
+/// Creates an empty file, open for reading and writing ("w+b"), in the folder of path, so that it
+/// can later replace path in one step (`CommitReplacement`). Where the file system allows it the
+/// file has no name until then (a writer killed on its way leaves nothing); elsewhere it has a
+/// hidden temporary name of its own, ".brv<process>-<serial>.tmp", created exclusively and never
+/// through a link, which a killed writer leaves behind and later writers pass over. When path names
+/// a file already, the new one has that file's permission bits, writable by its owner and without
+/// set-user-id, set-group-id and sticky bits (a 0600 file stays 0600 after its replacement, a
+/// read-only one becomes an ordinary file); otherwise the process's default. The stream closes
+/// independently of replacement. nullptr and the error in error when that fails.
+std::FILE* CreateReplacement(std::u16string_view path, Replacement& replacement, int& error);
 
-/// Deletes a temporary file made by `CreateReplacement`.
-void DiscardReplacement(const std::string& tempName);
+/// Puts the file of replacement in the place of path in one step: readers see the old file or the
+/// new one, never a part. The file is synced to the disk before it takes the name and its folder
+/// after it, so that a power cut leaves the old file or the whole new one. The replacement is done
+/// with either way (its file discarded on failure). 0 or the error.
+int CommitReplacement(Replacement& replacement, std::u16string_view path);
+
+/// Deletes a file made by `CreateReplacement` that was not committed; nothing when there is none.
+void DiscardReplacement(Replacement& replacement);
 
 /// Opens a file for reading into a descriptor, for mapping; refused as `OpenFile` refuses what is
 /// no regular file.

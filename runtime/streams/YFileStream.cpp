@@ -48,16 +48,14 @@ int YFileStream::CloseHandles(bool save) noexcept
         error = errno;
     m_readHandle = nullptr;
     m_writeHandle = nullptr;
-    if (m_replacementName.empty())
+    if (m_replacement.m_descriptor < 0)
         return 0;
 
     if (!save || m_writeFailed)
         error = error != 0 ? error : EIO;
     else if (error == 0)
-        error = YNativeFiles::CommitReplacement(m_replacementName, m_fileName.ToStdU16());
-    if (error != 0 || !save)
-        YNativeFiles::DiscardReplacement(m_replacementName);
-    m_replacementName.clear();
+        error = YNativeFiles::CommitReplacement(m_replacement, m_fileName.ToStdU16());
+    YNativeFiles::DiscardReplacement(m_replacement);
     return save ? error : 0;
 }
 
@@ -83,7 +81,7 @@ int64_t YFileStream::Open(const YString& name, int flags)
     int error = EINVAL; // without kRead or kWrite there is no mode to open with
     std::FILE* file = nullptr;
     if (create)
-        file = YNativeFiles::CreateReplacement(path, m_replacementName, error);
+        file = YNativeFiles::CreateReplacement(path, m_replacement, error);
     else if ((flags & kWrite) != 0)
         file = YNativeFiles::OpenFile(path, "r+b", error);
     else if ((flags & kRead) != 0)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/files/YNativeFiles.h"
 #include "runtime/streams/YStream.h"
 
 #include <cstdint>
@@ -89,8 +90,8 @@ private:
     /// save that failed.
     int CloseHandles(bool save) noexcept;
 
-    /// System name of the new file while it is written under its temporary name; empty otherwise.
-    std::string m_replacementName;
+    /// The new file while a created file is written in the place of the old one; none otherwise.
+    YNativeFiles::Replacement m_replacement;
     bool m_writeFailed = false;
     bool m_lastWasWrite = false;
     int m_exceptionsAtOpen = 0;

@@ -32,7 +32,7 @@ void RemoveTemporariesAndEnd(int signal)
 /// The slot that holds path for the handler, or -1 when none is free or the path is too long.
 int RegisterTemporary(const std::string& path)
 {
-    if (path.size() >= sizeof s_temporaryPaths[0])
+    if (path.empty() || path.size() >= sizeof s_temporaryPaths[0])
         return -1;
     for (int i = 0; i < kSlots; ++i)
         if (!s_temporaryOpen[i])
@@ -67,10 +67,10 @@ std::u16string FrameworkPath(const std::string& name)
 YReplacementFile::YReplacementFile(const std::string& target) : m_target(target)
 {
     int error = 0;
-    m_file = YNativeFiles::CreateReplacement(FrameworkPath(target), m_temporary, error);
+    m_file = YNativeFiles::CreateReplacement(FrameworkPath(target), m_replacement, error);
     if (m_file == nullptr)
         ThrowCannotWrite(target, error);
-    m_signalSlot = RegisterTemporary(m_temporary);
+    m_signalSlot = RegisterTemporary(m_replacement.m_name);
 }
 
 YReplacementFile::~YReplacementFile()
@@ -78,7 +78,7 @@ YReplacementFile::~YReplacementFile()
     if (m_file != nullptr)
         std::fclose(m_file);
     if (!m_committed)
-        YNativeFiles::DiscardReplacement(m_temporary);
+        YNativeFiles::DiscardReplacement(m_replacement);
     ForgetTemporary(m_signalSlot);
 }
 
@@ -119,7 +119,7 @@ void YReplacementFile::Commit()
     // Once moved, the temporary name is the target's: a signal must not remove it.
     ForgetTemporary(m_signalSlot);
     m_signalSlot = -1;
-    if (const int error = YNativeFiles::CommitReplacement(m_temporary, FrameworkPath(m_target)))
+    if (const int error = YNativeFiles::CommitReplacement(m_replacement, FrameworkPath(m_target)))
         ThrowCannotWrite(m_target, error);
     m_committed = true;
 }

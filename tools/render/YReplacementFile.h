@@ -1,12 +1,15 @@
 #pragma once
 
+#include "platform/files/YNativeFiles.h"
+
 #include <cstdio>
 #include <string>
 
 /// A file the tool writes in the place of target, through the framework's one way of replacing a
-/// file (`YNativeFiles::CreateReplacement`): a new temporary name of its own in the target's folder,
-/// created exclusively and never through a link, with the permissions of any file it replaces.
-/// `Commit` puts it in the target's place in one step; without a commit it is removed.
+/// file (`YNativeFiles::CreateReplacement`): unnamed until its commit where the file system allows
+/// it, else under a temporary name of its own in the target's folder, created exclusively and never
+/// through a link; with the permission bits of any file it replaces. `Commit` puts it in the
+/// target's place in one step; without a commit it is removed.
 class YReplacementFile
 {
 public:
@@ -17,8 +20,6 @@ public:
     YReplacementFile(const YReplacementFile&) = delete;
     YReplacementFile& operator=(const YReplacementFile&) = delete;
 
-    /// The temporary file's system name.
-    const std::string& TemporaryName() const noexcept { return m_temporary; }
     /// The open temporary file; null after `TakeDescriptor` or `Commit`.
     std::FILE* File() const noexcept { return m_file; }
     /// Hands the file over as a descriptor of its own (for a library that writes through one);
@@ -29,12 +30,13 @@ public:
     void Commit();
 
     /// Makes the signals that end the program (interrupt, termination, hang-up, quit) remove the
-    /// temporary files of the replacements still open before the program ends by them.
+    /// temporary files of the replacements still open before the program ends by them (an
+    /// unnamed file needs nothing: it goes with the program).
     static void RemoveTemporariesOnSignals();
 
 private:
     std::string m_target;
-    std::string m_temporary;
+    YNativeFiles::Replacement m_replacement;
     std::FILE* m_file = nullptr;
     bool m_committed = false;
     /// The handler's slot of the temporary name, or -1.

@@ -9,10 +9,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <csignal>
 #include <cstdio>
 #include <string>
 #include <vector>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace
 {
@@ -113,10 +117,15 @@ TEST_F(FileStreamTest, AReplacementKeepsThePermissionsOfTheFileItReplaces)
     {
         mode_t before, after;
     };
-    for (const Case c : {Case{0600, 0600}, Case{0640, 0640}, Case{0604, 0604}, Case{0666, 0666}, Case{0400, 0600}})
+    // Set-user-id, set-group-id and sticky bits are never handed on to the new file.
+    for (const Case c : {Case{0600, 0600}, Case{0640, 0640}, Case{0604, 0604}, Case{0666, 0666}, Case{0400, 0600},
+                         Case{04755, 0755}, Case{02775, 0775}, Case{06644, 0644}, Case{01644, 0644}})
     {
         WriteFile("private.xml", "old contents");
         ASSERT_EQ(chmod(Native("private.xml").c_str(), c.before), 0);
+        struct stat planted{};
+        ASSERT_EQ(stat(Native("private.xml").c_str(), &planted), 0);
+        ASSERT_EQ(planted.st_mode & 07777, c.before) << "the system keeps the bits that are to be dropped";
         YXMLNode document(nullptr, YString("settings"));
         document.SaveToFile(YString("C:/private.xml"), true);
         struct stat info{};
@@ -133,6 +142,55 @@ TEST_F(FileStreamTest, AReplacementKeepsThePermissionsOfTheFileItReplaces)
     struct stat info{};
     ASSERT_EQ(stat(Native("new.xml").c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 07777, 0644u);
+}
+
+// A writer killed while it writes (SIGKILL: nothing of its own runs any more) leaves the old file as
+// it was and nothing beside it.
+TEST_F(FileStreamTest, AWriterKilledMidWriteLeavesNothingBehind)
+{
+    for (const bool replacing : {true, false})
+    {
+        SCOPED_TRACE(replacing);
+        if (replacing)
+            WriteFile("state.xml", "previous");
+        int written[2];
+        ASSERT_EQ(pipe(written), 0);
+        std::fflush(stdout);
+        std::fflush(stderr);
+        const pid_t child = fork();
+        if (child == 0)
+        {
+            close(written[0]);
+            YFileStream stream(YString("C:/state.xml"), YFileStream::kWrite | YFileStream::kCreate);
+            const std::string part(1 << 16, 'x');
+            stream.Write(part.data(), static_cast<int64_t>(part.size()));
+            stream.Flush();
+            const char done = 1;
+            if (write(written[1], &done, 1) != 1)
+                _exit(2);
+            for (;;)
+                pause();
+        }
+        close(written[1]);
+        char done = 0;
+        const bool wrote = read(written[0], &done, 1) == 1;
+        close(written[0]);
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(wrote);
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+        std::vector<std::string> entries;
+        for (const auto& entry : std::filesystem::directory_iterator(m_root))
+            entries.push_back(entry.path().filename().string());
+        std::sort(entries.begin(), entries.end());
+        EXPECT_EQ(entries, replacing ? (std::vector<std::string>{"state.xml", "work"}) : std::vector<std::string>{"work"});
+        if (replacing)
+        {
+            EXPECT_EQ(ReadFile("state.xml"), "previous");
+        }
+        std::filesystem::remove(Native("state.xml"));
+    }
 }
 
 TEST_F(FileStreamTest, FailedWritesKeepTheOldFile)

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -124,15 +125,23 @@ TEST(RenderToolFiles, ALinkPlantedAtATemporaryNameNeverHasItsTargetWritten)
 
 TEST(RenderToolFiles, AReplacedFileKeepsItsPermissions)
 {
-    for (const mode_t mode : {mode_t{0600}, mode_t{0640}, mode_t{0664}})
+    // Set-user-id, set-group-id and sticky bits are never handed on to the new file.
+    struct Case
     {
-        SCOPED_TRACE(mode);
+        mode_t before, after;
+    };
+    for (const Case c : {Case{0600, 0600}, Case{0640, 0640}, Case{0664, 0664}, Case{04755, 0755}, Case{02750, 0750},
+                         Case{07644, 0644}})
+    {
+        const mode_t mode = c.after;
+        SCOPED_TRACE(c.before);
         YScratchFolder folder;
         WriteInput(folder / "in.wav");
         for (const std::string name : {"out.wav", "state.bin"})
         {
             std::ofstream(folder / name) << "old";
-            ASSERT_EQ(chmod((folder / name).c_str(), mode), 0);
+            ASSERT_EQ(chmod((folder / name).c_str(), c.before), 0);
+            ASSERT_EQ(ModeOf(folder / name) & 07777, c.before) << "the system keeps the bits that are to be dropped";
         }
         ASSERT_EQ(RunTool(BRV_RENDER_TOOL, {folder / "in.wav", folder / "out.wav"}, folder).status, 0);
         ASSERT_EQ(RunTool(BRV_RENDER_TOOL, {"--save-state", folder / "state.bin"}, folder).status, 0);
@@ -327,4 +336,48 @@ TEST(RenderToolFiles, AStateOfMillionsOfElementsIsRefusedWithinBoundedMemory)
         EXPECT_EQ(run.status, 1) << count << (ybx ? " in YBX" : " in text XML");
         EXPECT_NE(run.err.find("the plug-in refused the state in"), std::string::npos) << run.err;
     }
+}
+
+// A render killed on its way (SIGKILL, which nothing of the tool can catch) leaves no file beside
+// its input: the output is written unnamed until it is complete.
+TEST(RenderToolFiles, ARenderKilledMidWriteLeavesNothingBehind)
+{
+    YScratchFolder folder;
+    {
+        YSoundData data; // long enough to show its progress
+        data.channels = 1;
+        data.rate = 44100;
+        data.samples.resize(44100 * 30);
+        for (std::size_t i = 0; i < data.samples.size(); ++i)
+            data.samples[i] = static_cast<float>(0.25 * std::sin(0.05 * static_cast<double>(i)));
+        WriteSound(folder / "in.wav", data);
+    }
+    int errors[2];
+    ASSERT_EQ(pipe(errors), 0);
+    std::string tool = BRV_RENDER_TOOL, input = folder / "in.wav", output = folder / "out.wav";
+    char* argv[] = {tool.data(), input.data(), output.data(), nullptr};
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const pid_t child = fork();
+    if (child == 0)
+    {
+        close(errors[0]);
+        dup2(errors[1], STDERR_FILENO);
+        std::freopen("/dev/null", "w", stdout);
+        execv(argv[0], argv);
+        _exit(127);
+    }
+    close(errors[1]);
+    // Killed once the first tenth is written.
+    std::string err;
+    char piece[256];
+    ssize_t got = 0;
+    while (err.find("progress") == std::string::npos && (got = read(errors[0], piece, sizeof piece)) > 0)
+        err.append(piece, static_cast<std::size_t>(got));
+    kill(child, SIGKILL);
+    close(errors[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << err;
+    EXPECT_EQ(folder.Names(), std::vector<std::string>{"in.wav"});
 }

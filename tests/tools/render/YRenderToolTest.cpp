@@ -555,25 +555,27 @@ TEST(RenderTool, ARenderStoppedByASignalLeavesNoFile)
         for (std::string& argument : all)
             argv.push_back(argument.data());
         argv.push_back(nullptr);
+        int errors[2];
+        ASSERT_EQ(pipe(errors), 0);
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-        posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+        posix_spawn_file_actions_adddup2(&actions, errors[1], STDERR_FILENO);
+        posix_spawn_file_actions_addclose(&actions, errors[0]);
         pid_t child = 0;
         ASSERT_EQ(posix_spawn(&child, program.c_str(), &actions, nullptr, argv.data(), environ), 0);
         posix_spawn_file_actions_destroy(&actions);
-        // The render is under way once its temporary file holds more than a header.
-        bool writing = false;
-        for (int32_t wait = 0; wait < 3000 && !writing; ++wait)
-        {
-            for (const std::string& name : folder.Names())
-                if (name.rfind(".brv", 0) == 0 && std::filesystem::file_size(folder / name) > 65536)
-                    writing = true;
-            if (!writing)
-                usleep(10000);
-        }
-        EXPECT_TRUE(writing);
+        close(errors[1]);
+        // The render is under way once it reports its first tenth (its output is written unnamed,
+        // so nothing of it shows in the folder before the end).
+        std::string err;
+        char piece[256];
+        ssize_t got = 0;
+        while (err.find("progress") == std::string::npos && (got = read(errors[0], piece, sizeof piece)) > 0)
+            err.append(piece, static_cast<std::size_t>(got));
+        EXPECT_NE(err.find("progress"), std::string::npos) << err;
         kill(child, signal);
+        close(errors[0]);
         int status = 0;
         waitpid(child, &status, 0);
         EXPECT_TRUE(WIFSIGNALED(status)) << "the program ends by the signal";
