@@ -77,14 +77,33 @@ bool IsSeparator(char16_t c) noexcept
     return c == u'/' || c == u'\\';
 }
 
-/// A name no system resolves elsewhere: not empty, not "." or "..", no separator, no drive colon
-/// and no control character.
+/// The byte that the raw-byte code point at i of text stands for (the pair DBFF, DE00 + byte), or -1
+/// when none stands there.
+int RawByteAt(std::u16string_view text, std::size_t i) noexcept
+{
+    return i + 1 < text.size() && text[i] == 0xDBFF && text[i + 1] >= 0xDE01 && text[i + 1] <= 0xDEFF ? text[i + 1] - 0xDE00
+                                                                                                         : -1;
+}
+
+/// True when the raw bytes at i of text begin an overlong UTF-8 form: a character written in more
+/// bytes than it needs, which a lenient reader would take for that character ("/" or "." among them).
+bool OverlongFormAt(std::u16string_view text, std::size_t i) noexcept
+{
+    const int lead = RawByteAt(text, i);
+    const int next = RawByteAt(text, i + 2);
+    if (lead < 0 || next < 0x80 || next > 0xBF)
+        return false;
+    return lead == 0xC0 || lead == 0xC1 || (lead == 0xE0 && next < 0xA0) || (lead == 0xF0 && next < 0x90);
+}
+
+/// A name no system resolves elsewhere: not empty, not "." or "..", no separator, no drive colon,
+/// no control character and no overlong form of a character.
 bool IsConfinedComponent(std::u16string_view component) noexcept
 {
     if (component.empty() || component == u"." || component == u"..")
         return false;
-    for (const char16_t c : component)
-        if (c < 32 || c == u':' || IsSeparator(c))
+    for (std::size_t i = 0; i < component.size(); ++i)
+        if (component[i] < 32 || component[i] == u':' || IsSeparator(component[i]) || OverlongFormAt(component, i))
             return false;
     return true;
 }

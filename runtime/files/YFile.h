@@ -56,11 +56,13 @@ public:
     /// True for what exists and is not a folder; false for the empty path and "X:".
     static bool IsFile(const YString& path);
     /// True for the empty path and for relative paths whose components (between '/' or '\') are
-    /// all non-empty, neither "." nor "..", and free of ':' and of characters below code 32: paths
-    /// from outside (states, presets, typed text) that cannot leave the folder they are joined to.
+    /// all non-empty, neither "." nor "..", and free of ':', of characters below code 32 and of the
+    /// raw bytes of an overlong UTF-8 form (a character written in more bytes than it needs, which a
+    /// lenient reader takes for a "/" or a "."): paths from outside (states, presets, backups, typed
+    /// text) that cannot leave the folder they are joined to.
     static bool IsConfinedPath(const YString& path);
-    /// True for a non-empty name without separators that is neither "." nor ".." and holds no ':'
-    /// or character below code 32.
+    /// True for a non-empty name without separators that is neither "." nor ".." and holds no ':',
+    /// no character below code 32 and no overlong form.
     static bool IsConfinedName(const YString& name);
     /// True for a regular file (a link followed): no folder, device, pipe or socket.
     static bool IsRegularFile(const YString& path);

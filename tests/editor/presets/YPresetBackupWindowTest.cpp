@@ -358,3 +358,45 @@ TEST_F(YPresetBackupWindowTest, ALinkPyramidIsBackedUpOnceAndAtOnce)
         },
         testing::ExitedWithCode(0), "");
 }
+
+// Preset files whose names are not UTF-8 come back from a backup under their own names, each of
+// them: no byte is lost or turned into another character, so two names never meet in one. An entry
+// whose name holds an overlong form ("/" written in two bytes) is refused by name, never taken for a
+// separator, and the rest is restored.
+TEST_F(YPresetBackupWindowTest, NamesThatAreNotUtf8ComeBackUnderTheirOwnNames)
+{
+    const std::vector<std::string> names = {"Bass \xD6.presets", "Pad\xFF.presets", "Pad\xFE.presets",
+                                            "Lat\xE9n/Keys\xC3.presets"};
+    const std::string overlong = "x\xC0\xAF.presets";
+    fs::create_directories(Native(UserFile("Lat\xE9n")));
+    for (const std::string& name : names)
+        Write(UserFile(name), "<" + std::to_string(name.size()) + "presets/>");
+    Write(UserFile(overlong), "<Xpresets/>");
+    YPresetManagementWindow& window = OpenWindow();
+    PresetScript script;
+    script.Then("C:/home/ana/backups/all.presetbackup", 1);
+    script.Then("", 0);
+    Toolbar(window, "Backup");
+
+    for (const std::string& name : names)
+        fs::remove(Native(UserFile(name)));
+    fs::remove(Native(UserFile(overlong)));
+    script.Then("C:/home/ana/backups/all.presetbackup", 1);
+    script.Then("", 0); // Yes, replace.
+    script.Then("", 0); // The report.
+    Toolbar(window, "Restore");
+    for (const std::string& name : names)
+        EXPECT_EQ(Read(UserFile(name)), "<" + std::to_string(name.size()) + "presets/>") << name;
+    EXPECT_FALSE(fs::exists(Native(UserFile(overlong))));
+    EXPECT_FALSE(fs::exists(Native(UserFile("x")))) << "no folder made of the overlong form";
+    ASSERT_FALSE(script.shown.empty());
+    EXPECT_NE(script.shown.back().find("Invalid entry path \"" + overlong + "\"."), std::string::npos)
+        << script.shown.back();
+    std::set<std::string> restored;
+    for (const auto& entry : fs::recursive_directory_iterator(Native(UserFile(""))))
+        if (entry.is_regular_file() && entry.path().extension() == ".presets" &&
+            entry.path().string().find("PRESETBACKUP") == std::string::npos)
+            restored.insert(fs::relative(entry.path(), Native(UserFile(""))).string());
+    EXPECT_EQ(restored, (std::set<std::string>{"Bass \xD6.presets", "Pad\xFF.presets", "Pad\xFE.presets",
+                                               "Lat\xE9n/Keys\xC3.presets", "Other/Echo.presets", "Test.presets"}));
+}

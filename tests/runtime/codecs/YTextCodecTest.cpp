@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <thread>
 #include <vector>
@@ -153,8 +154,17 @@ TEST(YTextCodecTest, EveryCodePageHasItsNames)
     EXPECT_EQ(names, 72);
 }
 
+// Every byte that is no part of a well-formed sequence stays a byte of its own (its raw-byte code
+// point, U+10FE00 + byte): nothing is lost and nothing becomes another character, so that what is
+// read writes back as the same bytes.
 TEST(YTextCodecTest, Utf8DecodeOfBrokenAndSpecialBytes)
 {
+    const auto raw = [](std::initializer_list<uint8_t> bytes) {
+        std::u16string units;
+        for (const uint8_t b : bytes)
+            units += {u'\xDBFF', static_cast<char16_t>(0xDE00 + b)};
+        return units;
+    };
     const struct
     {
         std::vector<uint8_t> bytes;
@@ -162,20 +172,39 @@ TEST(YTextCodecTest, Utf8DecodeOfBrokenAndSpecialBytes)
     } cases[] = {
         {{0xEF, 0xBB, 0xBF, 0x41}, u"A"},
         {{0xC3, 0xA9}, u"\u00E9"},
-        {{0xC3, 0x41}, u"\u0001"},
-        {{0x80, 0x41}, u"A"},
+        {{0xC3, 0x41}, raw({0xC3}) + u"A"},
+        {{0x80, 0x41}, raw({0x80}) + u"A"},
         {{0xF0, 0x9F, 0x98, 0x80}, u"\xD83D\xDE00"},
-        {{0xE2, 0x82}, u""},
+        {{0xE2, 0x82}, raw({0xE2, 0x82})},
         {{0x41, 0xEF, 0xBB, 0xBF, 0x42}, u"AB"},
-        {{0xF8, 0xFF, 0x43}, u"C"},
-        {{0xC3, 0x00, 0x44}, u"\u0001D"},
+        {{0xF8, 0xFF, 0x43}, raw({0xF8, 0xFF}) + u"C"},
+        {{0xC3, 0x00, 0x44}, raw({0xC3})},
         {{0x41, 0x00, 0x42}, u"A"},
-        {{0xC0, 0xAF}, u"/"},
-        {{0xED, 0xA0, 0x80}, u"\xD800"},
+        // Overlong forms of "/" and of ".", never the characters themselves.
+        {{0xC0, 0xAF}, raw({0xC0, 0xAF})},
+        {{0xE0, 0x80, 0xAE}, raw({0xE0, 0x80, 0xAE})},
+        {{0xF0, 0x80, 0x80, 0xAF}, raw({0xF0, 0x80, 0x80, 0xAF})},
+        // An encoded surrogate, a code point beyond U+10FFFF, the form of a raw-byte code point.
+        {{0xED, 0xA0, 0x80}, raw({0xED, 0xA0, 0x80})},
+        {{0xF4, 0x90, 0x80, 0x80}, raw({0xF4, 0x90, 0x80, 0x80})},
+        {{0xF4, 0x8F, 0xBB, 0x96}, raw({0xF4, 0x8F, 0xBB, 0x96})},
+        {{0xF4, 0x8F, 0xB8, 0x80}, u"\xDBFF\xDE00"},
+        // A byte that breaks a sequence starts its own.
+        {{0xE2, 0xE2, 0x82, 0xAC}, raw({0xE2}) + u"\u20AC"},
+        {{0xD6, 0x2E, 0x70}, raw({0xD6}) + u".p"},
         {{}, u""},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(YUTF8Codec::Instance().Decode(Bytes(c.bytes)).ToStdU16(), c.text);
+    {
+        const YString text = YUTF8Codec::Instance().Decode(Bytes(c.bytes));
+        EXPECT_EQ(text.ToStdU16(), c.text) << testing::PrintToString(c.bytes);
+        const std::vector<uint8_t> mark = {0xEF, 0xBB, 0xBF};
+        const bool marked = std::search(c.bytes.begin(), c.bytes.end(), mark.begin(), mark.end()) != c.bytes.end();
+        if (!marked && std::find(c.bytes.begin(), c.bytes.end(), 0) == c.bytes.end())
+        {
+            EXPECT_EQ(ToVector(text.ToUTF8(false)), c.bytes) << "written back as it was read";
+        }
+    }
 }
 
 TEST(YTextCodecTest, EncodeWithTerminatorCountsIt)
@@ -224,10 +253,12 @@ TEST(YTextCodecTest, ReadLineEndsAtLineFeedZeroAndEndOfData)
 
 TEST(YTextCodecTest, Utf8ReadLineDecodesAcrossRefills)
 {
-    // C0 8A is a line feed in its long form; C3 0A loses the line feed to the broken sequence.
+    // C0 8A, a line feed in its long form, is two bytes and no line end; C3 before a line feed is a
+    // byte of its own, and so are those of a sequence cut off by the end.
     const std::vector<uint8_t> bytes = {0xF0, 0x9F, 0x98, 0x80, 'x', 0xC0, 0x8A, 0xC3, 0x0A, 'y', 0xE2, 0x82};
     EXPECT_EQ(ReadLines(YUTF8Codec::Instance(), bytes, 4),
-              (std::vector<std::u16string>{u"\xD83D\xDE00x", u"\u0001y"}));
+              (std::vector<std::u16string>{u"\xD83D\xDE00x\xDBFF\xDEC0\xDBFF\xDE8A\xDBFF\xDEC3",
+                                           u"y\xDBFF\xDEE2\xDBFF\xDE82"}));
 }
 
 TEST(YTextCodecTest, LongLinesGatherPastTheLocalBuffer)
@@ -384,4 +415,16 @@ TEST(YTextCodecTest, ReverseMapsAreBuiltOnceFromSeveralThreads)
         thread.join();
     for (int32_t r : results)
         EXPECT_EQ(r, 0x80);
+}
+
+// Bytes of their own that meet once texts decoded apart are joined (the lines of a quoted value)
+// read as the character they form, so that the joined text saves and reads back unchanged.
+TEST(YTextCodecTest, Utf8SettledTextsReadBackUnchanged)
+{
+    const YString joined{std::u16string_view(u"a\xDBFF\xDEC3\xDBFF\xDEA9z")};
+    EXPECT_EQ(YUTF8Codec::Settled(joined).ToStdU16(), u"a\u00E9z");
+    const YString apart{std::u16string_view(u"a\xDBFF\xDEC3z\xDBFF\xDEA9")};
+    EXPECT_EQ(YUTF8Codec::Settled(apart).ToStdU16(), apart.ToStdU16());
+    // A byte-order mark dropped between two bytes of their own.
+    EXPECT_EQ(YUTF8Codec::Instance().Decode(Bytes({0xC3, 0xEF, 0xBB, 0xBF, 0xA9})).ToStdU16(), u"\u00E9");
 }
