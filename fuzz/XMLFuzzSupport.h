@@ -1,5 +1,6 @@
 #pragma once
 
+#include "runtime/xml/YXMLAttributeName.h"
 #include "runtime/xml/YXMLNode.h"
 
 #include <algorithm>
@@ -113,16 +114,11 @@ inline bool SameValue(const YVariant& a, const YVariant& b)
     }
 }
 
-// True when an attribute name survives its form: YBX writes attribute names in 8 bits, and reads
-// a name holding a space without its whitespace.
+// True when an attribute name survives its form: every form keeps a name in its 8-bit
+// YXMLAttributeNameForm (blanks included), which a name read from any form already has.
 inline bool KeyCarried(YStringRef key, bool eightBitKeys)
 {
-    if (!CarriedExactly(key))
-        return false;
-    for (int32_t i = 0; eightBitKeys && i < key.Length(); ++i)
-        if (key[i] > 255 || key[i] == u' ')
-            return false;
-    return true;
+    return CarriedExactly(key) && (!eightBitKeys || IsXMLAttributeNameForm(key));
 }
 
 inline bool SameNode(const YXMLNode& a, const YXMLNode& b, bool eightBitKeys)

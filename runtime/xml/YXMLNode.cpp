@@ -315,8 +315,8 @@ YXMLAttribute* YXMLNode::FindAttribute(const YXMLAttributeKey& key) const noexce
     for (YXMLAttribute* a = m_firstAttribute; a != nullptr; a = a->m_next)
         if (a->m_key.Hash() == hash && a->m_key.Compare(key) == 0)
             return a;
-    // The binary form reads a name that holds a blank without its blanks, so a key written with
-    // one is found again under that reading.
+    // Documents saved before names kept their blanks in the binary form may hold such a name
+    // without them, so a key written with one is found again under that form.
     const YShortString& text = key.Text();
     bool blank = false;
     for (int32_t i = 0; i < text.Length() && !blank; ++i)

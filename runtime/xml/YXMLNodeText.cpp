@@ -3,9 +3,11 @@
 #include "foundation/core/YException.h"
 #include "foundation/format/YFormatter.h"
 #include "runtime/codecs/YTextCodec.h"
+#include "runtime/codecs/YUTF8Codec.h"
 #include "runtime/streams/YStream.h"
 #include "runtime/streams/YZlibStream.h"
 #include "runtime/xml/YXMLAttributeList.h"
+#include "runtime/xml/YXMLAttributeName.h"
 #include "runtime/xml/YXMLEntityTable.h"
 #include "runtime/xml/YXMLLineReader.h"
 #include "runtime/xml/YXMLNode.h"
@@ -105,7 +107,7 @@ private:
 // blank at either end of an attribute name, an empty attribute name), escaped like values.
 YString ReadQuotedName(YXMLLineReader& reader, const YXMLEntityTable& entities)
 {
-    return entities.Decode(reader.ReadUntilChar(u'"', false));
+    return entities.Decode(YUTF8Codec::Settled(reader.ReadUntilChar(u'"', false)));
 }
 
 // A start tag after its '<' and its name; a quoted name never makes a processing instruction. True
@@ -164,12 +166,15 @@ bool ParseStartTag(YXMLParseHandler& handler, YXMLLineReader& reader, YXMLAttrib
         if (reader.Peek() == u'"')
         {
             reader.ReadChar();
-            value = reader.ReadUntilChar(u'"', false);
+            // Lines joined: bytes of their own at the ends of two lines may meet.
+            value = YUTF8Codec::Settled(reader.ReadUntilChar(u'"', false));
         }
         else
             value = reader.ReadToken();
         count();
-        pending.Append(YXMLAttributeKey(attributeName), YVariant(entities.Decode(std::move(value))));
+        pending.Append(YXMLAttributeKey(IsXMLAttributeNameForm(attributeName) ? attributeName
+                                                                              : YXMLAttributeNameForm(attributeName)),
+                       YVariant(entities.Decode(std::move(value))));
     }
     // Processing instructions (the XML declaration among them) never reach the handler, also when
     // written as empty-element tags, so that they cannot open an element that is never closed.
@@ -242,15 +247,16 @@ bool IsCarried(YStringRef name) noexcept
     return true;
 }
 
-// Refuses a node whose document would not read back to it: an unnamed element (no form names it)
-// and names holding characters that text XML cannot carry. Before anything of the node is written.
+// Refuses a node whose document would not read back to it: an unnamed element (no form names it),
+// names holding characters that text XML cannot carry and attribute names outside the 8-bit form
+// that every form keeps them in (YXMLAttributeNameForm). Before anything of the node is written.
 void CheckNames(const YXMLNode& node)
 {
     if (node.GetName().IsEmpty())
         throw YException("XML entity cannot have empty name.");
     bool carried = IsCarried(node.GetName());
     for (const YXMLAttribute* a = node.GetFirstAttribute(); carried && a != nullptr; a = a->m_next)
-        carried = IsCarried(a->m_key.Text());
+        carried = IsXMLAttributeNameForm(a->m_key.Text()) && IsCarried(a->m_key.Text());
     if (!carried)
         throw YException("XML entity name holds a character that text XML cannot carry.");
 }

@@ -5,6 +5,7 @@
 #include "runtime/streams/YMemoryStream.h"
 #include "runtime/xml/YBXValue.h"
 #include "runtime/xml/YBXWriter.h"
+#include "runtime/xml/YXMLAttributeName.h"
 #include "runtime/xml/YXMLNode.h"
 #include "runtime/xml/detail/YInflatedRead.h"
 
@@ -62,7 +63,7 @@ void WriteNodeHead(YBXWriter& writer, const YXMLNode& node)
             writer.WriteByte(0);
         }
         else
-            WriteName(writer, name.ToLatin1(false));
+            WriteName(writer, YXMLAttributeNameForm(name).ToLatin1(false));
         YBXWriteValue(a->m_value, writer);
     }
     if (!node.Value().IsEmpty())
@@ -188,8 +189,6 @@ void YXMLNode::ParseYBX(const YMemoryBlock& data, int64_t start)
             const int64_t length = NameLength(data, offset);
             YString name(reinterpret_cast<const char*>(bytes + offset));
             offset += length + 1;
-            if (std::memchr(bytes + offset - length - 1, ' ', static_cast<size_t>(length)) != nullptr)
-                name.RemoveWhitespace();
             YVariant value;
             offset = YBXReadValue(value, data, offset);
             current->AppendAttribute(YXMLAttributeKey(name), YVariant())->m_value = std::move(value);

@@ -400,3 +400,39 @@ TEST_F(YPresetBackupWindowTest, NamesThatAreNotUtf8ComeBackUnderTheirOwnNames)
     EXPECT_EQ(restored, (std::set<std::string>{"Bass \xD6.presets", "Pad\xFF.presets", "Pad\xFE.presets",
                                                "Lat\xE9n/Keys\xC3.presets", "Other/Echo.presets", "Test.presets"}));
 }
+
+// An imported preset folder whose presets have attributes of names no XML name could be (a blank
+// inside, a character beyond 8 bits) is saved with the presets and reads back equal.
+TEST_F(YPresetBackupWindowTest, AnImportedFolderWithOddAttributeNamesReadsBackEqual)
+{
+    Write("home/ana/backups/odd.ypresets", "<?xml version=\"1.0\" encoding=\"utf-8\"?>\n"
+                                           "<Directory><preset name=\"Odd\" x y=\"1\" \xCE\xA9 z=\"2\"/></Directory>\n");
+    YPresetManagementWindow& window = OpenWindow();
+    PresetScript script;
+    ClickFolder(window, 0);
+    script.Then("C:/home/ana/backups/odd.ypresets", 1);
+    script.Then("", 0); // Add.
+    script.Then("", 0); // The report.
+    ClickCommand(window, "import");
+    const auto odd = [](YXMLNode& folder) -> YXMLNode* {
+        for (YXMLNode* node = folder.GetFirstChild(); node != nullptr; node = node->GetNextSibling())
+            if (Utf8(node->GetAttributeString(kName, YString())) == "Odd")
+                return node;
+        return nullptr;
+    };
+    YXMLNode* imported = odd(Root());
+    ASSERT_NE(imported, nullptr);
+    YXMLNode file;
+    ReadFile(file);
+    YXMLNode* saved = odd(file);
+    ASSERT_NE(saved, nullptr);
+    // Presets are kept packed: as documents of their own they hold the names as imported.
+    YXMLNode importedPreset, savedPreset;
+    YPresetManager::ExpandPreset(*imported, importedPreset);
+    YPresetManager::ExpandPreset(*saved, savedPreset);
+    EXPECT_EQ(savedPreset.Compare(importedPreset), 0);
+    std::vector<std::string> names;
+    for (const YXMLAttribute* a = savedPreset.GetFirstAttribute(); a != nullptr; a = a->m_next)
+        names.push_back(Utf8(YString(a->m_key.Text())));
+    EXPECT_EQ(names, (std::vector<std::string>{"name", "x y", "? z"}));
+}

@@ -114,6 +114,51 @@ TEST(YXMLNodeDocumentTest, EveryFormLoadsBackToAnEqualTree)
               "0.250000");
 }
 
+// An attribute name follows one rule in every form: a document read from text saves and loads back
+// equal, names and all, whichever form it is saved in. Blanks inside a name are part of it; a
+// character beyond 8 bits (which the YBX form cannot hold) is read as the 8-bit character that every
+// form keeps; text whose bytes are not UTF-8 keeps those bytes as its characters.
+TEST(YXMLNodeDocumentTest, AnAttributeNameReadFromTextLoadsBackEqualFromEveryForm)
+{
+    const struct
+    {
+        const char* text;
+        std::u16string name;
+    } cases[] = {
+        {"<Preset x y=\"1\"/>", u"x y"},
+        {"<Preset #Low cut=\"1\"/>", u"#Low cut"},
+        {"<Preset \"a\tb\"=\"1\"/>", u"a\tb"},
+        {"<Preset \xC3\xA9t\xC3\xA9=\"1\"/>", u"\u00E9t\u00E9"},
+        {"<Preset \xC4\x80" "b=\"1\"/>", u"Ab"},
+        {"<Preset \xCE\xA9 x=\"1\"/>", u"? x"},
+        {"<Preset \xF0\x9F\x98\x80=\"1\"/>", u"?"},
+        {"<Preset \xD6\xFF x=\"1\"/>", u"\u00D6\u00FF x"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.text);
+        YXMLNode read;
+        LoadBytes(read, std::string("<?xml version=\"1.0\"?>\n") + c.text);
+        ASSERT_EQ(read.GetAttributeCount(), 1);
+        EXPECT_EQ(read.GetFirstAttribute()->m_key.Text(), std::u16string_view(c.name));
+        std::vector<std::string> forms{Save(read, false), Save(read, true)};
+        {
+            TextXMLSettingGuard text(true);
+            forms.push_back(Save(read, false));
+            forms.push_back(Save(read, true));
+        }
+        for (const std::string& form : forms)
+        {
+            YXMLNode back;
+            LoadBytes(back, form);
+            EXPECT_EQ(back.Compare(read), 0) << form;
+            ASSERT_EQ(back.GetAttributeCount(), 1) << form;
+            EXPECT_EQ(back.GetFirstAttribute()->m_key.Text(), std::u16string_view(c.name)) << form;
+            EXPECT_EQ(Utf8(back.GetFirstAttribute()->m_value.GetString()), "1") << form;
+        }
+    }
+}
+
 TEST(YXMLNodeDocumentTest, EveryAttemptStartsAtTheStreamPosition)
 {
     YXMLNode root;

@@ -614,6 +614,15 @@ TEST(YXMLNodeTextTest, NamesThatTextCannotCarryAreRefusedBeforeTheirNodeIsWritte
             EXPECT_EQ(BytesOf(stream).find("<c"), std::string::npos);
         }
     }
+    // So is an attribute name beyond 8 bits, which no form keeps as it is (an element name is carried).
+    for (const bool compact : {false, true})
+    {
+        YXMLNode wide;
+        wide.SetName(YString(std::u16string_view(u"\u03A9")));
+        wide.SetAttribute(YXMLAttributeKey(YString(std::u16string_view(u"\u03A9"))), YVariant(int32_t{1}));
+        ExpectYException([&] { WriteText(wide, false, compact); },
+                         "XML entity name holds a character that text XML cannot carry.", 0);
+    }
     // A surrogate pair is carried.
     YXMLNode root;
     root.SetName(YString(std::u16string_view(u"\xD83D\xDE00")));

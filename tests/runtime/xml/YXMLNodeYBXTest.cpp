@@ -184,18 +184,24 @@ TEST(YXMLNodeYBXTest, CompressedDocumentsLoadToo)
     EXPECT_EQ(Save(back), plain);
 }
 
-TEST(YXMLNodeYBXTest, AttributeNamesLoseWhitespaceAndRepeat)
+TEST(YXMLNodeYBXTest, AttributeNamesKeepTheirBlanksAndRepeat)
 {
     YXMLNode back;
-    Load(back, WithSignature({'X', 'R', 0, 'A', 'a', ' ', 'b', 0, '1', 1, 'A', 'a', 'b', 0, '1', 2, '~'}));
-    ASSERT_EQ(back.GetAttributeCount(), 2);
-    EXPECT_EQ(back.GetFirstAttribute()->m_key.Text(), "ab");
+    Load(back, WithSignature({'X', 'R', 0, 'A', 'a', ' ', 'b', 0, '1', 1, 'A', 'a', 'b', 0, '1', 2, 'A', 'a', 'b', 0,
+                              '1', 3, '~'}));
+    ASSERT_EQ(back.GetAttributeCount(), 3);
+    EXPECT_EQ(back.GetFirstAttribute()->m_key.Text(), "a b");
     EXPECT_EQ(back.GetFirstAttribute()->m_next->m_key.Text(), "ab");
-    EXPECT_EQ(back.GetFirstAttribute()->m_next->m_value.GetInt(), 2);
-    // A key written with its blank finds the attribute under the name as it was read.
+    EXPECT_EQ(back.GetFirstAttribute()->m_next->m_next->m_key.Text(), "ab");
+    EXPECT_EQ(back.GetFirstAttribute()->m_next->m_next->m_value.GetInt(), 3);
+    // A name with a blank is a name of its own: each key finds the attribute written under it.
     ASSERT_TRUE(back.HasAttribute(Key("a b")));
     EXPECT_EQ(back.GetAttribute().GetInt(), 1);
+    ASSERT_TRUE(back.HasAttribute(Key("ab")));
+    EXPECT_EQ(back.GetAttribute().GetInt(), 2);
     EXPECT_FALSE(back.HasAttribute(Key("a c")));
+    EXPECT_EQ(Save(back), WithSignature({'X', 'R', 0, 'A', 'a', ' ', 'b', 0, '1', 1, 'A', 'a', 'b', 0, '1', 2, 'A', 'a',
+                                         'b', 0, '1', 3, '~'}));
 }
 
 TEST(YXMLNodeYBXTest, LoadReplacesTheWholeNodeAndIgnoresBytesAfterTheEnd)
