@@ -88,6 +88,18 @@ inline std::vector<char*> ArgumentVector(std::vector<std::string>& all)
     return argv;
 }
 
+/// What a running program writes to the pipe descriptor, read until it has written text (or ended):
+/// the moment a test acts on a program that is under way, such as at its first "progress" line.
+inline std::string ReadUntilWritten(int descriptor, const std::string& text)
+{
+    std::string written;
+    char piece[256];
+    ssize_t got = 0;
+    while (written.find(text) == std::string::npos && (got = read(descriptor, piece, sizeof piece)) > 0)
+        written.append(piece, static_cast<std::size_t>(got));
+    return written;
+}
+
 /// Runs a program with an argument vector (no shell), its output streams caught in files of the folder.
 inline YToolRun RunTool(const std::string& program, const std::vector<std::string>& arguments,
                         const YScratchFolder& folder)

@@ -369,11 +369,7 @@ TEST(RenderToolFiles, ARenderKilledMidWriteLeavesNothingBehind)
     }
     close(errors[1]);
     // Killed once the first tenth is written.
-    std::string err;
-    char piece[256];
-    ssize_t got = 0;
-    while (err.find("progress") == std::string::npos && (got = read(errors[0], piece, sizeof piece)) > 0)
-        err.append(piece, static_cast<std::size_t>(got));
+    const std::string err = ReadUntilWritten(errors[0], "progress");
     kill(child, SIGKILL);
     close(errors[0]);
     int status = 0;

@@ -568,11 +568,7 @@ TEST(RenderTool, ARenderStoppedByASignalLeavesNoFile)
         close(errors[1]);
         // The render is under way once it reports its first tenth (its output is written unnamed,
         // so nothing of it shows in the folder before the end).
-        std::string err;
-        char piece[256];
-        ssize_t got = 0;
-        while (err.find("progress") == std::string::npos && (got = read(errors[0], piece, sizeof piece)) > 0)
-            err.append(piece, static_cast<std::size_t>(got));
+        const std::string err = ReadUntilWritten(errors[0], "progress");
         EXPECT_NE(err.find("progress"), std::string::npos) << err;
         kill(child, signal);
         close(errors[0]);
