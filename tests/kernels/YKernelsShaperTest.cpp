@@ -122,7 +122,7 @@ YShaperBlockKernel FusedMixAntialiasedKernelOf(int32_t type)
 }
 
 // The antiderivative of a family's unit curve as the AVX2 antialiased kernels form it, each product
-// that meets a sum fused where the family's Part fuses it: the sine's 1 - cos u and |u| - (pi/2 - 1);
+// that meets a sum fused where the family's form fuses it: the sine's 1 - cos u and |u| - (pi/2 - 1);
 // the cubic's p = fma(-0.0375, u u, 0.5), p = fma(-0.05, |u|, p), F = p u u and the line
 // fma(|u|, f(d0), -0.31394781631824953); the parabola's fma(|u| (-1/3), u u, u u) and
 // |u| + (-0.33333333333333326); the rational's 0.5 ln(fma(u, u, 1)) and
@@ -911,7 +911,7 @@ Step StepOf(int32_t i, int32_t n, int32_t widest = 16)
 
 // Where the 12-bit estimate of the eight- and four-lane steps comes from: the processor's (its
 // scalar instruction gives the bits of its vector one), or the exact reciprocal rounded, the
-// estimate without error, to which the Part's bound after the Newton step is held.
+// estimate without error, to which the bound of the refined estimate is held.
 bool s_exactNarrowEstimate = false;
 
 // n / d as the step forms it: one sample divides exactly; the lanes take the reciprocal estimate r
@@ -1179,11 +1179,11 @@ std::vector<float> ShaperSource(uint32_t seed)
 
 // The AVX2 column's plain kernels through the table at level 8, on every family, variant,
 // threshold kind, mix, even weight, input gain and clamp, over lengths 0 to 40, 67 and 1001 at
-// offsets 0 to 3, apart and in place: each sample gets the bits of the Part's computation in its
+// offsets 0 to 3, apart and in place: each sample gets the bits of its column's computation in its
 // step (the eight- and four-lane steps with the lane sine, the lanes' tanh and arctangent, the
 // processor's 12-bit estimate refined by one fused Newton step and the fused mix; the last count
 // mod 4 samples with the library's functions, exact quotients and the fused single-step mix), and
-// lies within the Part's bound of the same computation on an exact estimate.
+// lies within the refined estimate's bound of the same computation on an exact estimate.
 TEST(YKernelsShaperTest, Avx2PlainKernelsDoTheirColumnsOwnArithmeticInEveryStep)
 {
     if (std::min(YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()), KernelLevelCapOfTheRun()) < 8)

@@ -82,7 +82,7 @@ TEST(YMaskCopyKernel, CoverageBecomesTheAlphaOfTheColour)
             }
 }
 
-// The Part's corner cases, one pixel each: full colour and coverage, coverage 0 with and without
+// The corner cases, one pixel each: full colour and coverage, coverage 0 with and without
 // runs, and the inverted copy's alpha 255 where the coverage is 0.
 TEST(YMaskCopyKernel, FullAndEmptyCoverage)
 {
@@ -155,7 +155,7 @@ TEST(YMaskCopyKernel, RunsOfTheMask)
     EXPECT_FALSE(mask.HasRuns());
 }
 
-// The alpha blend of bitmaps, as the Part's cases put it: opacity 255 copies opaque pixels'
+// The alpha blend of bitmaps, case by case: opacity 255 copies opaque pixels'
 // colours and keeps the destination's alpha, opacity 0 changes nothing, a source alpha of 127 at
 // opacity 255 blends with weight ((127 + 1) x 255) >> 8 = 127.
 TEST(YMaskCopyKernel, AlphaBlendBlitWeights)
