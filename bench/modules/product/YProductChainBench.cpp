@@ -7,6 +7,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -101,10 +102,10 @@ __attribute__((noinline)) void MeasuredCopyLoop(benchmark::State& state, float**
 }
 
 /// The product at its defaults, set up for stereo blocks of frames frames at 48 kHz and played
-/// for warmFrames frames of the signal.
+/// for warmFrames frames of the signal, setups times over.
 struct PlayingProduct
 {
-    PlayingProduct(int32_t frames, int32_t warmFrames) : signal(frames)
+    PlayingProduct(int32_t frames, int32_t warmFrames, int32_t setups = 1) : signal(frames)
     {
         // The messages of creation (none with a complete catalogue) go nowhere.
         YSystemMessageBox::SetReceiver([](std::u16string_view) {});
@@ -117,9 +118,12 @@ struct PlayingProduct
         host.SetSampleRate(48000.0);
         host.SetChannelCounts(2, 2);
         host.SetMaximumBlockSize(frames);
-        host.SetupPlugin(false);
-        for (int32_t warm = 0; warm < warmFrames / frames + 8; ++warm)
-            host.ProcessAudio(inputs, outputs, frames);
+        for (int32_t setup = 0; setup < setups; ++setup)
+        {
+            host.SetupPlugin(false);
+            for (int32_t warm = 0; warm < warmFrames / frames + 8; ++warm)
+                host.ProcessAudio(inputs, outputs, frames);
+        }
     }
     ~PlayingProduct() { YSystemMessageBox::SetReceiver(nullptr); }
 
@@ -236,12 +240,15 @@ __attribute__((noinline)) void MeasuredPinkCopyLoop(benchmark::State& state, Pin
 /// BRV_BENCH_OUTPUT naming a folder, the minute's output is written there as raw floats (the left
 /// channel, then the right) in product-<frames>.f32, so that two builds compare bit for bit; with
 /// BRV_BENCH_EVERY_MODULE set as well, the chain runs every module at every block (no module at rest
-/// passed without its blocks), the output to compare a chain passing them with.
+/// passed without its blocks), the output to compare a chain passing them with. BRV_BENCH_SETUPS=n
+/// sets the instance up n times (a few blocks after each) before the minute, as a host that
+/// restarts processing does.
 void ProductPinkNoise(benchmark::State& state)
 {
     const auto frames = static_cast<int32_t>(state.range(0));
     PinkMinute minute;
-    PlayingProduct product(frames, 0);
+    const char* setups = std::getenv("BRV_BENCH_SETUPS");
+    PlayingProduct product(frames, 0, setups != nullptr ? std::max(1, std::atoi(setups)) : 1);
     if (std::getenv("BRV_BENCH_EVERY_MODULE") != nullptr)
         static_cast<YAudioPluginModular*>(product.host.GetPlugin())->m_passesRestingModules = false;
     MeasuredPinkProductLoop(state, product.host, minute, frames);
