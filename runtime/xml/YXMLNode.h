@@ -213,9 +213,10 @@ public:
     /// handler answers true (the result is then true) or the input ends (the result says whether
     /// any markup was met). An attribute name runs up to its '=' and may hold blanks; a name between
     /// double quotes (element or attribute) is entity-decoded like a value, and never makes a
-    /// processing instruction. Throws the reader's "Invalid file contents. ..." failures (code 256),
-    /// and ThrowDocumentTooManyItems' failure once the input holds more than kMaxDocumentItems
-    /// elements and attributes, before the handler sees the element past the bound.
+    /// processing instruction; attribute names come in their 8-bit `YXMLAttributeNameForm`. Throws
+    /// the reader's "Invalid file contents. ..." failures (code 256), and ThrowDocumentTooManyItems'
+    /// failure once the input holds more than kMaxDocumentItems elements and attributes, before the
+    /// handler sees the element past the bound.
     static bool ParseXML(YXMLParseHandler& handler, YXMLLineReader& reader);
     /// Moves the records of list, in order, to the end of this node's attribute list; the list is
     /// left empty.
@@ -233,7 +234,9 @@ public:
     /// empty name." for an unnamed element and "XML entity name holds a character that text XML
     /// cannot carry." for a name of the element or of its attributes holding a null character, a
     /// carriage return, U+FEFF, a surrogate without its partner or a code point standing for a raw
-    /// byte; what was written before stays in the stream.
+    /// byte, and for an attribute name with a character above 255 (outside the 8-bit form in which
+    /// every form keeps attribute names, `YXMLAttributeNameForm`); what was written before stays in
+    /// the stream.
     void WriteXML(YStream& target, bool compress, bool compact) const;
     /// Writes this element and its subtree in the indented layout: one tag per line, depth tabs in
     /// front (children one more, at most 32), values wrapped at the first blank from 60 characters.
