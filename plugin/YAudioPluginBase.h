@@ -579,6 +579,14 @@ public:
     }
     /// Whether an undo step's or the host's value waits for a block. Any thread; never waits.
     bool AreValuesWaiting() const noexcept { return m_hostSlots.IsPending() || m_undoSlots.IsPending(); }
+    /// Whether an undo or redo step's value of the parameter waits for a block. A newer value
+    /// then waits behind it in its host slot, which the block applies after the step's, rather
+    /// than move the parameter at once and be overwritten by the older value. Any thread.
+    bool IsUndoValueWaiting(int32_t index) const noexcept
+    {
+        double value = 0.0;
+        return m_undoSlots.Peek(index, value);
+    }
     void DiscardHostSlots() noexcept;
 
     /// With a host interface (and not as a module): the MD5 digest of the host parameters' names

@@ -105,14 +105,15 @@ void YAudioPluginBase::SetParameterFromHost(int32_t offset, int32_t index, doubl
         }
         // Audio flows: this thread never takes the processing lock (the block would pass through
         // dry). A ramped point is scheduled between blocks under the event lock; anything that
-        // applies at once, and anything that meets a running block, is left to the next block.
+        // applies at once, anything that meets a running block, and anything sent after an undo
+        // step whose value still waits, is left to the next block.
         // A state load on another thread may write the setting meanwhile.
         const bool sampleAccurate = std::atomic_ref<bool>(m_sampleAccurate).load(std::memory_order_relaxed);
         if (offset <= 0 || !sampleAccurate || parameter->HasFlag(YParameterBase::kImmediate) ||
             m_jumpToValues.load(std::memory_order_relaxed))
             return;
         const YTryLock events(m_eventLock);
-        if (!events.Held())
+        if (!events.Held() || IsUndoValueWaiting(index))
             return;
         double latest = kEmptySlot;
         if (!m_hostSlots.Peek(index, latest))
@@ -344,6 +345,13 @@ void YAudioPluginBase::SetParameterValue(int32_t index, double value)
 {
     if (IsAudioFlowing())
     {
+        // After an undo step's value that waits for the next block, as a host value waits.
+        if (IsUndoValueWaiting(index))
+        {
+            m_hostSlots.Post(index, value);
+            CountValueWrite();
+            return;
+        }
         SetParameterEdited(m_editorRampOffset, index, value);
         return;
     }

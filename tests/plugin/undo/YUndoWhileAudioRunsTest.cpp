@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -159,3 +160,52 @@ TEST_P(UndoWhileAudioRuns, UndoAndRedoMeetTheBlocksOnlyAtTheirBoundaries)
 }
 
 INSTANTIATE_TEST_SUITE_P(Movers, UndoWhileAudioRuns, testing::Values(Mover::HostPoints, Mover::MIDIControl));
+
+TEST_P(UndoWhileAudioRuns, AChangeMadeAfterAnUndoOrRedoStepOutlivesTheStepsWaitingValue)
+{
+    // An undo or redo step while audio flows leaves its value to the next block. A change sent
+    // after the step and before that block is the newer one: the block ends on it, whichever road
+    // it came by, and the step's value does not overwrite it.
+    struct Road
+    {
+        const char* what;
+        std::function<void(double)> send;
+    };
+    const Road roads[] = {
+        {"the audio thread's own value before its block", [&](double value) { Block(value); }},
+        {"a host value without offset", [&](double value) {
+             plugin->SetParameterFromHost(YScheduledAutomation::kNoOffset, index, value);
+             Block(std::nan(""));
+         }},
+        {"a host value at once", [&](double value) {
+             plugin->SetParameterFromHost(0, index, value);
+             Block(std::nan(""));
+         }},
+        // Last: the editor's change is a new undo step, which drops the steps to redo.
+        {"an editor change", [&](double value) {
+             plugin->drive.SetNormalized(value);
+             plugin->drive.ApplyChange(true, false, true);
+             Block(std::nan(""));
+         }},
+    };
+    // 0.5 is no step's value, and a controller reaches it exactly.
+    constexpr double kSent = 0.5;
+    Block(std::nan(""));
+    for (const Road& road : roads)
+    {
+        const int32_t position = plugin->GetUndoHistory().GetPosition();
+        plugin->Undo();
+        ASSERT_EQ(plugin->GetUndoHistory().GetPosition(), position - 1) << road.what;
+        road.send(kSent);
+        EXPECT_DOUBLE_EQ(plugin->drive.GetNormalized(), kSent) << "after an undo: " << road.what;
+        Block(std::nan(""));
+        EXPECT_DOUBLE_EQ(plugin->drive.GetNormalized(), kSent) << "after an undo: " << road.what;
+        if (!plugin->GetUndoHistory().CanRedo())
+            continue;
+        plugin->Redo();
+        ASSERT_EQ(plugin->GetUndoHistory().GetPosition(), position) << road.what;
+        road.send(kSent);
+        Block(std::nan(""));
+        EXPECT_DOUBLE_EQ(plugin->drive.GetNormalized(), kSent) << "after a redo: " << road.what;
+    }
+}
