@@ -180,8 +180,12 @@ TEST(YAudioPluginStressTest, HostAutomationMIDIStateLoadsAndUndoAgainstTheAudioT
     }
     loadsRunning = false;
     // The streams go on alone for some blocks, then stop; the blocks after them apply what is left.
+    // The latest host value is one sent after the last load and undo step (a value sent before a
+    // step is rightly overwritten by the step's): the automation stream goes on until a value it
+    // began after them has been set, however late a busy machine lets it run.
     const int64_t blocksAfterLoads = blocks.load();
-    while (blocks.load() < blocksAfterLoads + 200)
+    const int32_t stepAtLoadsEnd = lastHostStep.load();
+    while (blocks.load() < blocksAfterLoads + 200 || lastHostStep.load() < stepAtLoadsEnd + 2)
         std::this_thread::yield();
     streamsRunning = false;
     automation.join();
@@ -199,7 +203,8 @@ TEST(YAudioPluginStressTest, HostAutomationMIDIStateLoadsAndUndoAgainstTheAudioT
     EXPECT_EQ(blockingCalls.load(), 0) << "the audio thread never makes a lock call that can wait";
     ASSERT_GE(lastHostStep.load(), 0);
     EXPECT_NEAR(plugin->gain.GetNormalized(), (lastHostStep.load() % 1000) / 1000.0, 1e-9)
-        << "the host's latest value";
+        << "the host's latest value, of step " << lastHostStep.load() << " (the loads ended at step " << stepAtLoadsEnd
+        << ")";
     ASSERT_GE(lastController.load(), 1);
     const double controlled = (lastController.load() - 1) / 126.0;
     EXPECT_NEAR(plugin->drive.GetNormalized(), controlled, 1e-9) << "the controller's latest value";
