@@ -320,6 +320,10 @@ void YAudioPlugin::Setup_Locked()
     SetupChannels();
     SetParametersChanged(false);
     UpdateParameters();
+    // A latency the parameter update brings into force (a look-ahead) holds from the first block:
+    // the latency-long buffers (the bypass rings among them) take it now, not at the next set-up.
+    if (ComputeHostLatency() != m_bufferLatency || GetLatency() != m_bufferProcessingLatency)
+        ApplyLatencyBuffers();
     UpdateMaxBlockSize();
     // The auxiliary buffers and the modulations' blocks are sized for the longest sub-block here,
     // off the audio thread.

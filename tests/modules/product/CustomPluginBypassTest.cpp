@@ -45,3 +45,26 @@ TEST(CustomPluginBypassTest, ModuleBypassesInForceBeforePlaybackHoldFromTheFirst
         EXPECT_NEAR(Db(Rms(fresh.outLeft, onset + 2400, 2400)), Db(Rms(settled.outLeft, onset + 2400, 2400)), 1.5);
     }
 }
+
+TEST(CustomPluginBypassTest, CompressionBypassAfterTheFirstSetUpKeepsTheLatencyAFurtherSetUpGives)
+{
+    // The compressor's look-ahead comes into force with the set-up's parameter update: its bypass
+    // must delay the dry signal by it from the first set-up on, so the bypassed chain sounds as
+    // one set up a second time (whose set-up found the look-ahead already in force). The preamp is
+    // bypassed too, so the rest of the chain passes on what the compressor's bypass gives.
+    const std::vector<float> signal = Noise(48000, 0.3);
+    YGlobalRandom::SetState(0x5EEDu);
+    YProductHost once;
+    YGlobalRandom::SetState(0x5EEDu);
+    YProductHost twice;
+    twice.adapter.SetupPlugin(false);
+    for (YProductHost* host : {&once, &twice})
+    {
+        host->SetMacro(kCompressionBypass, 1.0);
+        host->SetMacro(kBypassPreamp, 1.0);
+        host->Run(signal);
+    }
+    ASSERT_EQ(once.ReportedLatency(), twice.ReportedLatency());
+    for (std::size_t i = 0; i < signal.size(); ++i)
+        ASSERT_EQ(once.outLeft[i], twice.outLeft[i]) << "sample " << i;
+}
