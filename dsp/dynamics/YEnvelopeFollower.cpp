@@ -86,7 +86,7 @@ constinit YKernelSlot<kKernelOutsideTable, void(SmoothContext&, float*, int32_t)
 
 constinit YKernelSlot<kKernelOutsideTable, YFollowerSmoothing::StereoPowerKernel> YFollowerSmoothing::StereoPower{
     &YKernelSlot<kKernelOutsideTable, StereoPowerKernel>::Dispatch<YFollowerSmoothing::StereoPower>,
-    {&StereoPowerSse2, &YFollowerSmoothAvx2::StereoPower, &YFollowerSmoothAvx2::StereoPowerFused}};
+    {&StereoPowerSse2, &YFollowerSmoothAvx2::StereoPower, &YFollowerSmoothAvx2::StereoPower}};
 
 YEnvelopeFollower::YEnvelopeFollower()
 {

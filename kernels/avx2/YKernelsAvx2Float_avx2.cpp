@@ -2,23 +2,27 @@
 // block is either handed to the SSE2 form (where an element's value does not depend on its index)
 // or done by one masked step (or element by element) with the same formula. The build keeps
 // floating-point contraction off here as everywhere, so what is fused is written out: the scaled
-// sums, the mixes, the crossfade, the complex product and the mix-toward kernels round each product
-// with its sum once (std::fma in their rests), and their bits may differ from the SSE2 form's in
-// the last place. The other kernels take the SSE2 forms' operations in their order, so the same
-// bits.
+// sums, the mixes, the crossfade, the complex product, the mix-toward kernels, the two-channel sum
+// of squares and the stereo balance, pan-law and width matrices round each product with its sum
+// once (std::fma in their rests), the ramped stereo kernels advance their parameters by whole steps
+// of eight, the width factor comes from the reciprocal square-root estimate refined by one Newton
+// step and the centred moving average's running sums take differences of two samples in float, so
+// their bits may differ from the SSE2 form's in the last place. The other kernels take the SSE2
+// forms' operations in their order, so the same bits.
 //
 // This file is built for AVX2. Its helpers have internal linkage (the shared gain step too) and it
 // calls no inline function shared with the baseline files, so none is ever emitted from here, where
 // the linker could pick the AVX2 copy for a processor without it.
 
-#include "kernels/detail/YCenteredSums.h"
 #include "kernels/detail/YGainSteps.h"
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/detail/YMeanStepAvx2.h"
 
 #include <immintrin.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -238,29 +242,40 @@ void SumOfSquaresScaled(float* dst, const float* const* channels, int32_t channe
             step(Masked(n - i), i);
         return;
     }
+    // Two channels: fma(b, b, a·a), then scaled. 32 samples a turn, every load before the stores, when
+    // dst does not start within the 32 samples after either channel's start (dst may be either
+    // channel); else sample by sample, the first n mod 4 alone, then four at a time.
     const float* first = channels[0];
     const float* second = channels[1];
-    const auto pair = [&](int32_t at) {
-        const __m256 x0 = _mm256_loadu_ps(first + at);
-        const __m256 x1 = _mm256_loadu_ps(second + at);
-        return _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(x0, x0), _mm256_mul_ps(x1, x1)), vk);
-    };
-    // Sixteen samples a turn, both steps' loads before their stores (dst may be either channel).
+    const auto near = [dst](const float* channel) { return dst > channel && dst < channel + 32; };
     int32_t i = 0;
-    for (; i + 16 <= n; i += 16)
+    if (n >= 32 && !near(first) && !near(second))
     {
-        const __m256 a = pair(i);
-        const __m256 b = pair(i + 8);
-        _mm256_storeu_ps(dst + i, a);
-        _mm256_storeu_ps(dst + i + 8, b);
+        for (; i + 32 <= n; i += 32)
+        {
+            __m256 sum[4];
+            for (int32_t r = 0; r < 4; ++r)
+            {
+                const __m256 x0 = _mm256_loadu_ps(first + i + 8 * r);
+                const __m256 x1 = _mm256_loadu_ps(second + i + 8 * r);
+                sum[r] = _mm256_mul_ps(_mm256_fmadd_ps(x1, x1, _mm256_mul_ps(x0, x0)), vk);
+            }
+            for (int32_t r = 0; r < 4; ++r)
+                _mm256_storeu_ps(dst + i + 8 * r, sum[r]);
+        }
     }
-    for (; i + 8 <= n; i += 8)
-        _mm256_storeu_ps(dst + i, pair(i));
-    if (i < n)
+    else
+        for (const int32_t single = n % 4; i < single; ++i)
+            dst[i] = std::fma(second[i], second[i], first[i] * first[i]) * k;
+    const __m128 k4 = _mm256_castps256_ps128(vk);
+    for (; i + 4 <= n; i += 4)
     {
-        const float* const rest[2] = {first + i, second + i};
-        YKernelsSse2::SumOfSquaresScaled(dst + i, rest, 2, n - i, k);
+        const __m128 x0 = _mm_loadu_ps(first + i);
+        const __m128 x1 = _mm_loadu_ps(second + i);
+        _mm_storeu_ps(dst + i, _mm_mul_ps(_mm_fmadd_ps(x1, x1, _mm_mul_ps(x0, x0)), k4));
     }
+    for (; i < n; ++i)
+        dst[i] = std::fma(second[i], second[i], first[i] * first[i]) * k;
 }
 
 void ExchangeMultiply(float* ring, float* x, const float* gain, int32_t n)
@@ -998,8 +1013,10 @@ void MinMix(float* dst, const float* src, int32_t n, float amount)
 namespace
 {
 
-// The balance matrix per lane, in the SSE2 form's operations: see the scalar form for the rows
-// chosen by the sign of p.
+// The stereo matrices per lane. Balance coefficients of gain g and balance p (a NaN balance is the
+// centre): for p >= 0 left-to-left g·(1 − p), right-to-left 0, left-to-right g·p, right-to-right g;
+// for p < 0 g, −g·p, 0, g·(1 + p). Each output is its second product fused onto its first, and
+// onto the output when adding.
 struct Matrix8
 {
     __m256 m_a11;
@@ -1012,22 +1029,42 @@ inline Matrix8 BalanceMatrix8(__m256 g, __m256 p)
 {
     const __m256 zero = _mm256_setzero_ps();
     const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256 positive = _mm256_max_ps(p, zero);
-    const __m256 negative = _mm256_min_ps(p, zero);
-    return {_mm256_mul_ps(g, _mm256_sub_ps(one, positive)), FlipSign(_mm256_mul_ps(g, negative)),
-            _mm256_mul_ps(g, positive), _mm256_mul_ps(g, _mm256_add_ps(one, negative))};
+    p = _mm256_and_ps(p, _mm256_cmp_ps(p, p, _CMP_ORD_Q));
+    const __m256 notNegative = _mm256_cmp_ps(p, zero, _CMP_GE_OQ);
+    const __m256 gp = _mm256_mul_ps(g, p);
+    return {_mm256_blendv_ps(g, _mm256_mul_ps(g, _mm256_sub_ps(one, p)), notNegative),
+            _mm256_blendv_ps(FlipSign(gp), zero, notNegative), _mm256_blendv_ps(zero, gp, notNegative),
+            _mm256_blendv_ps(_mm256_mul_ps(g, _mm256_add_ps(one, p)), g, notNegative)};
 }
 
-inline __m256 PanLawGain8(__m256 g, __m256 p, __m256 e)
+/// The pan-law scale fma(|p|, e − 1, 1).
+inline __m256 PanLawScale8(__m256 p, __m256 e)
 {
     const __m256 one = _mm256_set1_ps(1.0f);
-    return _mm256_mul_ps(g, _mm256_add_ps(one, _mm256_mul_ps(_mm256_sub_ps(e, one), Magnitude(p))));
+    return _mm256_fmadd_ps(Magnitude(p), _mm256_sub_ps(e, one), one);
 }
 
-/// Lane j holds float(i + j), as the SSE2 form's index lanes.
-inline __m256 Index8(int32_t i)
+inline Matrix8 Scaled(const Matrix8& m, __m256 s)
 {
-    return _mm256_cvtepi32_ps(_mm256_add_epi32(_mm256_set1_epi32(i), _mm256_setr_epi32(0, 1, 2, 3, 4, 5, 6, 7)));
+    return {_mm256_mul_ps(m.m_a11, s), _mm256_mul_ps(m.m_a12, s), _mm256_mul_ps(m.m_a21, s),
+            _mm256_mul_ps(m.m_a22, s)};
+}
+
+/// The matrix's two sums at sample i, the inputs first multiplied by the gain block when given.
+template <typename Access>
+inline void MatrixSums8(const Access& access, const float* in1, const float* in2, int32_t i, const Matrix8& m,
+                        const float* gainBuf, __m256& left, __m256& right)
+{
+    __m256 x1 = access.Load(in1 + i);
+    __m256 x2 = access.Load(in2 + i);
+    if (gainBuf != nullptr)
+    {
+        const __m256 gain = access.Load(gainBuf + i);
+        x1 = _mm256_mul_ps(x1, gain);
+        x2 = _mm256_mul_ps(x2, gain);
+    }
+    left = _mm256_fmadd_ps(x2, m.m_a12, _mm256_mul_ps(x1, m.m_a11));
+    right = _mm256_fmadd_ps(x2, m.m_a22, _mm256_mul_ps(x1, m.m_a21));
 }
 
 template <typename Access>
@@ -1042,15 +1079,16 @@ inline void ApplyMatrix8(const Access& access, float* out1, float* out2, const f
         x1 = _mm256_mul_ps(x1, gain);
         x2 = _mm256_mul_ps(x2, gain);
     }
-    __m256 y1 = _mm256_add_ps(_mm256_mul_ps(m.m_a11, x1), _mm256_mul_ps(m.m_a12, x2));
-    __m256 y2 = _mm256_add_ps(_mm256_mul_ps(m.m_a22, x2), _mm256_mul_ps(m.m_a21, x1));
     if (add != 0)
     {
-        y1 = _mm256_add_ps(access.Load(out1 + i), y1);
-        y2 = _mm256_add_ps(access.Load(out2 + i), y2);
+        access.Store(out1 + i, _mm256_fmadd_ps(x2, m.m_a12, _mm256_fmadd_ps(x1, m.m_a11, access.Load(out1 + i))));
+        access.Store(out2 + i, _mm256_fmadd_ps(x2, m.m_a22, _mm256_fmadd_ps(x1, m.m_a21, access.Load(out2 + i))));
     }
-    access.Store(out1 + i, y1);
-    access.Store(out2 + i, y2);
+    else
+    {
+        access.Store(out1 + i, _mm256_fmadd_ps(x2, m.m_a12, _mm256_mul_ps(x1, m.m_a11)));
+        access.Store(out2 + i, _mm256_fmadd_ps(x2, m.m_a22, _mm256_mul_ps(x1, m.m_a21)));
+    }
 }
 
 /// Runs step(access, i) over the block: whole steps of eight, then one masked step for the rest.
@@ -1072,10 +1110,50 @@ inline void RunMatrix8(float* out1, float* out2, const float* in1, const float* 
     });
 }
 
-/// The SSE2 form's width factor 0.5 / sqrt(0.5 w w + 0.5) in single precision.
+/// A parameter ramped over the block in eight lanes: fma(k, step, start) in the first step, each
+/// later step 8·step on, and the rest from fma(q, step, start) (q the samples of whole steps) by
+/// one addition of step a sample. T is float (__m256) or double (two __m256d).
+template <typename T>
+struct Ramp8
+{
+    Ramp8(T start, T step, int32_t n)
+        : m_start(start)
+        , m_step(step)
+        , m_wholeSteps(n - n % 8)
+    {
+        for (int32_t k = 0; k < 8; ++k)
+            m_lanes[k] = std::fma(static_cast<T>(k), step, start);
+    }
+
+    /// The lanes of the step at i, steps taken in order; the last, short step gets the rest's values.
+    const T* At(int32_t i)
+    {
+        if (i == m_wholeSteps)
+        {
+            m_lanes[0] = std::fma(static_cast<T>(m_wholeSteps), m_step, m_start);
+            for (int32_t k = 1; k < 8; ++k)
+                m_lanes[k] = m_lanes[k - 1] + m_step;
+        }
+        else if (i > 0)
+            for (T& lane : m_lanes)
+                lane += 8 * m_step;
+        return m_lanes;
+    }
+
+    T m_start;
+    T m_step;
+    int32_t m_wholeSteps;
+    T m_lanes[8];
+};
+
+/// The normalised width factor 0.5/√h, h = fma(0.5, w·w, 0.5), from the processor's reciprocal
+/// square-root estimate y by one Newton step: t = h·y, t = fma(t, y, −3), ((y·−0.5)·0.5)·t.
 inline float WidthFactor(float w)
 {
-    return 0.5f / _mm_cvtss_f32(_mm_sqrt_ss(_mm_set_ss(0.5f * w * w + 0.5f)));
+    const __m128 h = _mm_fmadd_ss(_mm_set_ss(0.5f), _mm_mul_ss(_mm_set_ss(w), _mm_set_ss(w)), _mm_set_ss(0.5f));
+    const __m128 y = _mm_rsqrt_ss(h);
+    const __m128 t = _mm_fmadd_ss(_mm_mul_ss(h, y), y, _mm_set_ss(-3.0f));
+    return _mm_cvtss_f32(_mm_mul_ss(_mm_mul_ss(_mm_mul_ss(y, _mm_set_ss(-0.5f)), _mm_set_ss(0.5f)), t));
 }
 
 /// The gathered lanes of two source registers at every second, fourth or eighth element, in
@@ -1204,14 +1282,10 @@ void Balance(float* out1, float* out2, const float* in1, const float* in2, int32
 void BalanceRamped(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g, float gStep,
                    float p, float pStep, uint8_t add, const float* gainBuf)
 {
-    const __m256 vg = _mm256_set1_ps(g);
-    const __m256 vgs = _mm256_set1_ps(gStep);
-    const __m256 vp = _mm256_set1_ps(p);
-    const __m256 vps = _mm256_set1_ps(pStep);
+    Ramp8<float> gains(g, gStep, n);
+    Ramp8<float> pans(p, pStep, n);
     StepsWithMaskedRest(n, [&](const auto& access, int32_t i) {
-        const __m256 fi = Index8(i);
-        const Matrix8 m =
-            BalanceMatrix8(_mm256_add_ps(vg, _mm256_mul_ps(fi, vgs)), _mm256_add_ps(vp, _mm256_mul_ps(fi, vps)));
+        const Matrix8 m = BalanceMatrix8(_mm256_loadu_ps(gains.At(i)), _mm256_loadu_ps(pans.At(i)));
         ApplyMatrix8(access, out1, out2, in1, in2, i, m, add, gainBuf);
     });
 }
@@ -1220,106 +1294,117 @@ void BalancePanLaw(float* out1, float* out2, const float* in1, const float* in2,
                    uint8_t add, const float* gainBuf)
 {
     const __m256 vp = _mm256_set1_ps(p);
-    RunMatrix8(out1, out2, in1, in2, n, BalanceMatrix8(PanLawGain8(_mm256_set1_ps(g), vp, _mm256_set1_ps(e)), vp), add,
-               gainBuf);
+    const Matrix8 m = Scaled(BalanceMatrix8(_mm256_set1_ps(g), vp), PanLawScale8(vp, _mm256_set1_ps(e)));
+    RunMatrix8(out1, out2, in1, in2, n, m, add, gainBuf);
 }
 
 void BalancePanLawRamped(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g,
                          float gStep, float p, float pStep, float e, float eStep, uint8_t add, const float* gainBuf)
 {
-    const __m256 vg = _mm256_set1_ps(g);
-    const __m256 vgs = _mm256_set1_ps(gStep);
-    const __m256 vp = _mm256_set1_ps(p);
-    const __m256 vps = _mm256_set1_ps(pStep);
-    const __m256 ve = _mm256_set1_ps(e);
-    const __m256 ves = _mm256_set1_ps(eStep);
+    Ramp8<float> gains(g, gStep, n);
+    Ramp8<float> pans(p, pStep, n);
+    Ramp8<float> edges(e, eStep, n);
     StepsWithMaskedRest(n, [&](const auto& access, int32_t i) {
-        const __m256 fi = Index8(i);
-        const __m256 pi = _mm256_add_ps(vp, _mm256_mul_ps(fi, vps));
-        const __m256 gain =
-            PanLawGain8(_mm256_add_ps(vg, _mm256_mul_ps(fi, vgs)), pi, _mm256_add_ps(ve, _mm256_mul_ps(fi, ves)));
-        ApplyMatrix8(access, out1, out2, in1, in2, i, BalanceMatrix8(gain, pi), add, gainBuf);
+        const __m256 pi = _mm256_loadu_ps(pans.At(i));
+        const __m256 s = PanLawScale8(pi, _mm256_loadu_ps(edges.At(i)));
+        __m256 left;
+        __m256 right;
+        MatrixSums8(access, in1, in2, i, BalanceMatrix8(_mm256_loadu_ps(gains.At(i)), pi), gainBuf, left, right);
+        if (add != 0)
+        {
+            left = _mm256_fmadd_ps(s, left, access.Load(out1 + i));
+            right = _mm256_fmadd_ps(s, right, access.Load(out2 + i));
+        }
+        else
+        {
+            left = _mm256_mul_ps(s, left);
+            right = _mm256_mul_ps(s, right);
+        }
+        access.Store(out1 + i, left);
+        access.Store(out2 + i, right);
     });
 }
 
 void BalanceWidth(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g, float p, float w,
                   uint8_t add, const float* gainBuf)
 {
-    // The merged coefficients once, in the SSE2 form's single-precision order.
-    const float s = WidthFactor(w);
-    const float direct = s * (1.0f + w);
-    const float cross = s * (1.0f - w);
+    // The normalised width matrix, then the balance matrix, merged once.
+    const float d = WidthFactor(w);
+    const float direct = std::fma(w, d, d);
+    const float cross = std::fma(-w, d, d);
     const Matrix8 b = BalanceMatrix8(_mm256_set1_ps(g), _mm256_set1_ps(p));
     const float b11 = _mm256_cvtss_f32(b.m_a11);
     const float b12 = _mm256_cvtss_f32(b.m_a12);
     const float b21 = _mm256_cvtss_f32(b.m_a21);
     const float b22 = _mm256_cvtss_f32(b.m_a22);
-    const Matrix8 m = {_mm256_set1_ps(b11 * direct + b12 * cross), _mm256_set1_ps(b11 * cross + b12 * direct),
-                       _mm256_set1_ps(b21 * direct + b22 * cross), _mm256_set1_ps(b21 * cross + b22 * direct)};
+    const Matrix8 m = {_mm256_set1_ps(std::fma(b11, direct, b12 * cross)),
+                       _mm256_set1_ps(std::fma(cross, b11, b12 * direct)),
+                       _mm256_set1_ps(std::fma(b21, direct, b22 * cross)),
+                       _mm256_set1_ps(std::fma(b21, cross, b22 * direct))};
     RunMatrix8(out1, out2, in1, in2, n, m, add, gainBuf);
 }
 
 void StereoWidth(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float w, uint8_t normalise)
 {
-    const double off = static_cast<double>(w) - 1.0;
-    // Width 1 is the SSE2 form's copy.
-    if (n <= 0 || (off < 1e-10 && off > -1e-10))
+    if (n <= 0)
+        return;
+    // Unit width, or a NaN one, copies the pair (nothing in place).
+    if (std::fabs(w - 1.0f) < 1e-10 || std::isnan(w))
     {
-        YKernelsSse2::StereoWidth(out1, out2, in1, in2, n, w, normalise);
+        if (out1 != in1)
+            std::memmove(out1, in1, sizeof(float) * static_cast<size_t>(n));
+        if (out2 != in2)
+            std::memmove(out2, in2, sizeof(float) * static_cast<size_t>(n));
         return;
     }
-    const float s = normalise != 0 ? WidthFactor(w) : 0.5f;
-    const __m256 direct = _mm256_set1_ps(s * (1.0f + w));
-    const __m256 cross = _mm256_set1_ps(s * (1.0f - w));
-    int32_t i = 0;
-    Steps8(n, i, [&](int32_t at) {
-        const __m256 x1 = Load(in1 + at);
-        const __m256 x2 = Load(in2 + at);
-        Store(out1 + at, _mm256_add_ps(_mm256_mul_ps(direct, x1), _mm256_mul_ps(cross, x2)));
-        Store(out2 + at, _mm256_add_ps(_mm256_mul_ps(direct, x2), _mm256_mul_ps(cross, x1)));
+    const float d = normalise != 0 ? WidthFactor(w) : 0.5f;
+    const __m256 direct = _mm256_set1_ps(std::fma(w, d, d));
+    const __m256 cross = _mm256_set1_ps(std::fma(-w, d, d));
+    EveryStep(n, [&](const auto& access, int32_t at) {
+        const __m256 x1 = access.Load(in1 + at);
+        const __m256 x2 = access.Load(in2 + at);
+        access.Store(out1 + at, _mm256_fmadd_ps(x2, cross, _mm256_mul_ps(x1, direct)));
+        access.Store(out2 + at, _mm256_fmadd_ps(direct, x2, _mm256_mul_ps(x1, cross)));
     });
-    if (i < n)
-        YKernelsSse2::StereoWidth(out1 + i, out2 + i, in1 + i, in2 + i, n - i, w, normalise);
 }
 
 void StereoWidthRamped(float* out1, float* out2, const float* in1, const float* in2, int32_t n, double w, double wStep,
                        uint8_t normalise)
 {
+    // Each sample's entries from its own width in double: normalised r = 0.5/√fma(0.5, w·w, 0.5)
+    // (exact root and division) rounded to float, direct fma(w, r, r), cross fma(−w, r, r); else
+    // w·0.5 + 0.5 and 0.5 − w·0.5; each entry rounded to float.
     const __m256d half = _mm256_set1_pd(0.5);
-    const __m256 one = _mm256_set1_ps(1.0f);
-    const __m256d wStart = _mm256_set1_pd(w);
-    const __m256d wDelta = _mm256_set1_pd(wStep);
-    // Four widths in double from their indices, then the coefficients as the SSE2 form forms them.
-    const auto coefficients = [&](int32_t i, __m256& cross, __m256& direct) {
-        const __m256d wLo = _mm256_add_pd(wStart, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(i), _mm_setr_epi32(0, 1, 2, 3))), wDelta));
-        const __m256d wHi = _mm256_add_pd(wStart, _mm256_mul_pd(_mm256_cvtepi32_pd(_mm_add_epi32(_mm_set1_epi32(i), _mm_setr_epi32(4, 5, 6, 7))), wDelta));
+    const auto entries = [&](__m256d wi, __m128& direct, __m128& cross) {
         if (normalise != 0)
         {
-            const __m256d sLo =
-                _mm256_div_pd(half, _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(half, wLo), wLo), half)));
-            const __m256d sHi =
-                _mm256_div_pd(half, _mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(_mm256_mul_pd(half, wHi), wHi), half)));
-            const __m256 s = _mm256_set_m128(_mm256_cvtpd_ps(sHi), _mm256_cvtpd_ps(sLo));
-            const __m256 wf = _mm256_set_m128(_mm256_cvtpd_ps(wHi), _mm256_cvtpd_ps(wLo));
-            cross = _mm256_mul_ps(_mm256_sub_ps(one, wf), s);
-            direct = _mm256_mul_ps(_mm256_add_ps(one, wf), s);
+            const __m256d h = _mm256_fmadd_pd(half, _mm256_mul_pd(wi, wi), half);
+            const __m256d r = _mm256_cvtps_pd(_mm256_cvtpd_ps(_mm256_div_pd(half, _mm256_sqrt_pd(h))));
+            direct = _mm256_cvtpd_ps(_mm256_fmadd_pd(wi, r, r));
+            cross = _mm256_cvtpd_ps(_mm256_fnmadd_pd(wi, r, r));
         }
         else
         {
-            const __m256d hwLo = _mm256_mul_pd(half, wLo);
-            const __m256d hwHi = _mm256_mul_pd(half, wHi);
-            cross = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_sub_pd(half, hwHi)), _mm256_cvtpd_ps(_mm256_sub_pd(half, hwLo)));
-            direct = _mm256_set_m128(_mm256_cvtpd_ps(_mm256_add_pd(half, hwHi)), _mm256_cvtpd_ps(_mm256_add_pd(half, hwLo)));
+            const __m256d hw = _mm256_mul_pd(wi, half);
+            direct = _mm256_cvtpd_ps(_mm256_add_pd(hw, half));
+            cross = _mm256_cvtpd_ps(_mm256_sub_pd(half, hw));
         }
     };
+    Ramp8<double> widths(w, wStep, n);
     StepsWithMaskedRest(n, [&](const auto& access, int32_t i) {
-        __m256 cross;
-        __m256 direct;
-        coefficients(i, cross, direct);
+        const double* wi = widths.At(i);
+        __m128 dLo;
+        __m128 xLo;
+        __m128 dHi;
+        __m128 xHi;
+        entries(_mm256_loadu_pd(wi), dLo, xLo);
+        entries(_mm256_loadu_pd(wi + 4), dHi, xHi);
+        const __m256 direct = _mm256_set_m128(dHi, dLo);
+        const __m256 cross = _mm256_set_m128(xHi, xLo);
         const __m256 x1 = access.Load(in1 + i);
         const __m256 x2 = access.Load(in2 + i);
-        access.Store(out1 + i, _mm256_add_ps(_mm256_mul_ps(x2, cross), _mm256_mul_ps(x1, direct)));
-        access.Store(out2 + i, _mm256_add_ps(_mm256_mul_ps(x2, direct), _mm256_mul_ps(x1, cross)));
+        access.Store(out1 + i, _mm256_fmadd_ps(x1, direct, _mm256_mul_ps(x2, cross)));
+        access.Store(out2 + i, _mm256_fmadd_ps(x1, cross, _mm256_mul_ps(x2, direct)));
     });
 }
 
@@ -1327,8 +1412,50 @@ void CenteredMovingAverage(float* dst, const float* src, int32_t n, int32_t m, u
 {
     if (n <= 0 || m < 1)
         return;
-    // The running sums as every form takes them, then the scale over whole registers.
-    YCenteredSums::Sums(dst, src, n, m);
+    // Two running sums in double: ahead (the sample and the ones after it) from the block sum of the
+    // first samples rounded to float, behind (the ones before it) from 0. Where the window fits the
+    // block each step adds one difference of two samples formed in float; where it does not, single
+    // samples. Then the scale over whole registers.
+    const int32_t after = (m + 1) / 2;
+    const int32_t before = m / 2;
+    double first = 0.0;
+    for (int32_t i = 0; i < std::min(after, n); ++i)
+        first += src[i];
+    double ahead = static_cast<float>(first);
+    double behind = 0.0;
+    if (m <= n)
+    {
+        int32_t i = 0;
+        for (; i < before; ++i)
+        {
+            dst[i] = static_cast<float>(behind + ahead);
+            behind += src[i];
+            ahead += src[i + after] - src[i];
+        }
+        for (; i < n - after; ++i)
+        {
+            dst[i] = static_cast<float>(behind + ahead);
+            behind += src[i] - src[i - before];
+            ahead += src[i + after] - src[i];
+        }
+        for (; i < n; ++i)
+        {
+            dst[i] = static_cast<float>(behind + ahead);
+            behind += src[i] - src[i - before];
+            ahead -= src[i];
+        }
+    }
+    else
+        for (int32_t i = 0; i < n; ++i)
+        {
+            dst[i] = static_cast<float>(behind + ahead);
+            behind += src[i];
+            if (i >= before)
+                behind -= src[i - before];
+            ahead -= src[i];
+            if (i + after < n)
+                ahead += src[i + after];
+        }
     const __m256 scale = _mm256_set1_ps(static_cast<float>(1.0 / m));
     const __m256 zero = _mm256_setzero_ps();
     StepsWithMaskedRest(n, [&](const auto& access, int32_t i) {

@@ -1,6 +1,8 @@
 // AVX2 forms of the kernels that join passes: moving means that feed several windows or shape what
 // enters and leaves one, a finite copy with its magnitudes, a floored sum of squares. Each value
-// takes the reference's operations in their order, so every form gives its bits.
+// takes the reference's operations in their order, so every form gives its bits, but the floored
+// sum of squares, which rounds as this column's two-channel sum of squares (the second square
+// fused onto the first).
 //
 // This file is built for AVX2. Its helpers have internal linkage (the shared steps too) and it calls
 // no inline function shared with the baseline files, so none is ever emitted from here, where the
@@ -11,6 +13,8 @@
 #include "kernels/detail/YMeanSteps.h"
 
 #include <immintrin.h>
+
+#include <cmath>
 
 namespace
 {
@@ -167,6 +171,8 @@ float FiniteCopyMagnitudes(float* dst, float* levels, const float* src, int32_t 
 
 void SumOfSquaresFloored(float* dst, const float* first, const float* second, int32_t n, float k, float floor)
 {
+    // The two-channel sum of squares as this column forms it (the second square fused onto the
+    // first, then scaled), NaN as +0, held at the floor from below.
     const __m256 vk = _mm256_set1_ps(k);
     const __m256 f = _mm256_set1_ps(floor);
     int32_t i = 0;
@@ -174,12 +180,16 @@ void SumOfSquaresFloored(float* dst, const float* first, const float* second, in
     {
         const __m256 x0 = _mm256_loadu_ps(first + i);
         const __m256 x1 = _mm256_loadu_ps(second + i);
-        __m256 v = _mm256_mul_ps(_mm256_add_ps(_mm256_mul_ps(x1, x1), _mm256_mul_ps(x0, x0)), vk);
+        __m256 v = _mm256_mul_ps(_mm256_fmadd_ps(x1, x1, _mm256_mul_ps(x0, x0)), vk);
         v = _mm256_and_ps(v, _mm256_cmp_ps(v, v, _CMP_ORD_Q));
         _mm256_storeu_ps(dst + i, _mm256_max_ps(v, f));
     }
-    if (i < n)
-        YKernelsSse2::SumOfSquaresFloored(dst + i, first + i, second + i, n - i, k, floor);
+    for (; i < n; ++i)
+    {
+        float v = std::fma(second[i], second[i], first[i] * first[i]) * k;
+        v = std::isnan(v) ? 0.0f : v;
+        dst[i] = v > floor ? v : floor;
+    }
 }
 
 } // namespace YKernelsAvx2

@@ -213,9 +213,7 @@ struct Avx2Steps
 };
 
 // The mean power of a linked pair eight samples a step, the scaled second channel's square fused
-// onto the first's (Fused) or both rounded before their sum; the samples after the last step as the
-// baseline steps take them, or with the same fused step.
-template <bool Fused>
+// onto the first's, as both wide columns' stereo sums of squares round it; the rest alike, one by one.
 bool StereoPowerOf(float* dst, const float* a, const float* b, float s, float mean, int32_t n) noexcept
 {
     const __m256 scale = _mm256_set1_ps(s);
@@ -227,26 +225,19 @@ bool StereoPowerOf(float* dst, const float* a, const float* b, float s, float me
     {
         const __m256 x0 = _mm256_mul_ps(_mm256_loadu_ps(a + i), scale);
         const __m256 x1 = _mm256_mul_ps(_mm256_loadu_ps(b + i), scale);
-        const __m256 squares = Fused ? _mm256_fmadd_ps(x1, x1, _mm256_mul_ps(x0, x0))
-                                     : _mm256_add_ps(_mm256_mul_ps(x0, x0), _mm256_mul_ps(x1, x1));
-        const __m256 p = _mm256_mul_ps(squares, means);
+        const __m256 p = _mm256_mul_ps(_mm256_fmadd_ps(x1, x1, _mm256_mul_ps(x0, x0)), means);
         bad = _mm256_or_si256(bad, _mm256_cmpeq_epi32(_mm256_and_si256(_mm256_castps_si256(p), exponent), exponent));
         _mm256_storeu_ps(dst + i, p);
     }
     bool anyBad = _mm256_movemask_epi8(bad) != 0;
-    if constexpr (!Fused)
-        return (i < n && Sse2Steps::StereoPower(dst, a, b, s, mean, i, n)) || anyBad;
-    else
+    for (; i < n; ++i)
     {
-        for (; i < n; ++i)
-        {
-            const float x0 = a[i] * s;
-            const float x1 = b[i] * s;
-            dst[i] = std::fma(x1, x1, x0 * x0) * mean;
-            anyBad = anyBad || YNonFinite::IsNonFinite(dst[i]);
-        }
-        return anyBad;
+        const float x0 = a[i] * s;
+        const float x1 = b[i] * s;
+        dst[i] = std::fma(x1, x1, x0 * x0) * mean;
+        anyBad = anyBad || YNonFinite::IsNonFinite(dst[i]);
     }
+    return anyBad;
 }
 
 } // namespace
@@ -259,11 +250,5 @@ void YFollowerSmoothAvx2::SmoothFast(SmoothContext& context, float* s, int32_t n
 bool YFollowerSmoothAvx2::StereoPower(float* dst, const float* a, const float* b, float s, float mean,
                                       int32_t n) noexcept
 {
-    return StereoPowerOf<false>(dst, a, b, s, mean, n);
-}
-
-bool YFollowerSmoothAvx2::StereoPowerFused(float* dst, const float* a, const float* b, float s, float mean,
-                                           int32_t n) noexcept
-{
-    return StereoPowerOf<true>(dst, a, b, s, mean, n);
+    return StereoPowerOf(dst, a, b, s, mean, n);
 }

@@ -37,9 +37,7 @@ namespace YFollowerSmoothAvx2
 /// The loop of the Fast attack and Fast release laws, AVX2 form: its runs of logarithmic releases
 /// take four samples a step.
 void SmoothFast(YFollowerSmoothing::SmoothContext& context, float* s, int32_t n) noexcept;
-/// The mean power of a linked stereo pair, eight samples a step.
+/// The mean power of a linked stereo pair as the wide columns' stereo sums of squares round it:
+/// ((scale b)^2 fused onto (scale a)^2) mean, eight samples a step (the AVX2 and AVX-512 entry).
 bool StereoPower(float* dst, const float* a, const float* b, float scale, float mean, int32_t n) noexcept;
-/// The mean power of a linked stereo pair as the AVX-512 form of the stereo sum of squares rounds it:
-/// ((scale b)^2 fused onto (scale a)^2) mean, eight samples a step (the AVX-512 column's entry).
-bool StereoPowerFused(float* dst, const float* a, const float* b, float scale, float mean, int32_t n) noexcept;
 } // namespace YFollowerSmoothAvx2

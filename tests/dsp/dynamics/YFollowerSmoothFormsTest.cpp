@@ -308,6 +308,6 @@ TEST(YFollowerSmoothFormsTest, TheLoopInstallsTheFormOfTheLevel)
     EXPECT_EQ(YFollowerSmoothing::FastLoop.Form(YKernelForm::Avx512), &YFollowerSmoothAvx2::SmoothFast);
     EXPECT_NE(YFollowerSmoothing::FastLoop.Form(YKernelForm::Sse2), &YFollowerSmoothAvx2::SmoothFast);
     EXPECT_EQ(YFollowerSmoothing::StereoPower.Form(YKernelForm::Avx2), &YFollowerSmoothAvx2::StereoPower);
-    EXPECT_EQ(YFollowerSmoothing::StereoPower.Form(YKernelForm::Avx512), &YFollowerSmoothAvx2::StereoPowerFused);
+    EXPECT_EQ(YFollowerSmoothing::StereoPower.Form(YKernelForm::Avx512), &YFollowerSmoothAvx2::StereoPower);
     UseLevel(9);
 }
