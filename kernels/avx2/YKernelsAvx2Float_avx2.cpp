@@ -1050,35 +1050,28 @@ inline Matrix8 Scaled(const Matrix8& m, __m256 s)
             _mm256_mul_ps(m.m_a22, s)};
 }
 
-/// The matrix's two sums at sample i, the inputs first multiplied by the gain block when given.
+/// The two inputs at sample i, multiplied by the gain block when given.
 template <typename Access>
-inline void MatrixSums8(const Access& access, const float* in1, const float* in2, int32_t i, const Matrix8& m,
-                        const float* gainBuf, __m256& left, __m256& right)
+inline void Inputs8(const Access& access, const float* in1, const float* in2, int32_t i, const float* gainBuf,
+                    __m256& x1, __m256& x2)
 {
-    __m256 x1 = access.Load(in1 + i);
-    __m256 x2 = access.Load(in2 + i);
+    x1 = access.Load(in1 + i);
+    x2 = access.Load(in2 + i);
     if (gainBuf != nullptr)
     {
         const __m256 gain = access.Load(gainBuf + i);
         x1 = _mm256_mul_ps(x1, gain);
         x2 = _mm256_mul_ps(x2, gain);
     }
-    left = _mm256_fmadd_ps(x2, m.m_a12, _mm256_mul_ps(x1, m.m_a11));
-    right = _mm256_fmadd_ps(x2, m.m_a22, _mm256_mul_ps(x1, m.m_a21));
 }
 
 template <typename Access>
 inline void ApplyMatrix8(const Access& access, float* out1, float* out2, const float* in1, const float* in2, int32_t i,
                          const Matrix8& m, uint8_t add, const float* gainBuf)
 {
-    __m256 x1 = access.Load(in1 + i);
-    __m256 x2 = access.Load(in2 + i);
-    if (gainBuf != nullptr)
-    {
-        const __m256 gain = access.Load(gainBuf + i);
-        x1 = _mm256_mul_ps(x1, gain);
-        x2 = _mm256_mul_ps(x2, gain);
-    }
+    __m256 x1;
+    __m256 x2;
+    Inputs8(access, in1, in2, i, gainBuf, x1, x2);
     if (add != 0)
     {
         access.Store(out1 + i, _mm256_fmadd_ps(x2, m.m_a12, _mm256_fmadd_ps(x1, m.m_a11, access.Load(out1 + i))));
@@ -1307,9 +1300,12 @@ void BalancePanLawRamped(float* out1, float* out2, const float* in1, const float
     StepsWithMaskedRest(n, [&](const auto& access, int32_t i) {
         const __m256 pi = _mm256_loadu_ps(pans.At(i));
         const __m256 s = PanLawScale8(pi, _mm256_loadu_ps(edges.At(i)));
-        __m256 left;
-        __m256 right;
-        MatrixSums8(access, in1, in2, i, BalanceMatrix8(_mm256_loadu_ps(gains.At(i)), pi), gainBuf, left, right);
+        const Matrix8 m = BalanceMatrix8(_mm256_loadu_ps(gains.At(i)), pi);
+        __m256 x1;
+        __m256 x2;
+        Inputs8(access, in1, in2, i, gainBuf, x1, x2);
+        __m256 left = _mm256_fmadd_ps(x2, m.m_a12, _mm256_mul_ps(x1, m.m_a11));
+        __m256 right = _mm256_fmadd_ps(x2, m.m_a22, _mm256_mul_ps(x1, m.m_a21));
         if (add != 0)
         {
             left = _mm256_fmadd_ps(s, left, access.Load(out1 + i));
