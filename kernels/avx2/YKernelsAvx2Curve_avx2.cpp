@@ -5,7 +5,8 @@
 // which reads and writes nothing beyond the block. The build keeps floating-point contraction off
 // here as everywhere; what is fused is written out: the float quadratic (and the linear map through
 // the scale-and-offset slot), the double quadratic, the square-root-warped quadratic, the cubic and
-// the offset and two-sided polynomials round each product with its sum once, so their bits may
+// the offset and two-sided polynomials, the tooth and the triangle round each product with its sum
+// once, so their bits may
 // differ from the SSE2 form's in the last places. The offset polynomial's Fill adds the shift to
 // the start once, then lays out its positions from there.
 //
@@ -349,15 +350,14 @@ struct PeriodicFloat
         const __m256i one = _mm256_set1_epi32(1);
         return Select(_mm256_castsi256_ps(_mm256_cmpeq_epi32(_mm256_and_si256(k, one), one)), m_span, m_level);
     }
-    __m256 Tooth(__m256 x) const
-    {
-        return _mm256_add_ps(m_level, _mm256_mul_ps(Frac(_mm256_mul_ps(D(x), m_rate1)), m_span));
-    }
+    // fma(amplitude, u - floor(u), base).
+    __m256 Tooth(__m256 x) const { return _mm256_fmadd_ps(m_span, Frac(_mm256_mul_ps(D(x), m_rate1)), m_level); }
+    // fma(amplitude, 1 - |fma(2, f, -1)|, base).
     __m256 Triangle(__m256 x) const
     {
         const __m256 one = _mm256_set1_ps(1.0f);
-        const __m256 t = _mm256_sub_ps(_mm256_mul_ps(_mm256_set1_ps(2.0f), Frac(_mm256_mul_ps(D(x), m_rate2))), one);
-        return _mm256_add_ps(m_level, _mm256_mul_ps(_mm256_sub_ps(one, Abs(t)), m_span));
+        const __m256 t = _mm256_fmsub_ps(_mm256_set1_ps(2.0f), Frac(_mm256_mul_ps(D(x), m_rate2)), one);
+        return _mm256_fmadd_ps(m_span, _mm256_sub_ps(one, Abs(t)), m_level);
     }
 };
 
@@ -385,15 +385,12 @@ struct PeriodicDouble
         const __m128i odd = _mm_cmpeq_epi32(_mm_and_si128(k, one), one);
         return Select(_mm256_castsi256_pd(_mm256_cvtepi32_epi64(odd)), m_span, m_level);
     }
-    __m256d Tooth(__m256d x) const
-    {
-        return _mm256_add_pd(m_level, _mm256_mul_pd(Frac(_mm256_mul_pd(D(x), m_rate1)), m_span));
-    }
+    __m256d Tooth(__m256d x) const { return _mm256_fmadd_pd(m_span, Frac(_mm256_mul_pd(D(x), m_rate1)), m_level); }
     __m256d Triangle(__m256d x) const
     {
         const __m256d one = _mm256_set1_pd(1.0);
-        const __m256d t = _mm256_sub_pd(_mm256_mul_pd(_mm256_set1_pd(2.0), Frac(_mm256_mul_pd(D(x), m_rate2))), one);
-        return _mm256_add_pd(m_level, _mm256_mul_pd(_mm256_sub_pd(one, _mm256_andnot_pd(_mm256_set1_pd(-0.0), t)), m_span));
+        const __m256d t = _mm256_fmsub_pd(_mm256_set1_pd(2.0), Frac(_mm256_mul_pd(D(x), m_rate2)), one);
+        return _mm256_fmadd_pd(m_span, _mm256_sub_pd(one, _mm256_andnot_pd(_mm256_set1_pd(-0.0), t)), m_level);
     }
 };
 

@@ -307,6 +307,21 @@ std::function<void(T*, const T*, int32_t)> FusedAvx2Form(std::string_view name)
                 dst[i] = static_cast<T>(Avx2TwoSided(kTwoSided, static_cast<double>(src[i])));
         };
     const auto position = [](int32_t i) { return kQuadraticFillStart + i * kQuadraticFillStep; };
+    if (name == "CurveToothMapFloat" || name == "CurveToothMapDouble")
+        return [](T* dst, const T* src, int32_t n) { Fused::CurveToothMap<T>(&kPeriodic, dst, src, n); };
+    if (name == "CurveTriangleMapFloat" || name == "CurveTriangleMapDouble")
+        return [](T* dst, const T* src, int32_t n) { Fused::CurveTriangleMap<T>(&kPeriodic, dst, src, n); };
+    // The tooth and triangle Fill cases run from the quadratic's start by its step.
+    if (name == "CurveToothFillFloat" || name == "CurveToothFillDouble")
+        return [position](T* dst, const T*, int32_t n) {
+            for (int32_t i = 0; i < n; ++i)
+                dst[i] = Fused::Tooth(kPeriodic, static_cast<T>(position(i)));
+        };
+    if (name == "CurveTriangleFillFloat" || name == "CurveTriangleFillDouble")
+        return [position](T* dst, const T*, int32_t n) {
+            for (int32_t i = 0; i < n; ++i)
+                dst[i] = Fused::Triangle(kPeriodic, static_cast<T>(position(i)));
+        };
     if (name == "CurveQuadraticMapFloat" || name == "CurveQuadraticMapDouble")
         return [](T* dst, const T* src, int32_t n) { Fused::CurveQuadraticMap<T>(&kQuadratic, dst, src, n); };
     if (name == "CurveQuadraticFillFloat" || name == "CurveQuadraticFillDouble")
@@ -479,9 +494,9 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
         FUSED_CURVE_CASE(T, CurvePulseFill, S, f(&kPeriodic, dst, -0.75, 0.013, n)),                             \
         FUSED_CURVE_CASE(T, CurvePulseMap, S, f(&kPeriodic, dst, src, n)),                                       \
         FUSED_CURVE_CASE(T, CurvePulseMap, S, f(&kPeriodicHuge, dst, src, n)),                                   \
-        FUSED_CURVE_CASE(T, CurveToothFill, S, f(&kPeriodic, dst, -0.75, 0.013, n)),                             \
+        FUSED_CURVE_CASE(T, CurveToothFill, S, f(&kPeriodic, dst, kQuadraticFillStart, kQuadraticFillStep, n)),     \
         FUSED_CURVE_CASE(T, CurveToothMap, S, f(&kPeriodic, dst, src, n)),                                       \
-        FUSED_CURVE_CASE(T, CurveTriangleFill, S, f(&kPeriodic, dst, -0.75, 0.013, n)),                          \
+        FUSED_CURVE_CASE(T, CurveTriangleFill, S, f(&kPeriodic, dst, kQuadraticFillStart, kQuadraticFillStep, n)),  \
         FUSED_CURVE_CASE(T, CurveTriangleMap, S, f(&kPeriodic, dst, src, n)),                                    \
         RAMPED_CURVE_CASE(T, CurveSineFill##S, CurveSineMap##S, kPeriodic, -0.75, 0.013, true),            \
         RAMPED_CURVE_CASE(T, CurveSineFill##S, CurveSineMap##S, kPeriodic, 0.4, 0.0, true),                \
