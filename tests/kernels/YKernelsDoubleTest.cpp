@@ -441,7 +441,7 @@ void Avx2Resample(float* dst, int32_t n, const float* src, int32_t limit, double
 // the sweep of ResamplerFormsGiveTheSseBits.
 TEST(PositionKernels, Avx2ResamplerFollowsItsSteps)
 {
-    if (std::min(YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()), KernelLevelCapOfTheRun()) < 8)
+    if (!RunsTheAvx2Column())
         GTEST_SKIP() << "the AVX2 level (8): this processor or the run's level cap lacks it";
     const LevelCapScope scope(8);
     std::vector<float> src(4400);

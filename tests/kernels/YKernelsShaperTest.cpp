@@ -1186,7 +1186,7 @@ std::vector<float> ShaperSource(uint32_t seed)
 // lies within the refined estimate's bound of the same computation on an exact estimate.
 TEST(YKernelsShaperTest, Avx2PlainKernelsDoTheirColumnsOwnArithmeticInEveryStep)
 {
-    if (std::min(YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()), KernelLevelCapOfTheRun()) < 8)
+    if (!RunsTheAvx2Column())
         GTEST_SKIP() << "the AVX2 level (8): this processor or the run's level cap lacks it";
     LevelCapScope scope(8);
     const std::vector<float> source = ShaperSource(31u);
@@ -1313,7 +1313,7 @@ std::vector<float> SmallSineInputs(const YWaveShaper& s, bool threshold)
 // gets the bits it gets in a step that also holds a NaN (where no lane is in the first octant).
 TEST(YKernelsShaperTest, Avx2SineKernelsGiveSmallSamplesTheirStepsBits)
 {
-    if (std::min(YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()), KernelLevelCapOfTheRun()) < 8)
+    if (!RunsTheAvx2Column())
         GTEST_SKIP() << "the AVX2 level (8): this processor or the run's level cap lacks it";
     LevelCapScope scope(8);
     for (const Flags& f : {kVariants[0], kVariants[2]})

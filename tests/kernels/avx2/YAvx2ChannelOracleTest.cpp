@@ -11,9 +11,7 @@
 // infinities, denormals, signed zeros and huge values, lengths 0 to 40, 67 and 1001, offsets 0 to
 // 3, apart and in place; every block is compared whole, its guards included.
 
-#include "kernels/YKernelDispatch.h"
 #include "kernels/YKernels.h"
-#include "platform/cpu/YCpuProbe.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -34,24 +32,6 @@ using namespace KernelTest;
 
 namespace
 {
-
-bool RunsTheAvx2Column()
-{
-    return std::min(YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()), KernelLevelCapOfTheRun()) >= 8;
-}
-
-const std::vector<int32_t>& OracleLengths()
-{
-    static const std::vector<int32_t> s_lengths = [] {
-        std::vector<int32_t> lengths;
-        for (int32_t n = 0; n <= 40; ++n)
-            lengths.push_back(n);
-        lengths.push_back(67);
-        lengths.push_back(1001);
-        return lengths;
-    }();
-    return s_lengths;
-}
 
 constexpr int32_t kGuard = 16;
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -559,7 +539,7 @@ TEST(Avx2ChannelOracle, EveryChannelAndStereoFormTakesItsOwnSteps)
     {
         std::string first;
         for (int32_t offset = 0; offset <= 3 && first.empty(); ++offset)
-            for (const int32_t n : OracleLengths())
+            for (const int32_t n : ShortAndLongLengths())
             {
                 Blocks table(offset, n, c.m_span, 5u + static_cast<uint32_t>(n));
                 Blocks oracle = table;

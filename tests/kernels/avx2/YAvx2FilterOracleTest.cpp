@@ -11,12 +11,10 @@
 // values, lengths 0 to 40, 67, 255 to 257, 1001 and 1003, offsets 0 to 3, apart and in place, two
 // calls in a row.
 
-#include "kernels/YKernelDispatch.h"
 #include "kernels/YKernels.h"
 #include "kernels/filters/YBiquadFilter.h"
 #include "kernels/filters/YBiquadPairHolder.h"
 #include "kernels/filters/YBiquadState.h"
-#include "platform/cpu/YCpuProbe.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -35,11 +33,6 @@ namespace
 {
 
 constexpr double kLimit = 100000.0;
-
-bool RunsTheAvx2Column()
-{
-    return std::min(YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()), KernelLevelCapOfTheRun()) >= 8;
-}
 
 const std::vector<int32_t>& OracleLengths()
 {

@@ -6,10 +6,9 @@
 // exact quotients and the guard points). The processor's scalar estimate gives its vector one's
 // bits, so the quotients are held to the bit, and within their bound of an exact estimate.
 
-#include "kernels/YKernelDispatch.h"
 #include "kernels/YKernels.h"
-#include "platform/cpu/YCpuProbe.h"
 #include "tests/kernels/detail/KernelLaneMath.h"
+#include "tests/kernels/detail/KernelShapeOracle.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -46,11 +45,6 @@ struct Table
     std::vector<float> m_storage;
     const float* m_pointer;
 };
-
-bool RunsTheAvx2Column()
-{
-    return std::min(YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()), KernelLevelCapOfTheRun()) >= 8;
-}
 
 // Whether an estimate is the processor's (its scalar instruction gives its vector one's bits) or
 // the exact reciprocal rounded, an estimate without error.
@@ -397,36 +391,6 @@ float Shape(int type, const float* T, const float* x, const float* mod, int32_t 
     return Final(type, xi, wi, v1, v2, v3, lane, laneOf);
 }
 
-// The types whose lanes divide by the estimate.
-bool Divides(int type)
-{
-    return type == 1 || type == 3 || type == 13 || type == 14 || type == 23;
-}
-
-using ShapeFn = void (*)(const float* const*, float*, const float*, const float*, int32_t, int32_t, int32_t);
-
-ShapeFn ShapeSlot(int type)
-{
-    static const ShapeFn s_slots[] = {
-#define SLOT(t) [](const float* const* a, float* b, const float* c, const float* d, int32_t e, int32_t f, int32_t g) { YKernels::ShapeType##t(a, b, c, d, e, f, g); }
-        SLOT(1),  SLOT(2),  SLOT(3),  SLOT(4),  SLOT(5),  SLOT(6),  SLOT(7),  SLOT(8),  SLOT(9),  SLOT(10),
-        SLOT(11), SLOT(12), SLOT(13), SLOT(14), SLOT(15), SLOT(16), SLOT(17), SLOT(18), SLOT(19), SLOT(20),
-        SLOT(21), SLOT(22), SLOT(23), SLOT(24), SLOT(25), SLOT(26), SLOT(27), SLOT(28), SLOT(29)
-#undef SLOT
-    };
-    return s_slots[type - 1];
-}
-
-std::vector<int32_t> Lengths()
-{
-    std::vector<int32_t> lengths;
-    for (int32_t n = 0; n <= 40; ++n)
-        lengths.push_back(n);
-    lengths.push_back(67);
-    lengths.push_back(1001);
-    return lengths;
-}
-
 // Uniform values in [0, 1); with specials, NaN, infinities, huge values, denormals and signed
 // zeros at fixed places, some inside the shortest blocks.
 std::vector<float> Values(size_t n, uint32_t seed, bool specials)
@@ -451,11 +415,6 @@ std::vector<float> Values(size_t n, uint32_t seed, bool specials)
     return v;
 }
 
-bool SameValue(float expected, float actual)
-{
-    return std::bit_cast<uint32_t>(expected) == std::bit_cast<uint32_t>(actual) || (std::isnan(expected) && std::isnan(actual));
-}
-
 class Avx2ShapeOracle : public ::testing::TestWithParam<int>
 {
 };
@@ -474,7 +433,7 @@ TEST_P(Avx2ShapeOracle, EverySampleFollowsItsRule)
     for (const bool periodic : {true, false})
     {
         const Table table(periodic);
-        for (const int32_t n : Lengths())
+        for (const int32_t n : ShortAndLongLengths())
             for (const int32_t offset : {0, 1, 2, 3})
                 for (const int32_t shift : {0, 2, 30})
                     for (const int32_t flag : {0, 1})
@@ -534,7 +493,7 @@ TEST(Avx2ShapeOracle, PlainReadsFollowTheirRules)
     for (const bool periodic : {true, false})
     {
         const Table table(periodic);
-        for (const int32_t n : Lengths())
+        for (const int32_t n : ShortAndLongLengths())
             for (const int32_t offset : {0, 1, 2, 3})
                 for (const bool cubic : {false, true})
                     for (const bool specials : {false, true})
@@ -585,7 +544,7 @@ TEST(Avx2ShapeOracle, AccumulatorSlotsFollowTheirRules)
     {
         const Table table(periodic);
         const float* T = table.T();
-        for (const int32_t n : Lengths())
+        for (const int32_t n : ShortAndLongLengths())
             for (const auto& [start, increment] : ramps)
                 for (const bool cubic : {false, true})
                 {

@@ -8,6 +8,7 @@
 
 #include "kernels/YKernels.h"
 #include "tests/kernels/detail/KernelLaneMath.h"
+#include "tests/kernels/detail/KernelShapeOracle.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -389,36 +390,6 @@ float Shape(int type, const float* T, const float* x, const float* mod, int32_t 
     }
 }
 
-// Whether the type divides in its lanes (the native estimate's low bits show there).
-bool Divides(int type)
-{
-    return type == 1 || type == 3 || type == 13 || type == 14 || type == 23;
-}
-
-using ShapeFn = std::function<void(const float* const*, float*, const float*, const float*, int32_t, int32_t, int32_t)>;
-
-ShapeFn ShapeSlot(int type)
-{
-    static const ShapeFn s_slots[] = {
-#define SLOT(t) [](auto... a) { YKernels::ShapeType##t(a...); }
-        SLOT(1),  SLOT(2),  SLOT(3),  SLOT(4),  SLOT(5),  SLOT(6),  SLOT(7),  SLOT(8),  SLOT(9),  SLOT(10),
-        SLOT(11), SLOT(12), SLOT(13), SLOT(14), SLOT(15), SLOT(16), SLOT(17), SLOT(18), SLOT(19), SLOT(20),
-        SLOT(21), SLOT(22), SLOT(23), SLOT(24), SLOT(25), SLOT(26), SLOT(27), SLOT(28), SLOT(29)
-#undef SLOT
-    };
-    return s_slots[type - 1];
-}
-
-std::vector<int32_t> Lengths()
-{
-    std::vector<int32_t> lengths;
-    for (int32_t n = 0; n <= 40; ++n)
-        lengths.push_back(n);
-    lengths.push_back(67);
-    lengths.push_back(1001);
-    return lengths;
-}
-
 // Uniform values in [0, 1); with specials, NaN, infinities, huge values, denormals and signed
 // zeros at fixed places, some inside the shortest blocks.
 std::vector<float> Values(size_t n, uint32_t seed, bool specials)
@@ -441,11 +412,6 @@ std::vector<float> Values(size_t n, uint32_t seed, bool specials)
                 v[places[k]] = values[(k + seed) % std::size(values)];
     }
     return v;
-}
-
-bool SameValue(float expected, float actual)
-{
-    return std::bit_cast<uint32_t>(expected) == std::bit_cast<uint32_t>(actual) || (std::isnan(expected) && std::isnan(actual));
 }
 
 // The native column's quotient: an estimate of relative error below 2^-14 (sixteen lanes) or
@@ -488,7 +454,7 @@ TEST_P(Avx512ShapeOracle, EverySampleFollowsItsRule)
         for (const bool periodic : {true, false})
         {
             const Table table(periodic);
-            for (const int32_t n : Lengths())
+            for (const int32_t n : ShortAndLongLengths())
                 for (const int32_t offset : {0, 1, 2, 3})
                     for (const int32_t shift : {0, 30})
                         for (const int32_t flag : {0, 1})
@@ -546,7 +512,7 @@ TEST(Avx512ShapeOracle, PlainReadsFollowTheirRules)
         for (const bool periodic : {true, false})
         {
             const Table table(periodic);
-            for (const int32_t n : Lengths())
+            for (const int32_t n : ShortAndLongLengths())
                 for (const int32_t offset : {0, 1, 2, 3})
                     for (const bool cubic : {false, true})
                         for (const bool specials : {false, true})
@@ -596,7 +562,7 @@ TEST(Avx512ShapeOracle, AccumulatorSlotsFollowTheirRules)
         {
             const Table table(periodic);
             const float* T = table.T();
-            for (const int32_t n : Lengths())
+            for (const int32_t n : ShortAndLongLengths())
                 for (const auto& [start, increment] : ramps)
                 {
                     const uint32_t c0 = Accumulator(start);

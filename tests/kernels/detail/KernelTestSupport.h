@@ -49,6 +49,21 @@ inline const std::vector<int32_t>& Lengths()
     return s_lengths;
 }
 
+/// Every length up to 40 (each tail of each step width, several times over) and two long ones:
+/// the lengths the oracle tests of one column run.
+inline const std::vector<int32_t>& ShortAndLongLengths()
+{
+    static const std::vector<int32_t> s_lengths = [] {
+        std::vector<int32_t> lengths;
+        for (int32_t n = 0; n <= 40; ++n)
+            lengths.push_back(n);
+        lengths.push_back(67);
+        lengths.push_back(1001);
+        return lengths;
+    }();
+    return s_lengths;
+}
+
 /// Every length up to 67 (every tail of every vector width and unroll, twice over) and longer
 /// ones around a 256-sample chunk and beyond.
 inline const std::vector<int32_t>& FullLengths()
@@ -72,6 +87,12 @@ inline const std::vector<int32_t>& Offsets()
 
 /// The pseudo level cap of the AVX-512 column built on SIMDe (the tests print it as level 99).
 inline constexpr int32_t kEmulatedAvx512Level = 99;
+
+/// Whether this processor, under the run's level cap, runs the table's AVX2 column (level 8).
+inline bool RunsTheAvx2Column()
+{
+    return std::min(YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware()), KernelLevelCapOfTheRun()) >= 8;
+}
 
 /// The level caps that select each form the table has on this processor: 7 for the SSE2 forms, 8
 /// for the AVX2 forms, 9 for the AVX-512 level, and kEmulatedAvx512Level for the AVX-512 column on
