@@ -8,6 +8,7 @@
 #include "hosts/vst3/YVST3Dispatch.h"
 #include "plugin/YAudioPlugin.h"
 #include "tests/gui/detail/YHeadlessDesktop.h"
+#include "tests/hosts/detail/YVst3FrameAndLoop.h"
 #include "tests/hosts/detail/YVst3TestHost.h"
 #include "runtime/files/detail/YSystemPathTable.h"
 
@@ -22,22 +23,9 @@
 
 /// The host's frame of an editor view: it records the view's resize requests and answers them as
 /// hosts do (onSize inside the call), and lends its run loop, whose timers the test fires.
-class YTestPlugFrame : public YVst3::IPlugFrame, public YVst3::IRunLoop
+class YTestPlugFrame : public YVst3FrameAndLoop
 {
 public:
-    YVst3::tresult queryInterface(const YVst3::TUID iid, void** obj) override
-    {
-        *obj = nullptr;
-        if (YVst3::kFUnknownId.Is(iid) || YVst3::kIPlugFrameId.Is(iid))
-            *obj = static_cast<YVst3::IPlugFrame*>(this);
-        else if (YVst3::kIRunLoopId.Is(iid))
-            *obj = static_cast<YVst3::IRunLoop*>(this);
-        else
-            return YVst3::kNoInterface;
-        return YVst3::kResultOk;
-    }
-    uint32_t addRef() override { return 2; }
-    uint32_t release() override { return 1; }
     YVst3::tresult resizeView(YVst3::IPlugView* view, YVst3::ViewRect* size) override
     {
         resizes.push_back(*size);

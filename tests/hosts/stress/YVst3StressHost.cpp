@@ -98,17 +98,7 @@ void YVst3StressHost::Audio()
                 points.emplace_back(at, random.Unit());
             changes.Add(id, std::move(points));
         }
-        ProcessData data{};
-        data.processMode = kRealtime;
-        data.symbolicSampleSize = kSample32;
-        data.numSamples = frames;
-        data.numInputs = 1;
-        data.numOutputs = 1;
-        data.inputs = &inBus;
-        data.outputs = &outBus;
-        data.inputParameterChanges = &changes;
-        data.inputEvents = &events;
-        data.outputEvents = &outputEvents;
+        ProcessData data = YStressBlock(frames, inBus, outBus, &changes, &events, &outputEvents);
         context.projectTimeSamples = position;
         context.projectTimeMusic = static_cast<double>(position) / 24000.0;
         data.processContext = &context;

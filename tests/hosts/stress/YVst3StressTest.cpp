@@ -111,17 +111,7 @@ TEST_F(YVst3StressTest, TheMultibandLibraryNeverSoundsAsItsInputWhileItProcesses
             if (block == 0)
                 changes.Add(type, {{0, static_cast<double>(step) / steps}});
             YVst3Host::Events events, outputEvents;
-            ProcessData data{};
-            data.processMode = kRealtime;
-            data.symbolicSampleSize = kSample32;
-            data.numSamples = kFrames;
-            data.numInputs = 1;
-            data.numOutputs = 1;
-            data.inputs = &inBus;
-            data.outputs = &outBus;
-            data.inputParameterChanges = &changes;
-            data.inputEvents = &events;
-            data.outputEvents = &outputEvents;
+            ProcessData data = YStressBlock(kFrames, inBus, outBus, &changes, &events, &outputEvents);
             ASSERT_EQ(host.instance.Processor()->process(data), kResultOk);
             bool same = true;
             for (int32_t c = 0; c < 2; ++c)

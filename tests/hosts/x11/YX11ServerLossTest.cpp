@@ -1,3 +1,4 @@
+#include "tests/hosts/detail/YVst3FrameAndLoop.h"
 #include "tests/hosts/detail/YVst3TestHost.h"
 
 #include <gtest/gtest.h>
@@ -81,22 +82,9 @@ private:
 
 /// The host's frame of the view: size requests answered inside the call, and a run loop that
 /// watches descriptors and runs timers as a Linux host's GUI thread does.
-class YLoopFrame : public IPlugFrame, public IRunLoop
+class YLoopFrame : public YVst3FrameAndLoop
 {
 public:
-    tresult queryInterface(const TUID iid, void** obj) override
-    {
-        *obj = nullptr;
-        if (kFUnknownId.Is(iid) || kIPlugFrameId.Is(iid))
-            *obj = static_cast<IPlugFrame*>(this);
-        else if (kIRunLoopId.Is(iid))
-            *obj = static_cast<IRunLoop*>(this);
-        else
-            return kNoInterface;
-        return kResultOk;
-    }
-    uint32_t addRef() override { return 2; }
-    uint32_t release() override { return 1; }
     tresult resizeView(IPlugView* view, ViewRect* size) override { return view->onSize(size); }
     tresult registerEventHandler(IEventHandler* handler, int fd) override
     {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "tests/hosts/detail/YVst3FrameAndLoop.h"
 #include "tests/hosts/stress/detail/YStressRun.h"
 #include "tests/support/YAllocationCounter.h"
 #include "tests/support/YLockCounter.h"
@@ -15,22 +16,9 @@
 /// The host's frame of the editor view on the GUI thread: it answers the view's resize requests
 /// with onSize inside the call, as hosts do, and lends its run loop, whose timer the GUI
 /// thread's tick fires.
-class YStressPlugFrame : public YVst3::IPlugFrame, public YVst3::IRunLoop
+class YStressPlugFrame : public YVst3FrameAndLoop
 {
 public:
-    YVst3::tresult queryInterface(const YVst3::TUID iid, void** obj) override
-    {
-        *obj = nullptr;
-        if (YVst3::kFUnknownId.Is(iid) || YVst3::kIPlugFrameId.Is(iid))
-            *obj = static_cast<YVst3::IPlugFrame*>(this);
-        else if (YVst3::kIRunLoopId.Is(iid))
-            *obj = static_cast<YVst3::IRunLoop*>(this);
-        else
-            return YVst3::kNoInterface;
-        return YVst3::kResultOk;
-    }
-    uint32_t addRef() override { return 2; }
-    uint32_t release() override { return 1; }
     YVst3::tresult resizeView(YVst3::IPlugView* view, YVst3::ViewRect* size) override { return view->onSize(size); }
     YVst3::tresult registerEventHandler(YVst3::IEventHandler*, int) override { return YVst3::kNotImplemented; }
     YVst3::tresult unregisterEventHandler(YVst3::IEventHandler*) override { return YVst3::kNotImplemented; }
@@ -48,6 +36,25 @@ public:
     /// GUI thread only.
     YVst3::ITimerHandler* timer = nullptr;
 };
+
+/// A realtime block of 32-bit samples on one input and one output bus, as the stress runs send it.
+inline YVst3::ProcessData YStressBlock(int32_t frames, YVst3::AudioBusBuffers& inBus, YVst3::AudioBusBuffers& outBus,
+                                       YVst3::IParameterChanges* changes, YVst3::IEventList* events,
+                                       YVst3::IEventList* outputEvents)
+{
+    YVst3::ProcessData data{};
+    data.processMode = YVst3::kRealtime;
+    data.symbolicSampleSize = YVst3::kSample32;
+    data.numSamples = frames;
+    data.numInputs = 1;
+    data.numOutputs = 1;
+    data.inputs = &inBus;
+    data.outputs = &outBus;
+    data.inputParameterChanges = changes;
+    data.inputEvents = events;
+    data.outputEvents = outputEvents;
+    return data;
+}
 
 /// What a VST3 stress run moves: the automatable parameters, and among them the groups of work:
 /// the chain's switches (the published switches and selectors) and the crossover (by its titles).

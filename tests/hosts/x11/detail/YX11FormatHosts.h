@@ -4,6 +4,7 @@
 #include "gui/windows/YGPUSettings.h"
 #include "platform/vst2/YVst2Abi.h"
 #include "tests/hosts/detail/YVst2TestHost.h"
+#include "tests/hosts/detail/YVst3FrameAndLoop.h"
 #include "tests/hosts/detail/YVst3TestHost.h"
 #include "tests/hosts/editor/YProductEditorTestBench.h"
 #include "tests/hosts/x11/detail/YX11TestHost.h"
@@ -36,22 +37,9 @@ constexpr int32_t kSquashX = 1020, kSquashY = 310;
 /// The host's frame of a VST3 view: it records the view's size requests and answers them with
 /// onSize inside the call, and its run loop watches descriptors and runs timers, as the loop of
 /// a Linux host's GUI thread does.
-class YX11HostFrame : public IPlugFrame, public IRunLoop
+class YX11HostFrame : public YVst3FrameAndLoop
 {
 public:
-    tresult queryInterface(const TUID iid, void** obj) override
-    {
-        *obj = nullptr;
-        if (kFUnknownId.Is(iid) || kIPlugFrameId.Is(iid))
-            *obj = static_cast<IPlugFrame*>(this);
-        else if (kIRunLoopId.Is(iid))
-            *obj = static_cast<IRunLoop*>(this);
-        else
-            return kNoInterface;
-        return kResultOk;
-    }
-    uint32_t addRef() override { return 2; }
-    uint32_t release() override { return 1; }
     tresult resizeView(IPlugView* view, ViewRect* size) override
     {
         resizes.push_back(*size);
