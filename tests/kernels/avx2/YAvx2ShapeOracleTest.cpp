@@ -27,25 +27,6 @@ using namespace KernelTest;
 namespace
 {
 
-// A shape table with its guard points: storage[0] is T[-1], storage[1] is T[0].
-struct Table
-{
-    explicit Table(bool periodic) : m_storage(8195)
-    {
-        float* t = m_storage.data() + 1;
-        for (int i = 0; i < 8192; ++i)
-            t[i] = static_cast<float>(std::sin(6.283185307179586 * i / 8192.0) + 0.3 * std::cos(31.41592653589793 * i / 8192.0));
-        t[-1] = periodic ? t[8191] : t[0];
-        t[8192] = periodic ? t[0] : t[8191];
-        t[8193] = periodic ? t[1] : t[8191];
-        m_pointer = t;
-    }
-    const float* const* Ref() const { return &m_pointer; }
-    const float* T() const { return m_pointer; }
-    std::vector<float> m_storage;
-    const float* m_pointer;
-};
-
 // Whether an estimate is the processor's (its scalar instruction gives its vector one's bits) or
 // the exact reciprocal rounded, an estimate without error.
 bool s_exactEstimate = false;
@@ -432,7 +413,7 @@ TEST_P(Avx2ShapeOracle, EverySampleFollowsItsRule)
     const LevelCapScope scope(8);
     for (const bool periodic : {true, false})
     {
-        const Table table(periodic);
+        const ShapeTable table(periodic);
         for (const int32_t n : ShortAndLongLengths())
             for (const int32_t offset : {0, 1, 2, 3})
                 for (const int32_t shift : {0, 2, 30})
@@ -492,7 +473,7 @@ TEST(Avx2ShapeOracle, PlainReadsFollowTheirRules)
     const LevelCapScope scope(8);
     for (const bool periodic : {true, false})
     {
-        const Table table(periodic);
+        const ShapeTable table(periodic);
         for (const int32_t n : ShortAndLongLengths())
             for (const int32_t offset : {0, 1, 2, 3})
                 for (const bool cubic : {false, true})
@@ -542,7 +523,7 @@ TEST(Avx2ShapeOracle, AccumulatorSlotsFollowTheirRules)
     const std::pair<double, double> ramps[] = {{0.9, 0.0371}, {0.3, 0.0123}, {-0.25, 0.0}, {7.6, 1.37}, {0.0, 0.99999}, {-3.1, -0.4}, {0.999, 0.5}};
     for (const bool periodic : {true, false})
     {
-        const Table table(periodic);
+        const ShapeTable table(periodic);
         const float* T = table.T();
         for (const int32_t n : ShortAndLongLengths())
             for (const auto& [start, increment] : ramps)

@@ -26,25 +26,6 @@ using namespace KernelTest;
 namespace
 {
 
-// A shape table with its guard points: storage[0] is T[-1], storage[1] is T[0].
-struct Table
-{
-    explicit Table(bool periodic) : m_storage(8195)
-    {
-        float* t = m_storage.data() + 1;
-        for (int i = 0; i < 8192; ++i)
-            t[i] = static_cast<float>(std::sin(6.283185307179586 * i / 8192.0) + 0.3 * std::cos(31.41592653589793 * i / 8192.0));
-        t[-1] = periodic ? t[8191] : t[0];
-        t[8192] = periodic ? t[0] : t[8191];
-        t[8193] = periodic ? t[1] : t[8191];
-        m_pointer = t;
-    }
-    const float* const* Ref() const { return &m_pointer; }
-    const float* T() const { return m_pointer; }
-    std::vector<float> m_storage;
-    const float* m_pointer;
-};
-
 // Which rule a sample of a block of n takes: the steps of sixteen lanes, the narrower steps of
 // eight and four, or the single samples (the last n mod 4).
 enum class Rule
@@ -453,7 +434,7 @@ TEST_P(Avx512ShapeOracle, EverySampleFollowsItsRule)
         const LevelCapScope scope(cap);
         for (const bool periodic : {true, false})
         {
-            const Table table(periodic);
+            const ShapeTable table(periodic);
             for (const int32_t n : ShortAndLongLengths())
                 for (const int32_t offset : {0, 1, 2, 3})
                     for (const int32_t shift : {0, 30})
@@ -511,7 +492,7 @@ TEST(Avx512ShapeOracle, PlainReadsFollowTheirRules)
         const LevelCapScope scope(cap);
         for (const bool periodic : {true, false})
         {
-            const Table table(periodic);
+            const ShapeTable table(periodic);
             for (const int32_t n : ShortAndLongLengths())
                 for (const int32_t offset : {0, 1, 2, 3})
                     for (const bool cubic : {false, true})
@@ -560,7 +541,7 @@ TEST(Avx512ShapeOracle, AccumulatorSlotsFollowTheirRules)
         const LevelCapScope scope(cap);
         for (const bool periodic : {true, false})
         {
-            const Table table(periodic);
+            const ShapeTable table(periodic);
             const float* T = table.T();
             for (const int32_t n : ShortAndLongLengths())
                 for (const auto& [start, increment] : ramps)

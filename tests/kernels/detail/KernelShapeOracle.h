@@ -5,10 +5,31 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 // What the oracle tests of the shape kernels share, whatever column they hold to their oracle.
 namespace KernelTest
 {
+
+/// A shape table (a sine with a fifth partial) with its guard points: storage[0] is T[-1],
+/// storage[1] is T[0]; periodic or held at its ends.
+struct ShapeTable
+{
+    explicit ShapeTable(bool periodic) : m_storage(8195)
+    {
+        float* t = m_storage.data() + 1;
+        for (int i = 0; i < 8192; ++i)
+            t[i] = static_cast<float>(std::sin(6.283185307179586 * i / 8192.0) + 0.3 * std::cos(31.41592653589793 * i / 8192.0));
+        t[-1] = periodic ? t[8191] : t[0];
+        t[8192] = periodic ? t[0] : t[8191];
+        t[8193] = periodic ? t[1] : t[8191];
+        m_pointer = t;
+    }
+    const float* const* Ref() const { return &m_pointer; }
+    const float* T() const { return m_pointer; }
+    std::vector<float> m_storage;
+    const float* m_pointer;
+};
 
 /// The generator shape kernel of a type (1 to 29) through the table.
 using ShapeFn = void (*)(const float* const*, float*, const float*, const float*, int32_t, int32_t, int32_t);
