@@ -13,6 +13,7 @@
 #include <atomic>
 #include <cmath>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The product's dialogs (the value window of a knob, the error window of a refused text) as a user
@@ -304,6 +305,18 @@ TEST_P(YX11DialogCaptionTest, UnderAWindowManagerADialogShowsOneTitleBar)
     // that comes after the editor is open.
     ASSERT_TRUE(YX11TestHost::Until([&] { Settle(20); }, [&] { return !x11.Property(x11.window, "_NET_FRAME_EXTENTS").empty(); }))
         << "the manager never framed the host's window";
+    // ... and has placed it: its place on the screen holds across a tenth of a second.
+    const auto place = [&] {
+        int x = 0, y = 0;
+        ::Window unused = 0;
+        XTranslateCoordinates(x11.GetDisplay(), x11.window, DefaultRootWindow(x11.GetDisplay()), 0, 0, &x, &y, &unused);
+        return std::pair{x, y};
+    };
+    auto last = place();
+    ASSERT_TRUE(YX11TestHost::Until([&] { Settle(100); }, [&] {
+        const auto now = place();
+        return std::exchange(last, now) == now;
+    })) << "the manager never settled the host's window";
     Settle();
     const auto [value, error] = ValueAndErrorWindows(x11.Attributes(child).width, 24, "openbox");
     ASSERT_GT(value.captionText, 0) << "no value window";
