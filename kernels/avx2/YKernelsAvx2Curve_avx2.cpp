@@ -341,8 +341,14 @@ struct PeriodicFloat
     static __m256 Frac(__m256 m) { return _mm256_sub_ps(m, Floor(m)); }
     __m256 Stair(__m256 x) const
     {
-        return _mm256_add_ps(m_level,
-                             _mm256_mul_ps(_mm256_cvtepi32_ps(_mm256_cvttps_epi32(_mm256_mul_ps(D(x), m_rate1))), m_rate2));
+        // 32-bit truncation toward zero (the integer minimum when out of range or NaN).
+        return _mm256_fmadd_ps(m_rate2, _mm256_cvtepi32_ps(_mm256_cvttps_epi32(_mm256_mul_ps(D(x), m_rate1))), m_level);
+    }
+    // One value: the float itself truncated toward zero.
+    float Stair(float x) const
+    {
+        const float u = (x - _mm256_cvtss_f32(m_start)) * _mm256_cvtss_f32(m_rate1);
+        return std::fma(_mm256_cvtss_f32(m_rate2), std::trunc(u), _mm256_cvtss_f32(m_level));
     }
     __m256 Pulse(__m256 x) const
     {
@@ -373,9 +379,14 @@ struct PeriodicDouble
     static __m256d Frac(__m256d m) { return _mm256_sub_pd(m, FloorDouble(m)); }
     __m256d Stair(__m256d x) const
     {
-        // 32-bit truncation toward zero (the integer minimum when out of range), as the SSE2 form.
-        return _mm256_add_pd(m_level,
-                             _mm256_mul_pd(_mm256_cvtepi32_pd(_mm256_cvttpd_epi32(_mm256_mul_pd(D(x), m_rate1))), m_rate2));
+        // 32-bit truncation toward zero (the integer minimum when out of range or NaN).
+        return _mm256_fmadd_pd(m_rate2, _mm256_cvtepi32_pd(_mm256_cvttpd_epi32(_mm256_mul_pd(D(x), m_rate1))), m_level);
+    }
+    // One value: the double itself truncated toward zero.
+    double Stair(double x) const
+    {
+        const double u = (x - _mm256_cvtsd_f64(m_start)) * _mm256_cvtsd_f64(m_rate1);
+        return std::fma(_mm256_cvtsd_f64(m_rate2), std::trunc(u), _mm256_cvtsd_f64(m_level));
     }
     __m256d Pulse(__m256d x) const
     {
@@ -606,7 +617,7 @@ void CurveSineMapDouble(const YCurvePeriodicParams* p, double* dst, const double
 void CurveLinearFillFloat(const YCurveLinearParams* p, float* dst, double a, double b, int32_t n)
 {
     // The ramp of values itself: start + i*increment needs no multiplication by the slope per sample.
-    FillFloatInDouble(dst, a * p->m_slope + p->m_offset, b * p->m_slope, n, [](__m256d v) { return v; });
+    FillFloatInDouble(dst, std::fma(p->m_slope, a, p->m_offset), b * p->m_slope, n, [](__m256d v) { return v; });
 }
 
 void CurveQuadraticFillFloat(const YCurveQuadraticParams* p, float* dst, double a, double b, int32_t n)
@@ -664,7 +675,7 @@ void CurveStairFillFloat(const YCurvePeriodicParams* p, float* dst, double a, do
 void CurveStairMapFloat(const YCurvePeriodicParams* p, float* dst, const float* src, int32_t n)
 {
     const PeriodicFloat k(*p);
-    MapFloat(dst, src, n, [&k](__m256 x) { return k.Stair(x); });
+    MapFloat841(dst, src, n, [&k](__m256 x) { return k.Stair(x); }, [&k](float x) { return k.Stair(x); });
 }
 
 void CurvePulseFillFloat(const YCurvePeriodicParams* p, float* dst, double a, double b, int32_t n)
@@ -705,7 +716,7 @@ void CurveTriangleMapFloat(const YCurvePeriodicParams* p, float* dst, const floa
 
 void CurveLinearFillDouble(const YCurveLinearParams* p, double* dst, double a, double b, int32_t n)
 {
-    FillDouble(dst, a * p->m_slope + p->m_offset, b * p->m_slope, n, [](__m256d v) { return v; });
+    FillDouble(dst, std::fma(p->m_slope, a, p->m_offset), b * p->m_slope, n, [](__m256d v) { return v; });
 }
 
 void CurveQuadraticFillDouble(const YCurveQuadraticParams* p, double* dst, double a, double b, int32_t n)
@@ -762,7 +773,7 @@ void CurveStairFillDouble(const YCurvePeriodicParams* p, double* dst, double a, 
 void CurveStairMapDouble(const YCurvePeriodicParams* p, double* dst, const double* src, int32_t n)
 {
     const PeriodicDouble k(*p);
-    MapDouble(dst, src, n, [&k](__m256d x) { return k.Stair(x); });
+    MapDouble421(dst, src, n, [&k](__m256d x) { return k.Stair(x); }, [&k](double x) { return k.Stair(x); });
 }
 
 void CurvePulseFillDouble(const YCurvePeriodicParams* p, double* dst, double a, double b, int32_t n)

@@ -43,7 +43,16 @@ struct CurveCase
     // Set for the double kinds whose Fill lays out its positions with the table's ramp slot, whose
     // AVX2 form advances its lanes by additions: there every form gives this computation's bits.
     std::function<void(T* dst, const T* src, int32_t n)> m_avx2Callee = nullptr;
+    // Set for the cases whose AVX2 form is held to its own steps' computation at that level.
+    std::function<void(T* dst, const T* src, int32_t n)> m_avx2Form = nullptr;
 };
+
+template <typename T>
+CurveCase<T> WithAvx2Form(CurveCase<T> c, std::function<void(T*, const T*, int32_t)> form)
+{
+    c.m_avx2Form = std::move(form);
+    return c;
+}
 
 // The slot number of a kernel named in the table's slot list.
 constexpr int32_t SlotNumber(std::string_view name)
@@ -280,6 +289,64 @@ double Avx2TwoSided(const YCurveTwoSidedParams& p, double x)
     return Fused::OffsetPolyOfShifted(side, x + side.m_shift);
 }
 
+// Fill starts beyond the finite: the ramp of values is infinite or NaN throughout.
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
+
+// The linear Fill as the AVX2 level takes it: L0 = fma(slope, a, intercept) and dL = slope b in
+// double, element i at L0 + i dL, rounded once to T.
+template <typename T>
+std::function<void(T*, const T*, int32_t)> Avx2LinearFill(double a, double b)
+{
+    return [a, b](T* dst, const T*, int32_t n) {
+        const double start = std::fma(kLinear.m_slope, a, kLinear.m_offset);
+        const double step = kLinear.m_slope * b;
+        for (int32_t i = 0; i < n; ++i)
+            dst[i] = static_cast<T>(start + static_cast<double>(i) * step);
+    };
+}
+
+// The stair map as the AVX2 level steps it: u = (x - origin) rate A in T, y = fma(rate B, trunc(u),
+// base); lanes of the 8/4 (4/2) steps truncate by the 32-bit conversion (-2^31 beyond its range and
+// for NaN), the last values one by one truncate the value itself.
+template <typename T>
+void Avx2StairMap(const YCurvePeriodicParams& p, T* dst, const T* src, int32_t n)
+{
+    constexpr int32_t lanes = std::is_same_v<T, float> ? 8 : 4;
+    const auto lane = [&p](T x) { return Fused::Stair(p, x); };
+    const auto one = [&p](T x) {
+        return std::fma(static_cast<T>(p.m_rate2), std::trunc(Fused::Measure(p, x, p.m_rate1)), static_cast<T>(p.m_level));
+    };
+    const int32_t full = n < 0 ? 0 : n - n % lanes;
+    const int32_t vector = full + lanes / 2 <= n ? full + lanes / 2 : full;
+    int32_t i = 0;
+    for (; i < vector; ++i)
+        dst[i] = lane(src[i]);
+    for (; i < n; ++i)
+        dst[i] = one(src[i]);
+}
+
+template <typename T>
+std::function<void(T*, const T*, int32_t)> Avx2StairMapForm(const YCurvePeriodicParams& p)
+{
+    return [&p](T* dst, const T* src, int32_t n) { Avx2StairMap(p, dst, src, n); };
+}
+
+// The stair Fill: the table's positions (the constant a when the step is negligible), then the map.
+template <typename T>
+std::function<void(T*, const T*, int32_t)> Avx2StairFillForm(const YCurvePeriodicParams& p, double a, double b)
+{
+    return [&p, a, b](T* dst, const T*, int32_t n) {
+        if (std::fabs(b) < 1e-10)
+            std::fill(dst, dst + std::max(n, 0), static_cast<T>(a));
+        else if constexpr (std::is_same_v<T, float>)
+            YKernelReference::FillRamp(dst, n, a, b);
+        else
+            Avx2RampDouble(dst, n, a, b);
+        Avx2StairMap(p, dst, dst, n);
+    };
+}
+
 // The polynomial forms of the AVX2 level round each product with its sum once, on the positions
 // that level lays out (start + i step formed in double, as the reference does; the offset
 // polynomial's from the start plus its shift): the computation they give there.
@@ -465,8 +532,18 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
 // Every kind, Fill over a rising, a falling and a constant ramp, Map over noise with NaN,
 // infinities, denormals and signed zeros.
 #define CURVE_CASES(T, S)                                                                                  \
-    FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, -0.75, 0.013, n)),                                  \
-        FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, 0.5, 0.0, n)),                                  \
+    WithAvx2Form<T>(FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, -0.75, 0.013, n)),                  \
+                    Avx2LinearFill<T>(-0.75, 0.013)),                                                      \
+        WithAvx2Form<T>(FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, 0.5, 0.0, n)),                  \
+                        Avx2LinearFill<T>(0.5, 0.0)),                                                      \
+        WithAvx2Form<T>(FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, 0.1, 0.013, n)),                \
+                        Avx2LinearFill<T>(0.1, 0.013)),                                                    \
+        WithAvx2Form<T>(FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, 1e300, -3e297, n)),             \
+                        Avx2LinearFill<T>(1e300, -3e297)),                                                 \
+        WithAvx2Form<T>(FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, -kInfinity, 0.5, n)),           \
+                        Avx2LinearFill<T>(-kInfinity, 0.5)),                                               \
+        WithAvx2Form<T>(FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, kNotANumber, 0.5, n)),          \
+                        Avx2LinearFill<T>(kNotANumber, 0.5)),                                              \
         CurveCase<T>{"CurveLinearMap" #S,                                                                  \
                      [](Variant variant, T* dst, const T* src, int32_t n) {                                \
                          auto run = [&](auto&& f) { f(&kLinear, dst, src, n); };                           \
@@ -487,10 +564,14 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
         RAMPED_CURVE_CASE(T, CurvePowerFill##S, CurvePowerAltMap##S, kPower, 0.3, 1e-11, true),            \
         APPROXIMATED_CURVE_CASE(T, CurvePowerAltMap##S, f(&kPower, dst, src, n)),                                       \
         APPROXIMATED_CURVE_CASE(T, CurvePowerMap##S, f(&kPowerTwoSided, dst, src, n)),                                  \
-        RAMPED_FUSED_CURVE_CASE(T, CurveStair, S, kPeriodic, -0.75, 0.013),         \
-        RAMPED_FUSED_CURVE_CASE(T, CurveStair, S, kPeriodic, 0.6, 0.0),             \
-        FUSED_CURVE_CASE(T, CurveStairMap, S, f(&kPeriodic, dst, src, n)),                                       \
-        FUSED_CURVE_CASE(T, CurveStairMap, S, f(&kPeriodicHuge, dst, src, n)),                                   \
+        WithAvx2Form<T>(RAMPED_FUSED_CURVE_CASE(T, CurveStair, S, kPeriodic, -0.75, 0.013),                      \
+                        Avx2StairFillForm<T>(kPeriodic, -0.75, 0.013)),                                      \
+        WithAvx2Form<T>(RAMPED_FUSED_CURVE_CASE(T, CurveStair, S, kPeriodic, 0.6, 0.0),                          \
+                        Avx2StairFillForm<T>(kPeriodic, 0.6, 0.0)),                                          \
+        WithAvx2Form<T>(FUSED_CURVE_CASE(T, CurveStairMap, S, f(&kPeriodic, dst, src, n)),                       \
+                        Avx2StairMapForm<T>(kPeriodic)),                                                     \
+        WithAvx2Form<T>(FUSED_CURVE_CASE(T, CurveStairMap, S, f(&kPeriodicHuge, dst, src, n)),                   \
+                        Avx2StairMapForm<T>(kPeriodicHuge)),                                                 \
         FUSED_CURVE_CASE(T, CurvePulseFill, S, f(&kPeriodic, dst, -0.75, 0.013, n)),                             \
         FUSED_CURVE_CASE(T, CurvePulseMap, S, f(&kPeriodic, dst, src, n)),                                       \
         FUSED_CURVE_CASE(T, CurvePulseMap, S, f(&kPeriodicHuge, dst, src, n)),                                   \
@@ -528,7 +609,7 @@ void CheckEveryForm(const CurveCase<T>& c)
         const bool fused = ownRamp || ((RunsAvx512Column(cap) || (cap == 8 && FusedAvx2Callee<T>(c.m_name))) &&
                                        c.m_fusedCallee != nullptr);
         const auto& callee = ownRamp ? c.m_avx2Callee : c.m_fusedCallee;
-        const auto avx2Form = cap == 8 ? FusedAvx2Form<T>(c.m_name) : nullptr;
+        const auto avx2Form = cap == 8 ? (c.m_avx2Form != nullptr ? c.m_avx2Form : FusedAvx2Form<T>(c.m_name)) : nullptr;
         const auto& fusedComputation = avx2Form != nullptr ? avx2Form : c.m_fusedForm;
         const bool fusedForm = (RunsAvx512Column(cap) || avx2Form != nullptr) && fusedComputation != nullptr;
         for (const bool inPlace : {false, true})
