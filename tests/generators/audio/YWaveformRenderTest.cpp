@@ -230,7 +230,7 @@ TEST(YWaveformRender, ARenderStoppedInFlightLetsGoOfItsBufferAtOnce)
     for (const bool destroy : {false, true})
     {
         bool stoppedInFlight = destroy;
-        for (int32_t attempt = 0; attempt < 10 && (attempt == 0 || !stoppedInFlight); ++attempt)
+        for (int32_t attempt = 0; attempt < 100 && (attempt == 0 || !stoppedInFlight); ++attempt)
         {
             auto buffer = std::make_unique<YAudioBuffer>();
             Fill(*buffer, 2000000);
