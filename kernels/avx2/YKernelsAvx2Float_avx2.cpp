@@ -1037,11 +1037,12 @@ inline Matrix8 BalanceMatrix8(__m256 g, __m256 p)
             _mm256_blendv_ps(_mm256_mul_ps(g, _mm256_add_ps(one, p)), g, notNegative)};
 }
 
-/// The pan-law scale fma(|p|, e − 1, 1).
+/// The pan-law scale fma(|p|, e − 1, 1); a NaN pan is the centre, scale 1.
 inline __m256 PanLawScale8(__m256 p, __m256 e)
 {
     const __m256 one = _mm256_set1_ps(1.0f);
-    return _mm256_fmadd_ps(Magnitude(p), _mm256_sub_ps(e, one), one);
+    const __m256 magnitude = _mm256_max_ps(Magnitude(p), _mm256_setzero_ps());
+    return _mm256_fmadd_ps(magnitude, _mm256_sub_ps(e, one), one);
 }
 
 inline Matrix8 Scaled(const Matrix8& m, __m256 s)

@@ -75,11 +75,12 @@ YAVX512_INLINE Matrix<V> BalanceMatrix(V g, V p)
             WhereNotNegative(p, YAvx512::Mul(p, g), zero), WhereNotNegative(p, g, raised)};
 }
 
-/// The pan-law scale 1 + (e − 1)·|p|, the difference rounded, then one fused step.
+/// The pan-law scale 1 + (e − 1)·|p|, the difference rounded, then one fused step; a NaN pan is
+/// the centre, scale 1.
 template <typename L, typename V>
 YAVX512_INLINE V PanLawScale(V p, V e)
 {
-    return YAvx512::MulAdd(YAvx512::Abs(p), YAvx512::Sub(e, L::Set(1.0f)), L::Set(1.0f));
+    return YAvx512::MulAdd(YAvx512::Abs(NanToZero(p)), YAvx512::Sub(e, L::Set(1.0f)), L::Set(1.0f));
 }
 
 template <typename L, typename V>

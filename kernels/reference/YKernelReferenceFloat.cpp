@@ -48,9 +48,10 @@ Matrix BalanceMatrix(float g, float p)
     return {g * (1.0f - positive), -(g * negative), g * positive, g * (1.0f + negative)};
 }
 
+// A NaN pan is the centre here too: the factor 1.
 float PanLawGain(float g, float p, float e)
 {
-    return g * (1.0f + (e - 1.0f) * std::fabs(p));
+    return g * (1.0f + (e - 1.0f) * MaxOf(std::fabs(p), 0.0f));
 }
 
 void ApplyMatrix(float* out1, float* out2, const float* in1, const float* in2, int32_t i, const Matrix& m,

@@ -34,10 +34,12 @@ YSSE2_INLINE Matrix BalanceMatrix(__m128 g, __m128 p)
             _mm_mul_ps(g, positive), _mm_mul_ps(g, _mm_add_ps(one, negative))};
 }
 
+// The matrix scaled by 1 + (e - 1)·|p|; a NaN pan, the centre of the matrix, scales by 1.
 YSSE2_INLINE __m128 PanLawGain(__m128 g, __m128 p, __m128 e)
 {
     const __m128 one = _mm_set1_ps(1.0f);
-    return _mm_mul_ps(g, _mm_add_ps(one, _mm_mul_ps(_mm_sub_ps(e, one), YSse2::Abs(p))));
+    const __m128 magnitude = _mm_max_ps(YSse2::Abs(p), _mm_setzero_ps());
+    return _mm_mul_ps(g, _mm_add_ps(one, _mm_mul_ps(_mm_sub_ps(e, one), magnitude)));
 }
 
 template <typename L>

@@ -260,9 +260,10 @@ void ApplyCoefficients(float* out1, float* out2, const float* in1, const float* 
     }
 }
 
+// A NaN pan is the centre: scale 1.
 float PanLawScale(float p, float e)
 {
-    return std::fma(std::fabs(p), e - 1.0f, 1.0f);
+    return std::fma(std::isnan(p) ? 0.0f : std::fabs(p), e - 1.0f, 1.0f);
 }
 
 void Balance(float* out1, float* out2, const float* in1, const float* in2, int32_t n, float g, float p, uint8_t add,
@@ -994,6 +995,74 @@ TEST(FloatKernels, BalanceAtFullPanMovesEverythingToOneSide)
     YKernels::BalancePanLaw(out1, out2, in1, in2, 3, 1.0f, 1.0f, 0.5f, 0, nullptr);
     for (int32_t i = 0; i < 3; ++i)
         EXPECT_FLOAT_EQ(out2[i], (in1[i] + in2[i]) / 2.0f);
+}
+
+// A NaN balance is the centre in every balance kernel and every column, the pan-law factor
+// included: the outputs are those of balance 0, never NaN audio. Fixed and ramped (a NaN start, or
+// a NaN step that makes every sample's balance NaN), storing and adding, with and without a gain
+// block, over lengths that reach every step width.
+TEST(FloatKernels, ANaNBalanceIsTheCentreInEveryColumn)
+{
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const int32_t cap : LevelCaps())
+    {
+        const LevelCapScope scope(cap);
+        for (const int32_t n : {1, 3, 4, 7, 8, 15, 16, 31, 37, 67})
+            for (const uint8_t add : {uint8_t{0}, uint8_t{1}})
+                for (const bool withGain : {false, true})
+                {
+                    const size_t size = static_cast<size_t>(n);
+                    std::vector<float> in1(size), in2(size), gain(size);
+                    for (size_t i = 0; i < size; ++i)
+                    {
+                        in1[i] = 0.3f + 0.01f * static_cast<float>(i);
+                        in2[i] = -0.7f + 0.013f * static_cast<float>(i);
+                        gain[i] = 0.5f + 0.002f * static_cast<float>(i);
+                    }
+                    const float* g = withGain ? gain.data() : nullptr;
+                    const auto run = [&](const auto& kernel) {
+                        std::vector<float> out1(size, 0.25f), out2(size, -0.5f);
+                        kernel(out1.data(), out2.data());
+                        out1.insert(out1.end(), out2.begin(), out2.end());
+                        return out1;
+                    };
+                    const std::string what = "level " + std::to_string(cap) + " n " + std::to_string(n) +
+                                             (add != 0 ? " adding" : "") + (withGain ? " gain block" : "");
+                    const auto expectCentre = [&](const char* name, const std::vector<float>& centre,
+                                                  const std::vector<float>& actual) {
+                        for (size_t i = 0; i < centre.size(); ++i)
+                            ASSERT_EQ(std::bit_cast<uint32_t>(actual[i]), std::bit_cast<uint32_t>(centre[i]))
+                                << name << " " << what << " at " << i;
+                    };
+                    const auto balance = [&](float p) {
+                        return run([&](float* o1, float* o2) {
+                            YKernels::Balance(o1, o2, in1.data(), in2.data(), n, 0.9f, p, add, g);
+                        });
+                    };
+                    expectCentre("Balance", balance(0.0f), balance(nan));
+                    const auto ramped = [&](float p, float pStep) {
+                        return run([&](float* o1, float* o2) {
+                            YKernels::BalanceRamped(o1, o2, in1.data(), in2.data(), n, 0.9f, 0.001f, p, pStep, add, g);
+                        });
+                    };
+                    expectCentre("BalanceRamped", ramped(0.0f, 0.0f), ramped(nan, 0.0f));
+                    expectCentre("BalanceRamped", ramped(0.0f, 0.0f), ramped(0.4f, nan));
+                    const auto panLaw = [&](float p) {
+                        return run([&](float* o1, float* o2) {
+                            YKernels::BalancePanLaw(o1, o2, in1.data(), in2.data(), n, 0.9f, p, 0.6f, add, g);
+                        });
+                    };
+                    expectCentre("BalancePanLaw", panLaw(0.0f), panLaw(nan));
+                    const auto panLawRamped = [&](float p, float pStep) {
+                        return run([&](float* o1, float* o2) {
+                            YKernels::BalancePanLawRamped(o1, o2, in1.data(), in2.data(), n, 0.9f, 0.001f, p, pStep, 0.6f,
+                                                          0.002f, add, g);
+                        });
+                    };
+                    expectCentre("BalancePanLawRamped", panLawRamped(0.0f, 0.0f), panLawRamped(nan, 0.0f));
+                    expectCentre("BalancePanLawRamped", panLawRamped(0.0f, 0.0f), panLawRamped(-0.4f, nan));
+                }
+    }
 }
 
 TEST(FloatKernels, StereoWidthEdges)

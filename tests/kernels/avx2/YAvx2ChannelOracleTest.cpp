@@ -85,9 +85,10 @@ Coefficients BalanceOf(float g, float p)
     return {g, -g * p, 0.0f, g * (1.0f + p)};
 }
 
+// A NaN pan is the centre: scale 1.
 float PanLawScaleOf(float p, float e)
 {
-    return std::fma(std::fabs(p), e - 1.0f, 1.0f);
+    return std::fma(std::isnan(p) ? 0.0f : std::fabs(p), e - 1.0f, 1.0f);
 }
 
 // The two outputs of sample i by the matrix c.
