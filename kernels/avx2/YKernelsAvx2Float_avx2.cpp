@@ -944,8 +944,9 @@ void SubtractConstant(float* dst, int32_t n, float a, float b)
         YKernelsSse2::SubtractConstant(dst + i, n - i, a, b);
 }
 
-// The mix-toward kernels: fma(amount, target - dst, dst), the selections taking dst where either
-// operand is NaN.
+// The mix-toward kernels: fma(amount, target - dst, dst), the target max(c, dst) (min) or
+// max(dst, src) (min) as written, the selection taking its second operand where either is NaN: dst
+// for a constant, src for a block.
 void MaxConstantMix(float* dst, int32_t n, float c, float amount)
 {
     const __m256 vc = _mm256_set1_ps(c);
@@ -995,7 +996,7 @@ void MaxMix(float* dst, const float* src, int32_t n, float amount)
     const __m256 va = _mm256_set1_ps(amount);
     EveryStep(n, [&](const auto& access, int32_t at) {
         const __m256 d = access.Load(dst + at);
-        access.Store(dst + at, _mm256_fmadd_ps(va, _mm256_sub_ps(_mm256_max_ps(access.Load(src + at), d), d), d));
+        access.Store(dst + at, _mm256_fmadd_ps(va, _mm256_sub_ps(_mm256_max_ps(d, access.Load(src + at)), d), d));
     });
 }
 
@@ -1004,7 +1005,7 @@ void MinMix(float* dst, const float* src, int32_t n, float amount)
     const __m256 va = _mm256_set1_ps(amount);
     EveryStep(n, [&](const auto& access, int32_t at) {
         const __m256 d = access.Load(dst + at);
-        access.Store(dst + at, _mm256_fmadd_ps(va, _mm256_sub_ps(_mm256_min_ps(access.Load(src + at), d), d), d));
+        access.Store(dst + at, _mm256_fmadd_ps(va, _mm256_sub_ps(_mm256_min_ps(d, access.Load(src + at)), d), d));
     });
 }
 

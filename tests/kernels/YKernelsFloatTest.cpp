@@ -481,25 +481,6 @@ void MixRamped(float* dst, const float* a, const float* b, int32_t n, double sta
 
 } // namespace Avx2Ramp
 
-// The mixes toward the larger or smaller value as the AVX2 forms select: s > x ? s : x (s < x ? s :
-// x), so x where either is NaN, rounded once as in Fused.
-namespace Avx2Selection
-{
-
-void MaxMix(float* dst, const float* src, int32_t n, float amount)
-{
-    for (int32_t i = 0; i < n; ++i)
-        dst[i] = std::fma(Fused::Max(src[i], dst[i]) - dst[i], amount, dst[i]);
-}
-
-void MinMix(float* dst, const float* src, int32_t n, float amount)
-{
-    for (int32_t i = 0; i < n; ++i)
-        dst[i] = std::fma(Fused::Min(src[i], dst[i]) - dst[i], amount, dst[i]);
-}
-
-} // namespace Avx2Selection
-
 // The kernels whose AVX2 forms give the Fused computation's bits.
 bool FusedFromAvx2(std::string_view name)
 {
@@ -573,12 +554,6 @@ void RunVariant(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slo
 #define RAMP_CASE(kernel, ulps, ...)                                                                      \
     Case{#kernel, ulps, CASE_RUN(kernel, __VA_ARGS__), COMPUTATION_RUN(Fused, kernel, __VA_ARGS__),        \
          COMPUTATION_RUN(Avx2Ramp, kernel, __VA_ARGS__)}
-
-// A mix toward a selected value: fused in both wide columns, the operands selected in each
-// column's own order.
-#define SELECTION_CASE(kernel, ...)                                                                       \
-    Case{#kernel, 0, CASE_RUN(kernel, __VA_ARGS__), COMPUTATION_RUN(Fused, kernel, __VA_ARGS__),           \
-         COMPUTATION_RUN(Avx2Selection, kernel, __VA_ARGS__)}
 
 const Case kCases[] = {
     FLOAT_CASE(AnyAbsAtLeast, 0, w.m_result = f(w.In(0), n, 1.999f)),
@@ -681,8 +656,8 @@ const Case kCases[] = {
     FUSED_CASE(MultiplyMix, 0, f(w.Out(0), w.In(0), n, 0.3f)),
     FUSED_CASE(AddMix, 0, f(w.Out(0), w.In(0), n, 0.3f)),
     FUSED_CASE(SubtractMix, 0, f(w.Out(0), w.In(0), n, 0.3f)),
-    SELECTION_CASE(MaxMix, f(w.Out(0), w.In(0), n, 0.8f)),
-    SELECTION_CASE(MinMix, f(w.Out(0), w.In(0), n, 0.8f)),
+    FUSED_CASE(MaxMix, 0, f(w.Out(0), w.In(0), n, 0.8f)),
+    FUSED_CASE(MinMix, 0, f(w.Out(0), w.In(0), n, 0.8f)),
     FLOAT_CASE(ExchangeMultiply, 0, f(w.In(1), w.Out(0), w.In(0), n)),
     FLOAT_CASE(ExchangeMultiplyTwo, 0, f(w.In(1), w.In(2), w.Out(0), w.Out(1), w.In(0), n)),
     FLOAT_CASE(FiniteCopyTwo, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n)),
