@@ -614,10 +614,11 @@ YSHAPE512_INLINE void NarrowStep(float* dst, const float* phase, const float* wi
     std::memcpy(dst + i, y, sizeof(float) * static_cast<size_t>(lanes));
 }
 
-// The 16/8/4-lane schedule, then the single samples.
+// The 16/8/4-lane schedule, then the single samples; without the narrower steps the last
+// (count mod 16) samples are single ones.
 template <typename Wide, typename Narrow, typename Single>
 YSHAPE512_INLINE void RunSteps(float* dst, const float* phase, const float* widths, int32_t shift, int32_t n, Wide&& wide,
-                               Narrow&& narrow, Single&& single)
+                               Narrow&& narrow, Single&& single, bool narrowSteps = true)
 {
     int32_t i = 0;
     for (; i + 16 <= n; i += 16)
@@ -628,7 +629,7 @@ YSHAPE512_INLINE void RunSteps(float* dst, const float* phase, const float* widt
         _mm512_storeu_ps(dst + i, wide(x, m));
     }
     for (const int32_t lanes : {8, 4})
-        if (n - i >= lanes)
+        if (narrowSteps && n - i >= lanes)
         {
             NarrowStep(dst, phase, widths, shift, i, lanes, narrow);
             i += lanes;
@@ -645,10 +646,12 @@ void Shape(const float* const* tableRef, float* dst, const float* phase, const f
         return;
     const float* table = *tableRef;
     const bool cubic = (flag & 0xff) != 0;
+    // The signed power of a shifted (block) modulation takes steps of sixteen lanes only.
+    const bool narrowSteps = Type != 22 || shift == 0;
     RunSteps(
         dst, phase, widths, shift, n, [&](__m512 x, __m512 m) { return ShapeLanes<Type, false>(table, x, m, cubic); },
         [&](__m512 x, __m512 m) { return ShapeLanes<Type, true>(table, x, m, cubic); },
-        [&](float x, float m) { return ShapeSingle<Type>(table, x, m, cubic); });
+        [&](float x, float m) { return ShapeSingle<Type>(table, x, m, cubic); }, narrowSteps);
 }
 
 void Plain(const float* const* tableRef, float* dst, const float* phase, int32_t n, bool cubic)

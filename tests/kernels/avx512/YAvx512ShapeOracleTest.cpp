@@ -27,7 +27,8 @@ namespace
 {
 
 // Which rule a sample of a block of n takes: the steps of sixteen lanes, the narrower steps of
-// eight and four, or the single samples (the last n mod 4).
+// eight and four, or the single samples (the last n mod 4; the last n mod 16 where a shape takes
+// no narrower steps).
 enum class Rule
 {
     Wide,
@@ -35,11 +36,17 @@ enum class Rule
     Single
 };
 
-Rule RuleAt(int32_t i, int32_t n)
+Rule RuleAt(int32_t i, int32_t n, bool narrowSteps = true)
 {
     if (i < n / 16 * 16)
         return Rule::Wide;
-    return i < (n & ~3) ? Rule::Narrow : Rule::Single;
+    return narrowSteps && i < (n & ~3) ? Rule::Narrow : Rule::Single;
+}
+
+// Type 22 with a block modulation (a shift) takes steps of sixteen lanes only.
+bool NarrowSteps(int type, int32_t shift)
+{
+    return type != 22 || shift == 0;
 }
 
 // The first sample and the lane count of the step that holds sample i (a single sample: itself).
@@ -263,7 +270,7 @@ float StepFunction(const std::function<float(int32_t)>& argument, int32_t i, int
 // Sample i of shape type `type` over the block.
 float Shape(int type, const float* T, const float* x, const float* mod, int32_t shift, int32_t n, bool cubic, int32_t i)
 {
-    const Rule rule = RuleAt(i, n);
+    const Rule rule = RuleAt(i, n, NarrowSteps(type, shift));
     const bool lanes = rule != Rule::Single;
     const bool narrow = rule == Rule::Narrow;
     const auto modAt = [&](int32_t j) { return mod[j >> (shift & 31)]; };
