@@ -1,4 +1,4 @@
-// Blocks through the single-precision vector approximations of the AVX-512 forms.
+// Blocks through the vector approximations of the AVX-512 forms.
 //
 // This file is built for AVX-512 (and for the tests' emulation). Its helpers have internal
 // linkage, so no inline function shared with the baseline files is ever emitted from here.
@@ -35,6 +35,25 @@ template <typename Function>
     }
 }
 
+// Eight lanes a step; the rest through one more step on a copy padded with ones.
+template <typename Function>
+[[gnu::always_inline]] inline void Blocks(double* dst, const double* src, int32_t n, Function&& function)
+{
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm512_storeu_pd(dst + i, function(_mm512_loadu_pd(src + i)));
+    if (i < n)
+    {
+        alignas(64) double rest[8];
+        for (int32_t k = 0; k < 8; ++k)
+            rest[k] = i + k < n ? src[i + k] : 1.0;
+        alignas(64) double out[8];
+        _mm512_store_pd(out, function(_mm512_load_pd(rest)));
+        for (int32_t k = 0; i + k < n; ++k)
+            dst[i + k] = out[k];
+    }
+}
+
 } // namespace
 
 namespace YKernelsAvx512::VectorMath
@@ -63,6 +82,26 @@ void Sin(float* dst, const float* src, int32_t n)
 void Cos(float* dst, const float* src, int32_t n)
 {
     Blocks(dst, src, src, n, [](__m512 x, __m512) { return VectorCos(x); });
+}
+
+void Log(double* dst, const double* src, int32_t n)
+{
+    Blocks(dst, src, n, [](__m512d x) { return VectorLogDouble(x); });
+}
+
+void Exp(double* dst, const double* src, int32_t n)
+{
+    Blocks(dst, src, n, [](__m512d x) { return VectorExpDouble(x); });
+}
+
+void Pow(double* dst, const double* src, int32_t n, double y)
+{
+    Blocks(dst, src, n, [y](__m512d x) { return VectorPowDouble(x, y); });
+}
+
+void Sin(double* dst, const double* src, int32_t n)
+{
+    Blocks(dst, src, n, [](__m512d x) { return VectorSinDouble(x); });
 }
 
 } // namespace YKernelsAvx512::VectorMath

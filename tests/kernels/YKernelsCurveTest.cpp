@@ -5,6 +5,7 @@
 #include "kernels/detail/YKernelForms.h"
 #include "platform/cpu/YCpuProbe.h"
 #include "tests/kernels/detail/KernelCurveParams.h"
+#include "tests/kernels/detail/KernelLaneMathDouble.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -1035,6 +1036,122 @@ TEST(CurveKernels, Avx512PowerAndSineKindsTakeTheLibraryAfterTheirLastVectorStep
     }
     if (!ran)
         GTEST_SKIP() << "the AVX-512 column: this processor lacks AVX2 for its emulation";
+}
+
+// The double power and sine kinds in both wide columns, through the table, held to the steps of
+// their values: the vector lanes take the double lane power and sine (KernelLaneMathDouble.h),
+// their clamp max(1 - P, 0) taking 0 for a NaN rest, the scaling fused; the last value of an odd
+// count (the only one no vector step holds: 4, 2, 1 or 8, 4, 2, 1) takes the library's pow and sin.
+// Map and Fill forms (the Fill's positions by the table's double ramp, or its start for a step
+// below 1e-10), over noise with NaN, infinities, denormals and signed zeros, positions before and
+// beyond the segment and sine arguments beyond the reduction's range; lengths 0 to 40, 67 and 1001,
+// offsets 0 to 3, apart and in place; bit for bit, but any NaN for a NaN.
+TEST(CurveKernels, DoublePowerAndSineFollowTheirLaneSteps)
+{
+    const auto power = [](const YCurvePowerParams& p, double x, bool lane) {
+        const double t = (x + p.m_shift) * p.m_scale;
+        if (!lane)
+        {
+            const double rest = 1.0 - std::pow(t, p.m_exponent1);
+            return std::fma(1.0 - std::pow(rest > 0.0 ? rest : 0.0, p.m_exponent2), p.m_amplitude, p.m_base);
+        }
+        const double rest = 1.0 - LanePowDouble(t, p.m_exponent1);
+        const double q = LanePowDouble(rest > 0.0 ? rest : 0.0, p.m_exponent2);
+        return std::fma(1.0 - q, p.m_amplitude, p.m_base);
+    };
+    const auto sine = [](const YCurvePeriodicParams& p, double x, bool lane) {
+        const double theta = std::fma(x - p.m_startX, p.m_rate2, -1.5707963267948966);
+        return std::fma(lane ? LaneSinDouble(theta) : std::sin(theta), p.m_span, p.m_level);
+    };
+    const YCurvePowerParams powers[] = {kPower, {0.0, 1.0, 0.5, -2.0, 2.2, 0.45}, {-0.25, 2.0, 1.0, 3.0, 1.0, 1.0},
+                                        {0.0, 1.0, 0.0, 1.0, 400.0, 0.01}};
+    const YCurvePeriodicParams sines[] = {kPeriodic, kSineFast, kPeriodicHuge};
+    struct Form
+    {
+        std::string m_name;
+        std::function<void(double* dst, const double* src, int32_t n)> m_run;
+        std::function<double(double x, bool lane)> m_value;
+        bool m_fill;
+        double m_start;
+        double m_step;
+    };
+    std::vector<Form> forms;
+    for (const YCurvePowerParams& p : powers)
+    {
+        forms.push_back({"CurvePowerAltMapDouble", [p](double* d, const double* s, int32_t n) {
+                             YKernels::CurvePowerAltMapDouble(&p, d, s, n);
+                         },
+                         [p, power](double x, bool lane) { return power(p, x, lane); }, false, 0.0, 0.0});
+        for (const auto& [a, b] : {std::pair{-0.75, 0.0031}, std::pair{0.3, 1e-11}})
+            forms.push_back({"CurvePowerFillDouble", [p, a, b](double* d, const double*, int32_t n) {
+                                 YKernels::CurvePowerFillDouble(&p, d, a, b, n);
+                             },
+                             [p, power](double x, bool lane) { return power(p, x, lane); }, true, a, b});
+    }
+    for (const YCurvePeriodicParams& p : sines)
+    {
+        forms.push_back({"CurveSineMapDouble", [p](double* d, const double* s, int32_t n) {
+                             YKernels::CurveSineMapDouble(&p, d, s, n);
+                         },
+                         [p, sine](double x, bool lane) { return sine(p, x, lane); }, false, 0.0, 0.0});
+        forms.push_back({"CurveSineFillDouble", [p](double* d, const double*, int32_t n) {
+                             YKernels::CurveSineFillDouble(&p, d, -0.75, 0.013, n);
+                         },
+                         [p, sine](double x, bool lane) { return sine(p, x, lane); }, true, -0.75, 0.013});
+    }
+    bool ran = false;
+    for (const int32_t cap : LevelCaps())
+    {
+        if (cap != 8 && !RunsAvx512Column(cap))
+            continue;
+        ran = true;
+        const LevelCapScope scope(cap);
+        for (size_t f = 0; f < forms.size(); ++f)
+        {
+            const Form& form = forms[f];
+            for (const int32_t n : ShortAndLongLengths())
+                for (const int32_t offset : Offsets())
+                    for (const bool inPlace : {false, true})
+                    {
+                        const size_t size = static_cast<size_t>(n) + 3;
+                        GuardedBuffer<double> source(size);
+                        Fill(source.Data(), size, 91u + static_cast<uint32_t>(n) + static_cast<uint32_t>(f), 2.0);
+                        if (size > 20)
+                        {
+                            source.Data()[11] = 1e300;
+                            source.Data()[17] = -3e9;
+                            source.Data()[19] = -0.5; // the power's t = 0
+                        }
+                        GuardedBuffer<double> actual = source;
+                        const double* in = (inPlace ? actual : source).Data() + offset;
+                        std::vector<double> x(in, in + n);
+                        if (form.m_fill)
+                        {
+                            if (std::fabs(form.m_step) < 1e-10)
+                                std::fill(x.begin(), x.end(), form.m_start);
+                            else
+                                YKernels::FillRampDouble(x.data(), n, form.m_start, form.m_step);
+                        }
+                        form.m_run(actual.Data() + offset, in, n);
+                        const std::string what = form.m_name + " #" + std::to_string(f) + " level " + std::to_string(cap) +
+                                                 " n " + std::to_string(n) + " offset " + std::to_string(offset) +
+                                                 (inPlace ? " in place" : "");
+                        ASSERT_TRUE(actual.GuardsIntact()) << what;
+                        for (int32_t i = 0; i < n; ++i)
+                        {
+                            const bool lane = n % 2 == 0 || i < n - 1;
+                            const double expected = form.m_value(x[static_cast<size_t>(i)], lane);
+                            const double got = actual.Data()[offset + i];
+                            ASSERT_TRUE(std::bit_cast<uint64_t>(expected) == std::bit_cast<uint64_t>(got) ||
+                                        (std::isnan(expected) && std::isnan(got)))
+                                << what << " at " << i << " (x " << x[static_cast<size_t>(i)] << "): expected " << expected
+                                << " got " << got;
+                        }
+                    }
+        }
+    }
+    if (!ran)
+        GTEST_SKIP() << "the AVX2 level (8): this processor lacks it";
 }
 
 // Beyond the vector sine's range the vector steps give the sine 0, so the value is the base; a NaN

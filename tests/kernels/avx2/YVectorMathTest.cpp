@@ -1,8 +1,13 @@
 #include "kernels/avx2/YVectorMath.h"
+#include "kernels/avx512/YVectorMathAvx512.h"
 
+#include "tests/kernels/detail/KernelEmulation.h"
+#include "tests/kernels/detail/KernelLaneMathDouble.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
+#include <bit>
 #include <cmath>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <random>
@@ -205,6 +210,140 @@ TEST(DoubleVectorMath, EveryStepWidthGivesTheSameValues)
                         << "n " << n << " offset " << offset << " at " << i;
                 }
             }
+}
+
+/// The double blocks of one column: the AVX2 forms (four lanes, then two, the last element through
+/// the two-lane step) or the AVX-512 forms (eight lanes, the rest through one more eight-lane step).
+struct DoubleForms
+{
+    const char* m_name;
+    DoubleBlock m_log;
+    DoubleBlock m_exp;
+    void (*m_pow)(double*, const double*, int32_t, double);
+    DoubleBlock m_sin;
+};
+
+/// The AVX2 forms and the emulated AVX-512 ones wherever AVX2 runs, the native AVX-512 ones where
+/// the processor has AVX-512.
+std::vector<DoubleForms> EveryDoubleForm()
+{
+    namespace E = YKernelsAvx512Emulated::VectorMath;
+    namespace N = YKernelsAvx512::VectorMath;
+    std::vector<DoubleForms> forms;
+    const int32_t level = YKernelDispatch::MeasureInstructionLevel(YCpuProbe::Hardware());
+    if (level >= 8)
+    {
+        forms.push_back({"AVX2", YVectorMathAvx2::Log, YVectorMathAvx2::Exp, YVectorMathAvx2::Pow, YVectorMathAvx2::Sin});
+        forms.push_back({"AVX-512 emulated", E::Log, E::Exp, E::Pow, E::Sin});
+    }
+    if (level >= 9)
+        forms.push_back({"AVX-512 native", N::Log, N::Exp, N::Pow, N::Sin});
+    return forms;
+}
+
+/// The arguments each function treats apart (zeros, subnormals, the smallest normal and the
+/// logarithm's split at sqrt 0.5 with their neighbours, the exponential's cut-off at 708.39 and
+/// the overflow limit, the sine's reduction limit about 1.69e9 and huge values, infinities, NaNs of
+/// both signs with payloads), then a sweep: every bit pattern at random (all binades, NaNs among
+/// them) and uniform values where each function does its work.
+std::vector<double> Arguments()
+{
+    const double inf = std::numeric_limits<double>::infinity();
+    const double smallest = std::numeric_limits<double>::min();
+    const double split = 0.7071067811865476;
+    std::vector<double> x{0.0, -0.0, std::numeric_limits<double>::denorm_min(), -std::numeric_limits<double>::denorm_min(),
+                          1e-310, -1e-310, std::nextafter(smallest, 0.0), smallest, -smallest, std::nextafter(smallest, 1.0),
+                          1.0, -1.0, 0.5, 2.0, split, std::nextafter(split, 0.0), std::nextafter(split, 1.0),
+                          2.0 * split, 1.4142135623730951, 3.0, 10.0, 1e-300, 1e300, 1e308,
+                          std::numeric_limits<double>::max(), -std::numeric_limits<double>::max(), inf, -inf,
+                          std::numeric_limits<double>::quiet_NaN(), -std::numeric_limits<double>::quiet_NaN(),
+                          std::bit_cast<double>(0x7ff8000000000123ull), std::bit_cast<double>(0xfff8000000000456ull),
+                          708.39, -708.39, std::nextafter(708.39, 0.0), std::nextafter(-708.39, 0.0), 709.78, -745.2,
+                          700.0, -700.0, 0.34657359027997264, -0.34657359027997264, 1.0397207708399179,
+                          std::numbers::pi / 2, -std::numbers::pi / 2, std::numbers::pi, -std::numbers::pi,
+                          std::numbers::pi / 4, 2.0 * std::numbers::pi, 1686629713.0, 1686629714.0, -1686629713.5,
+                          1.6e9, 2e9, -2e9, 3e15, -1e200};
+    std::mt19937_64 random(153u);
+    for (int32_t k = 0; k < 6000; ++k)
+        x.push_back(std::bit_cast<double>(random()));
+    for (double v : Uniform(3000, 31, 0.25, 4.0))
+        x.push_back(v);
+    for (double v : Uniform(3000, 32, -720.0, 720.0))
+        x.push_back(v);
+    for (double v : Uniform(3000, 33, -10.0, 10.0))
+        x.push_back(v);
+    for (double v : Uniform(2000, 34, -2.2e9, 2.2e9))
+        x.push_back(v);
+    for (double v : Positives(2000, 35))
+        x.push_back(v);
+    return x;
+}
+
+bool SameDouble(double expected, double actual, bool anyNaN)
+{
+    return std::bit_cast<uint64_t>(expected) == std::bit_cast<uint64_t>(actual) ||
+           (anyNaN && std::isnan(expected) && std::isnan(actual));
+}
+
+// Every element of every step width, in every column, against the functions' steps computed here
+// (KernelLaneMathDouble.h) bit for bit: over the table of specials and the sweep, lengths 0 to 40,
+// 67 and 1001 at offsets 0 to 3, apart and in place. A NaN comes back with its own bits from the
+// logarithm and the exponential; the sine of an infinity or NaN is some NaN (the infinity's value
+// is the forms' own choice).
+TEST(DoubleVectorMath, EveryLaneFollowsItsSteps)
+{
+    const std::vector<DoubleForms> forms = EveryDoubleForm();
+    if (forms.empty())
+        GTEST_SKIP() << "the AVX2 level (8): this processor lacks it";
+    const std::vector<double> x = Arguments();
+    const double exponents[] = {2.0, 0.5, -1.3, 7.5, 0.0, 1.0, 1e-3, 300.0, -300.0};
+    struct Function
+    {
+        const char* m_name;
+        std::function<void(const DoubleForms&, double*, const double*, int32_t)> m_block;
+        std::function<double(double)> m_steps;
+        bool m_anyNaN;
+    };
+    std::vector<Function> functions{
+        {"log", [](const DoubleForms& f, double* d, const double* s, int32_t n) { f.m_log(d, s, n); },
+         [](double v) { return KernelTest::LaneLogDouble(v); }, false},
+        {"exp", [](const DoubleForms& f, double* d, const double* s, int32_t n) { f.m_exp(d, s, n); },
+         [](double v) { return KernelTest::LaneExpDouble(v); }, false},
+        {"sin", [](const DoubleForms& f, double* d, const double* s, int32_t n) { f.m_sin(d, s, n); },
+         [](double v) { return KernelTest::LaneSinDouble(v); }, true}};
+    for (const double y : exponents)
+        functions.push_back({"pow", [y](const DoubleForms& f, double* d, const double* s, int32_t n) { f.m_pow(d, s, n, y); },
+                             [y](double v) { return KernelTest::LanePowDouble(v, y); }, false});
+    for (const DoubleForms& form : forms)
+        for (const Function& function : functions)
+        {
+            // The whole table in one block, then every short length at every offset, apart and in place.
+            std::vector<double> all(x.size());
+            function.m_block(form, all.data(), x.data(), static_cast<int32_t>(x.size()));
+            for (size_t i = 0; i < x.size(); ++i)
+                ASSERT_TRUE(SameDouble(function.m_steps(x[i]), all[i], function.m_anyNaN))
+                    << form.m_name << " " << function.m_name << "(" << x[i] << " = 0x" << std::hex
+                    << std::bit_cast<uint64_t>(x[i]) << std::dec << "): expected " << function.m_steps(x[i]) << " got "
+                    << all[i];
+            for (const int32_t n : KernelTest::ShortAndLongLengths())
+                for (const int32_t offset : KernelTest::Offsets())
+                    for (const bool inPlace : {false, true})
+                    {
+                        const size_t at = static_cast<size_t>(offset) * 7u + static_cast<size_t>(n) % 13u;
+                        std::vector<double> source(x.begin() + static_cast<std::ptrdiff_t>(at),
+                                                   x.begin() + static_cast<std::ptrdiff_t>(at) + n + 8);
+                        std::vector<double> out = inPlace ? source : std::vector<double>(source.size(), 12345.0);
+                        function.m_block(form, out.data() + offset, (inPlace ? out : source).data() + offset, n);
+                        for (size_t k = 0; k < out.size(); ++k)
+                        {
+                            const int32_t i = static_cast<int32_t>(k) - offset;
+                            const double expected = i >= 0 && i < n ? function.m_steps(source[k]) : (inPlace ? source[k] : 12345.0);
+                            ASSERT_TRUE(SameDouble(expected, out[k], function.m_anyNaN && i >= 0 && i < n))
+                                << form.m_name << " " << function.m_name << " n " << n << " offset " << offset
+                                << (inPlace ? " in place" : "") << " at " << i;
+                        }
+                    }
+        }
 }
 
 TEST(DoubleVectorMath, InPlace)

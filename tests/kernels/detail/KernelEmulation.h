@@ -20,6 +20,10 @@ void Exp(float* dst, const float* src, int32_t n);
 void Pow(float* dst, const float* base, const float* exponent, int32_t n);
 void Sin(float* dst, const float* src, int32_t n);
 void Cos(float* dst, const float* src, int32_t n);
+void Log(double* dst, const double* src, int32_t n);
+void Exp(double* dst, const double* src, int32_t n);
+void Pow(double* dst, const double* src, int32_t n, double y);
+void Sin(double* dst, const double* src, int32_t n);
 } // namespace YKernelsAvx512Emulated::VectorMath
 
 namespace KernelTest
