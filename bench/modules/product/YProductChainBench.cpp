@@ -120,7 +120,13 @@ struct PlayingProduct
         host.SetMaximumBlockSize(frames);
         for (int32_t setup = 0; setup < setups; ++setup)
         {
+            // The modulator is truly random: each set-up draws its seeds from the global state, and
+            // its later steps draw more. The state is the same before every set-up and after it
+            // (a first set-up also makes the equalizer's bands, whose envelopes draw their
+            // versions), so every set-up plays the same curve and the outputs compare bit for bit.
+            YGlobalRandom::SetState(0x5EEDu);
             host.SetupPlugin(false);
+            YGlobalRandom::SetState(0xB10Cu);
             for (int32_t warm = 0; warm < warmFrames / frames + 8; ++warm)
                 host.ProcessAudio(inputs, outputs, frames);
         }
