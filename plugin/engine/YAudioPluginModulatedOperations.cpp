@@ -209,7 +209,8 @@ void YAudioPlugin::ApplyModulatedBalance(const YParameterDouble& pan, const YPar
     float* outRight = destinations[1];
     for (int32_t i = 0; i < frames; ++i)
     {
-        const float h = std::clamp(pans[i], -1.0f, 1.0f);
+        // A pan that is not a number is the centre, as in the balance kernels.
+        const float h = std::isnan(pans[i]) ? 0.0f : std::clamp(pans[i], -1.0f, 1.0f);
         const float scale = (laws[i] - 1.0f) * std::fabs(h) + 1.0f;
         const float l = inLeft[i];
         const float r = inRight[i];

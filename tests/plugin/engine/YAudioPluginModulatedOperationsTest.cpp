@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -204,6 +206,58 @@ TEST(YAudioPluginModulatedOperationsTest, BalanceWithLevelPerBlockAndPerSample)
     g.plugin.ApplyModulatedBalance(*pan, *level, g.pa, g.pb, 64, false);
     EXPECT_EQ(g.b[0][3], 0.5f);
     EXPECT_EQ(g.b[1][3], 0.125f);
+}
+
+// A pan that is not a number balances at the centre on every road, with the level's law or without:
+// a block value through the pan-law kernel, values per sample through the loop of the moving
+// pan, and the parameter roads of the stages. The pair comes out as it went in, never as NaN audio.
+TEST(YAudioPluginModulatedOperationsTest, ANaNPanBalancesAtTheCentre)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    for (const double level : {0.0, 6.0, 9.0})
+        for (const bool add : {false, true})
+        {
+            const float left = add ? 0.625f : 0.5f;
+            const float right = add ? 0.375f : 0.25f;
+            const std::string what = "level " + std::to_string(level) + (add ? " adding" : "");
+            {
+                Pairs f;
+                auto pan = Parameter(-1.0, 1.0, 0.5);
+                pan->SetApplied(nan);
+                auto law = Parameter(-12.0, 12.0, level);
+                f.plugin.ApplyModulatedBalance(*pan, *law, f.pa, f.pb, 64, add);
+                for (int32_t i = 0; i < 64; i += 9)
+                {
+                    EXPECT_EQ(f.b[0][i], left) << what << " block value at " << i;
+                    EXPECT_EQ(f.b[1][i], right) << what << " block value at " << i;
+                }
+            }
+            {
+                Pairs f;
+                auto pan = Parameter(-1.0, 1.0, 0.5, true, 0.0);
+                pan->SetApplied(nan);
+                pan->SetRampStart(nan);
+                auto law = Parameter(-12.0, 12.0, level);
+                f.plugin.ApplyModulatedBalance(*pan, *law, f.pa, f.pb, 64, add);
+                for (int32_t i = 0; i < 64; i += 9)
+                {
+                    EXPECT_EQ(f.b[0][i], left) << what << " per sample at " << i;
+                    EXPECT_EQ(f.b[1][i], right) << what << " per sample at " << i;
+                }
+            }
+            {
+                Pairs f;
+                auto pan = Parameter(-1.0, 1.0, 0.5);
+                pan->SetApplied(nan);
+                auto law = Parameter(-12.0, 12.0, level);
+                f.plugin.ApplyBalanceWidthParameters(*pan, *law, f.pa[0], f.pa[1], f.pb[0], f.pb[1], 64, add);
+                for (int32_t i = 0; i < 64; i += 9)
+                {
+                    EXPECT_EQ(f.b[0][i], left) << what << " parameter at " << i;
+                    EXPECT_EQ(f.b[1][i], right) << what << " parameter at " << i;
+                }
+            }
+        }
 }
 
 TEST(YAudioPluginModulatedOperationsTest, DryWetMixesIntoTheWetChannels)
