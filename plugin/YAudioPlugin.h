@@ -701,8 +701,14 @@ public:
     /// Audio thread; never allocates once warm, never waits for the processing lock.
     void ProcessBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport) noexcept
     {
-        ProcessBlock(inputs, outputs, frames, transport, GetBlockLayout());
+        if (m_parent == nullptr || !ProcessModuleBlock(inputs, outputs, frames, transport))
+            ProcessBlock(inputs, outputs, frames, transport, GetBlockLayout());
     }
+    /// A module's block as ProcessBlock runs it, inside its parent's processed block, when nothing
+    /// but the plain road is to be decided: a module that may not sleep, awake and heard, both
+    /// locks free, no MIDI, arpeggiator or values to jump to, the plain module block. False (and
+    /// nothing done) otherwise. Audio thread; never allocates once warm, never waits.
+    bool ProcessModuleBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport) noexcept;
     /// The same block with its tables laid out by layout (the adapters' copy of GetBlockLayout
     /// for this block): one that differs from the plug-in's fields by the time the block holds
     /// the processing lock takes the busy road. A module's tables are its parent's, laid out by
@@ -1494,6 +1500,9 @@ private:
     /// The top plug-in's block end: a long change's fade or silence on the outputs (YBlockHandOver).
     void HandOverBlock(float** outputs, int32_t frames, const YBlockLayout& layout, bool busy) noexcept;
     void RunLatencyCountdown(int32_t frames);
+    /// After a processed block's body: the output clamp, the silence state, the rest verdict.
+    void EndProcessedBlock(float** inputs, float** outputs, int32_t frames, bool passed,
+                           const YChannelPeak* clampedInput, bool quiet, bool maySleep);
     void ApplySafetyLimiter(float** outputs, int32_t frames) noexcept;
     /// Keeps the bypass rings' input history (only while the bypass is aligned to a latency).
     void FeedBypassRings(float** inputs, int32_t frames) noexcept

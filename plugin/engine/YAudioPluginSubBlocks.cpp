@@ -850,6 +850,57 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
     });
 }
 
+// After a processed block's body, under both locks: the output clamp with the peak the parent may
+// take, the silence state and whether the module may rest until written. Both block roads expand it
+// in place.
+inline void YAudioPlugin::EndProcessedBlock(float** inputs, float** outputs, int32_t frames, bool passed,
+                                            const YChannelPeak* clampedInput, bool quiet, bool maySleep)
+{
+    float peak = 0.0f;
+    float* const out0 = m_outputBusCount == 1 && m_processedChannelCount == 2 ? outputs[0] : nullptr;
+    float* const out1 = out0 ? outputs[1] : nullptr;
+    // The parent matched a clamped input's peak against this block's input pair.
+    if (passed && m_outputPeak.count == 2)
+    {
+        // The pass copied through the clamp.
+        peak = m_outputPeak.peak;
+    }
+    else if (passed && (m_leftOutput || (out1 && m_activeChannelCount == 2 && clampedInput &&
+                                         IsSeparatePair(inputs, outputs))))
+    {
+        // The pass copied another module's clamped output (or left it where it is): the clamp
+        // would leave each sample and the peak as they are.
+        peak = clampedInput->peak;
+        float* const* const pair = m_leftOutput ? inputs : outputs;
+        m_outputPeak.SetPair(pair[0], pair[1], frames, peak);
+    }
+    else if (out1 && out0 != out1)
+    {
+        // The usual bus, one stereo pair: what the loop below does for it.
+        peak = YKernels::ClampTwo(out0, out1, out0, out1, frames, kOutputLimit);
+        m_outputPeak.SetPair(out0, out1, frames, peak);
+    }
+    else
+    {
+        for (int32_t b = 0; b < m_outputBusCount; ++b)
+        {
+            const float written = ClampOutputBus(outputs + static_cast<std::ptrdiff_t>(b) * m_busStride,
+                                                 outputs + static_cast<std::ptrdiff_t>(b) * m_busStride,
+                                                 m_processedChannelCount, frames, kOutputLimit);
+            if (b == 0)
+                peak = written;
+        }
+        if (m_outputBusCount > 0)
+            m_outputPeak.Set(outputs, m_processedChannelCount, frames, peak);
+    }
+    m_blockQuiet = quiet && peak < kSilenceThreshold;
+    if (maySleep)
+        UpdateSilenceState(inputs, m_leftOutput ? inputs : outputs, frames);
+    m_restFound = passed && m_parent != nullptr && m_blockHoldsEvents && !maySleep && !m_blockQuiet &&
+                  m_outputBusCount == 1 && m_processedChannelCount == 2 && m_activeChannelCount == 2 &&
+                  !JumpsToValues() && m_latencyCountdown.load(std::memory_order_relaxed) < 0 && RestsUntilWritten();
+}
+
 // Every module of a chain runs this at every block: what it calls in this file is expanded in place.
 [[gnu::flatten]] void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
                                                  const YTransportInfo& transport, const YBlockLayout& layout) noexcept
@@ -980,51 +1031,7 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
                         passed = ProcessPlainModuleBlock(inputs, outputs, frames, transport);
                     else
                         ProcessOversampled(inputs, outputs, frames, transport);
-                    float peak = 0.0f;
-                    float* const out0 = m_outputBusCount == 1 && m_processedChannelCount == 2 ? outputs[0] : nullptr;
-                    float* const out1 = out0 ? outputs[1] : nullptr;
-                    // The parent matched a clamped input's peak against this block's input pair.
-                    if (passed && m_outputPeak.count == 2)
-                    {
-                        // The pass copied through the clamp.
-                        peak = m_outputPeak.peak;
-                    }
-                    else if (passed && (m_leftOutput || (out1 && m_activeChannelCount == 2 && clampedInput &&
-                                                         IsSeparatePair(inputs, outputs))))
-                    {
-                        // The pass copied another module's clamped output (or left it where it
-                        // is): the clamp would leave each sample and the peak as they are.
-                        peak = clampedInput->peak;
-                        float* const* const pair = m_leftOutput ? inputs : outputs;
-                        m_outputPeak.SetPair(pair[0], pair[1], frames, peak);
-                    }
-                    else if (out1 && out0 != out1)
-                    {
-                        // The usual bus, one stereo pair: what the loop below does for it.
-                        peak = YKernels::ClampTwo(out0, out1, out0, out1, frames, kOutputLimit);
-                        m_outputPeak.SetPair(out0, out1, frames, peak);
-                    }
-                    else
-                    {
-                        for (int32_t b = 0; b < m_outputBusCount; ++b)
-                        {
-                            const float written =
-                                ClampOutputBus(outputs + static_cast<std::ptrdiff_t>(b) * m_busStride,
-                                               outputs + static_cast<std::ptrdiff_t>(b) * m_busStride,
-                                               m_processedChannelCount, frames, kOutputLimit);
-                            if (b == 0)
-                                peak = written;
-                        }
-                        if (m_outputBusCount > 0)
-                            m_outputPeak.Set(outputs, m_processedChannelCount, frames, peak);
-                    }
-                    m_blockQuiet = quiet && peak < kSilenceThreshold;
-                    if (maySleep)
-                        UpdateSilenceState(inputs, m_leftOutput ? inputs : outputs, frames);
-                    m_restFound = passed && m_parent != nullptr && m_blockHoldsEvents && !maySleep && !m_blockQuiet &&
-                                  m_outputBusCount == 1 && m_processedChannelCount == 2 &&
-                                  m_activeChannelCount == 2 && !JumpsToValues() &&
-                                  m_latencyCountdown.load(std::memory_order_relaxed) < 0 && RestsUntilWritten();
+                    EndProcessedBlock(inputs, outputs, frames, passed, clampedInput, quiet, maySleep);
                 });
                 m_blockHoldsEvents = true;
             }
@@ -1038,6 +1045,45 @@ void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames
     m_blocksEnded.fetch_add(1, std::memory_order_release);
     if (m_parent == nullptr)
         m_handOver.NoteBlockEnd(frames);
+}
+
+// Every running module of a chain takes this road at every block: what it calls in this file is
+// expanded in place.
+[[gnu::flatten]] bool YAudioPlugin::ProcessModuleBlock(float** inputs, float** outputs, int32_t frames,
+                                                       const YTransportInfo& transport) noexcept
+{
+    // A module that may not sleep, awake, after a block that was not silence: the full road would
+    // neither test its input for silence nor wake it.
+    if (m_maySleepAsModule || m_blockQuiet || m_asleep.load(std::memory_order_relaxed) || !outputs || !outputs[0])
+        return false;
+    m_inBlockThread.store(YThisThread::Id(), std::memory_order_relaxed);
+    const YChannelPeak* const clampedInput = m_clampedInput;
+    m_restFound = false;
+    SetAudioIdle(false);
+    bool ran = false;
+    {
+        const YTryLock processing(m_processingLock);
+        if (!processing.Held())
+            return false;
+        const YBlockUpdateMark::Scope mark(GetBlockUpdateMark());
+        const YTryLock events(m_eventLock);
+        // Nothing for the block's start to take over (MIDI, an arpeggiator, values to jump to),
+        // and the plain road: anything else takes the full road, which tries the locks again.
+        if (!events.Held() || HasPendingMIDI() || m_arp || JumpsToValues() || !IsPlainModuleBlock(inputs, outputs))
+            return false;
+        m_blockMIDI = false;
+        YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
+            m_outputPeak.Clear();
+            const bool passed = ProcessPlainModuleBlock(inputs, outputs, frames, transport);
+            EndProcessedBlock(inputs, outputs, frames, passed, clampedInput, false, false);
+        });
+        ran = true;
+    }
+    YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] { RunLatencyCountdown(frames); });
+    m_clampedInput = nullptr;
+    m_inBlockThread.store(0, std::memory_order_relaxed);
+    m_blocksEnded.fetch_add(1, std::memory_order_release);
+    return ran;
 }
 
 void YAudioPlugin::HandOverBlock(float** outputs, int32_t frames, const YBlockLayout& layout, bool busy) noexcept
