@@ -325,7 +325,8 @@ float YEnvelopeFollower::ProcessBlock(YEnvelopeFollowerChannel& channel, float* 
             s[i] = hold.Push(s[i]);
     }
     Smooth(channel, s, n, roots);
-    return YVec::Max(s, n);
+    // Envelopes are never negative: their largest magnitude is their maximum.
+    return YKernels::MaxAbs(s, n);
 }
 
 void YEnvelopeFollower::RestartState(YEnvelopeFollowerChannel& channel) const noexcept
