@@ -1,24 +1,23 @@
-// AVX2 forms of the curve segment kernels: the SSE2 forms' operations in their order on eight float
-// lanes (four double lanes, the float kinds evaluated in double as eight floats widened to two
-// double vectors), so every value gets the SSE2 form's bits. The last values of a block, fewer than
-// a register, take one more step of the same operations through a masked load and a masked store,
-// which reads and writes nothing beyond the block. The build keeps floating-point contraction off
-// here as everywhere; what is fused is written out: the float quadratic (and the linear map through
-// the scale-and-offset slot), the double quadratic, the square-root-warped quadratic, the cubic and
-// the offset and two-sided polynomials, the tooth and the triangle round each product with its sum
-// once, so their bits may
-// differ from the SSE2 form's in the last places. The offset polynomial's Fill adds the shift to
+// AVX2 forms of the curve segment kernels, on eight float lanes (four double lanes; the float kinds
+// evaluated in double as eight floats widened to two double vectors and rounded once on store). The
+// build keeps floating-point contraction off here as everywhere; what is fused is written out: the
+// linear Fill's first value L0 = fma(slope, start, intercept) (then L0 + i (slope step)), the linear
+// map through the scale-and-offset slot, the quadratic (in float for the float slots), the
+// square-root-warped quadratic, the cubic, the offset and two-sided polynomials, the stair
+// fma(rateB, trunc u, base), the tooth and the triangle. The last values of a block, fewer than a
+// register, take one more step of the same operations through a masked load and a masked store,
+// which reads and writes nothing beyond the block. The offset polynomial's Fill adds the shift to
 // the start once, then lays out its positions from there.
 //
-// The power and sine kinds are the exception: their vector steps take the vector approximations
-// (kernels/avx2/detail/YVectorMathAvx2.h) and their last values the C library, with the final
-// scaling fused: y = fma(1 - Q, amplitude, base) with Q = max(1 - t^p, 0)^q for the power,
-// y = fma(sin(fma(x - origin, rate, -pi/2)), amplitude, base) for the sine. Float blocks take
-// eight-lane steps, one four-lane step and the last (count mod 4) values one by one; double blocks
-// four-lane steps, one two-lane step and the last (count mod 2) one by one. They agree with the SSE2
-// form (the library for every value, rounded apart) within the approximations' few units in the
-// last place, carried through the curve. The two-sided power takes the library's power for every
-// value as the SSE2 form does and differs from it by the fused scaling only.
+// The stair, power and sine kinds take eight-lane steps, one four-lane step and the last (count
+// mod 4) values one by one (double blocks four-lane steps, one two-lane step and the last value);
+// their Fill forms write the positions first (the ramp slot's, or the start throughout for a step
+// below 1e-10 in magnitude or NaN) and map them in place. The stair's lanes truncate through a
+// 32-bit integer, its last values truncate themselves. The power and sine lanes take the vector
+// approximations (kernels/avx2/detail/YVectorMathAvx2.h) and their last values the C library, with
+// the final scaling fused: y = fma(1 - Q, amplitude, base) with Q = max(1 - t^p, 0)^q for the power,
+// y = fma(sin(fma(x - origin, rate, -pi/2)), amplitude, base) for the sine. The two-sided power
+// takes the library's power for every value.
 //
 // This file is built for AVX2. Its helpers have internal linkage and it calls other code through
 // out-of-line functions only, so no inline function shared with the baseline files is ever emitted
@@ -65,31 +64,6 @@ inline __m256 RampFloat(double start, double step, int32_t i)
 inline __m256 Abs(__m256 v)
 {
     return _mm256_andnot_ps(_mm256_set1_ps(-0.0f), v);
-}
-
-// floor for every float as the SSE2 form takes it: truncation, one off where that rounded up, and
-// values of magnitude 2^23 and above (infinities, NaN) passed.
-inline __m256 Floor(__m256 v)
-{
-    const __m256 truncated = _mm256_cvtepi32_ps(_mm256_cvttps_epi32(v));
-    const __m256 floored =
-        _mm256_sub_ps(truncated, _mm256_and_ps(_mm256_cmp_ps(truncated, v, _CMP_GT_OQ), _mm256_set1_ps(1.0f)));
-    const __m256 integral = _mm256_cmp_ps(Abs(v), _mm256_set1_ps(8388608.0f), _CMP_GE_OQ);
-    return _mm256_or_ps(_mm256_and_ps(integral, v), _mm256_andnot_ps(integral, floored));
-}
-
-// floor for every double as the SSE2 form takes it: the magnitude rounded by adding and taking away
-// 2^52, its sign put back, one off where that rounded up; magnitudes of 2^52 and above pass.
-inline __m256d FloorDouble(__m256d v)
-{
-    const __m256d sign = _mm256_set1_pd(-0.0);
-    const __m256d magic = _mm256_set1_pd(4503599627370496.0);
-    const __m256d magnitude = _mm256_andnot_pd(sign, v);
-    const __m256d rounded = _mm256_or_pd(_mm256_sub_pd(_mm256_add_pd(magnitude, magic), magic), _mm256_and_pd(sign, v));
-    const __m256d floored =
-        _mm256_sub_pd(rounded, _mm256_and_pd(_mm256_cmp_pd(rounded, v, _CMP_GT_OQ), _mm256_set1_pd(1.0)));
-    const __m256d integral = _mm256_cmp_pd(magnitude, magic, _CMP_GE_OQ);
-    return _mm256_or_pd(_mm256_and_pd(integral, v), _mm256_andnot_pd(integral, floored));
 }
 
 inline __m256d Select(__m256d mask, __m256d yes, __m256d no)
@@ -198,11 +172,17 @@ inline void FillDouble(double* dst, double a, double b, int32_t n, const F& f)
         _mm256_maskstore_pd(dst + i, DoubleMask(n - i), f(RampDouble(a, b, i)));
 }
 
-// The positions of a fill of the stair kind as the SSE2 form writes them before mapping them in
-// place: the constant a when the step is negligible, else the ramp slot's values.
+// The positions of a two-pass fill (stair, sine, power), written before they are mapped in place:
+// the ramp slot's values for a step of 1e-10 or more in magnitude, else (a NaN step too) the
+// constant a.
+inline bool Advances(double b)
+{
+    return std::fabs(b) >= 1e-10;
+}
+
 void RampFirst(float* dst, double a, double b, int32_t n)
 {
-    if (std::fabs(b) < 1e-10)
+    if (!Advances(b))
     {
         const __m256 c = _mm256_set1_ps(static_cast<float>(a));
         int32_t i = 0;
@@ -217,7 +197,7 @@ void RampFirst(float* dst, double a, double b, int32_t n)
 
 void RampFirst(double* dst, double a, double b, int32_t n)
 {
-    if (std::fabs(b) < 1e-10)
+    if (!Advances(b))
     {
         const __m256d c = _mm256_set1_pd(a);
         int32_t i = 0;
@@ -338,7 +318,7 @@ struct PeriodicFloat
     {
     }
     __m256 D(__m256 x) const { return _mm256_sub_ps(x, m_start); }
-    static __m256 Frac(__m256 m) { return _mm256_sub_ps(m, Floor(m)); }
+    static __m256 Frac(__m256 m) { return _mm256_sub_ps(m, _mm256_floor_ps(m)); }
     __m256 Stair(__m256 x) const
     {
         // 32-bit truncation toward zero (the integer minimum when out of range or NaN).
@@ -376,7 +356,7 @@ struct PeriodicDouble
     {
     }
     __m256d D(__m256d x) const { return _mm256_sub_pd(x, m_start); }
-    static __m256d Frac(__m256d m) { return _mm256_sub_pd(m, FloorDouble(m)); }
+    static __m256d Frac(__m256d m) { return _mm256_sub_pd(m, _mm256_floor_pd(m)); }
     __m256d Stair(__m256d x) const
     {
         // 32-bit truncation toward zero (the integer minimum when out of range or NaN).

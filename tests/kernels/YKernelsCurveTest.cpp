@@ -5,6 +5,7 @@
 #include "kernels/detail/YKernelForms.h"
 #include "platform/cpu/YCpuProbe.h"
 #include "tests/kernels/detail/KernelCurveParams.h"
+#include "tests/kernels/detail/KernelCurveSteps.h"
 #include "tests/kernels/detail/KernelLaneMathDouble.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
@@ -33,7 +34,7 @@ struct CurveCase
 {
     const char* m_name;
     std::function<void(Variant, T* dst, const T* src, int32_t n)> m_run;
-    // Set for the power and sine kinds, whose AVX2 form takes the vector approximations and fused
+    // Set for the power and sine kinds, whose AVX-512 form takes the vector approximations and fused
     // steps: ApproximatedKinds holds it to its bound instead of to the SSE2 form's bits.
     bool m_approximated = false;
     // Set for the kinds whose forms call the table's ramp or scale-and-offset slot, which the
@@ -41,19 +42,7 @@ struct CurveCase
     std::function<void(T* dst, const T* src, int32_t n)> m_fusedCallee = nullptr;
     // Set for the kinds whose own AVX-512 form is written: the fused computation its table gives.
     std::function<void(T* dst, const T* src, int32_t n)> m_fusedForm = nullptr;
-    // Set for the double kinds whose Fill lays out its positions with the table's ramp slot, whose
-    // AVX2 form advances its lanes by additions: there every form gives this computation's bits.
-    std::function<void(T* dst, const T* src, int32_t n)> m_avx2Callee = nullptr;
-    // Set for the cases whose AVX2 form is held to its own steps' computation at that level.
-    std::function<void(T* dst, const T* src, int32_t n)> m_avx2Form = nullptr;
 };
-
-template <typename T>
-CurveCase<T> WithAvx2Form(CurveCase<T> c, std::function<void(T*, const T*, int32_t)> form)
-{
-    c.m_avx2Form = std::move(form);
-    return c;
-}
 
 // The slot number of a kernel named in the table's slot list.
 constexpr int32_t SlotNumber(std::string_view name)
@@ -81,30 +70,6 @@ void CurveLinearFill(const YCurveLinearParams* p, T* dst, double a, double b, in
         dst[i] = static_cast<T>(std::fma(static_cast<double>(i), step, start));
 }
 
-template <typename T>
-T Quadratic(const YCurveQuadraticParams& p, T x)
-{
-    return std::fma(std::fma(static_cast<T>(p.m_a2), x, static_cast<T>(p.m_a1)), x, static_cast<T>(p.m_a0));
-}
-
-double SqrtQuadratic(const YCurveSqrtQuadraticParams& p, double x)
-{
-    const double radicand = std::fma(p.m_radicandSlope, x, p.m_radicandOffset);
-    const double w = std::fma(p.m_rootScale, std::sqrt(radicand > 0.0 ? radicand : 0.0), p.m_rootOffset);
-    return std::fma(std::fma(p.m_a2, w, p.m_a1), w, p.m_a0);
-}
-
-double Cubic(const YCurveCubicParams& p, double x)
-{
-    return std::fma(std::fma(std::fma(p.m_c3, x, p.m_c2), x, p.m_c1), x, p.m_c0);
-}
-
-double OffsetPolyOfShifted(const YCurveOffsetPolyParams& p, double r)
-{
-    const double q = r * r;
-    return std::fma(std::fma(p.m_q4, q, std::fma(p.m_q3, r, p.m_q2)), q, std::fma(p.m_q1, r, p.m_q0));
-}
-
 double TwoSided(const YCurveTwoSidedParams& p, double x)
 {
     const YCurveOffsetPolyParams& h = x < p.m_split ? p.m_left : p.m_right;
@@ -130,49 +95,49 @@ void Map(T* dst, const T* src, int32_t n, F f)
 template <typename T>
 void CurveQuadraticFill(const YCurveQuadraticParams* p, T* dst, double a, double b, int32_t n)
 {
-    Fill(dst, a, b, n, [p](double x) { return Quadratic(*p, static_cast<T>(x)); });
+    Fill(dst, a, b, n, [p](double x) { return QuadraticValue(*p, static_cast<T>(x)); });
 }
 
 template <typename T>
 void CurveQuadraticMap(const YCurveQuadraticParams* p, T* dst, const T* src, int32_t n)
 {
-    Map(dst, src, n, [p](T x) { return Quadratic(*p, x); });
+    Map(dst, src, n, [p](T x) { return QuadraticValue(*p, x); });
 }
 
 template <typename T>
 void CurveSqrtQuadraticFill(const YCurveSqrtQuadraticParams* p, T* dst, double a, double b, int32_t n)
 {
-    Fill(dst, a, b, n, [p](double x) { return SqrtQuadratic(*p, x); });
+    Fill(dst, a, b, n, [p](double x) { return SqrtQuadraticValue(*p, x); });
 }
 
 template <typename T>
 void CurveSqrtQuadraticMap(const YCurveSqrtQuadraticParams* p, T* dst, const T* src, int32_t n)
 {
-    Map(dst, src, n, [p](T x) { return SqrtQuadratic(*p, x); });
+    Map(dst, src, n, [p](T x) { return SqrtQuadraticValue(*p, x); });
 }
 
 template <typename T>
 void CurveCubicFill(const YCurveCubicParams* p, T* dst, double a, double b, int32_t n)
 {
-    Fill(dst, a, b, n, [p](double x) { return Cubic(*p, x); });
+    Fill(dst, a, b, n, [p](double x) { return CubicValue(*p, x); });
 }
 
 template <typename T>
 void CurveCubicMap(const YCurveCubicParams* p, T* dst, const T* src, int32_t n)
 {
-    Map(dst, src, n, [p](T x) { return Cubic(*p, x); });
+    Map(dst, src, n, [p](T x) { return CubicValue(*p, x); });
 }
 
 template <typename T>
 void CurveOffsetPolyFill(const YCurveOffsetPolyParams* p, T* dst, double a, double b, int32_t n)
 {
-    Fill(dst, a + p->m_shift, b, n, [p](double r) { return OffsetPolyOfShifted(*p, r); });
+    Fill(dst, a + p->m_shift, b, n, [p](double r) { return OffsetPolyValue(*p, r); });
 }
 
 template <typename T>
 void CurveOffsetPolyMap(const YCurveOffsetPolyParams* p, T* dst, const T* src, int32_t n)
 {
-    Map(dst, src, n, [p](T x) { return OffsetPolyOfShifted(*p, x + p->m_shift); });
+    Map(dst, src, n, [p](T x) { return OffsetPolyValue(*p, x + p->m_shift); });
 }
 
 template <typename T>
@@ -254,16 +219,6 @@ void FusedRamp(T* dst, double a, double b, int32_t n)
         dst[i] = static_cast<T>(std::fabs(b) < 1e-10 ? a : std::fma(static_cast<double>(i), b, a));
 }
 
-// The positions the AVX2 column's double ramp slot lays out (or the constant a when the step is
-// negligible, as every form's Fill takes it).
-inline void Avx2Positions(double* dst, double a, double b, int32_t n)
-{
-    if (std::fabs(b) < 1e-10)
-        std::fill(dst, dst + std::max(n, 0), a);
-    else
-        Avx2RampDouble(dst, n, a, b);
-}
-
 // The linear map as the AVX-512 column's scale-and-offset slots give it: one rounding in T.
 template <typename T>
 void FusedLinearMap(T* dst, const T* src, int32_t n)
@@ -282,138 +237,9 @@ constexpr double kCubicFillStep = -0.021;
 constexpr double kOffsetPolyFillStart = -0.75;
 constexpr double kOffsetPolyFillStep = 0.013;
 
-// The offset polynomial as the AVX2 level groups it, on both sides of the two-sided kind: with
-// t = x + shift and t2 = t t, fma(fma(q4, t2, fma(q3, t, q2)), t2, fma(q1, t, q0)).
-double Avx2TwoSided(const YCurveTwoSidedParams& p, double x)
-{
-    const YCurveOffsetPolyParams& side = x < p.m_split ? p.m_left : p.m_right;
-    return Fused::OffsetPolyOfShifted(side, x + side.m_shift);
-}
-
 // Fill starts beyond the finite: the ramp of values is infinite or NaN throughout.
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kNotANumber = std::numeric_limits<double>::quiet_NaN();
-
-// The linear Fill as the AVX2 level takes it: L0 = fma(slope, a, intercept) and dL = slope b in
-// double, element i at L0 + i dL, rounded once to T.
-template <typename T>
-std::function<void(T*, const T*, int32_t)> Avx2LinearFill(double a, double b)
-{
-    return [a, b](T* dst, const T*, int32_t n) {
-        const double start = std::fma(kLinear.m_slope, a, kLinear.m_offset);
-        const double step = kLinear.m_slope * b;
-        for (int32_t i = 0; i < n; ++i)
-            dst[i] = static_cast<T>(start + static_cast<double>(i) * step);
-    };
-}
-
-// The stair map as the AVX2 level steps it: u = (x - origin) rate A in T, y = fma(rate B, trunc(u),
-// base); lanes of the 8/4 (4/2) steps truncate by the 32-bit conversion (-2^31 beyond its range and
-// for NaN), the last values one by one truncate the value itself.
-template <typename T>
-void Avx2StairMap(const YCurvePeriodicParams& p, T* dst, const T* src, int32_t n)
-{
-    constexpr int32_t lanes = std::is_same_v<T, float> ? 8 : 4;
-    const auto lane = [&p](T x) { return Fused::Stair(p, x); };
-    const auto one = [&p](T x) {
-        return std::fma(static_cast<T>(p.m_rate2), std::trunc(Fused::Measure(p, x, p.m_rate1)), static_cast<T>(p.m_level));
-    };
-    const int32_t full = n < 0 ? 0 : n - n % lanes;
-    const int32_t vector = full + lanes / 2 <= n ? full + lanes / 2 : full;
-    int32_t i = 0;
-    for (; i < vector; ++i)
-        dst[i] = lane(src[i]);
-    for (; i < n; ++i)
-        dst[i] = one(src[i]);
-}
-
-template <typename T>
-std::function<void(T*, const T*, int32_t)> Avx2StairMapForm(const YCurvePeriodicParams& p)
-{
-    return [&p](T* dst, const T* src, int32_t n) { Avx2StairMap(p, dst, src, n); };
-}
-
-// The stair Fill: the table's positions (the constant a when the step is negligible), then the map.
-template <typename T>
-std::function<void(T*, const T*, int32_t)> Avx2StairFillForm(const YCurvePeriodicParams& p, double a, double b)
-{
-    return [&p, a, b](T* dst, const T*, int32_t n) {
-        if (std::fabs(b) < 1e-10)
-            std::fill(dst, dst + std::max(n, 0), static_cast<T>(a));
-        else if constexpr (std::is_same_v<T, float>)
-            YKernelReference::FillRamp(dst, n, a, b);
-        else
-            Avx2RampDouble(dst, n, a, b);
-        Avx2StairMap(p, dst, dst, n);
-    };
-}
-
-// The polynomial forms of the AVX2 level round each product with its sum once, on the positions
-// that level lays out (start + i step formed in double, as the reference does; the offset
-// polynomial's from the start plus its shift): the computation they give there.
-template <typename T>
-std::function<void(T*, const T*, int32_t)> FusedAvx2Form(std::string_view name)
-{
-    if (name == "CurveCubicMapFloat" || name == "CurveCubicMapDouble")
-        return [](T* dst, const T* src, int32_t n) { Fused::CurveCubicMap<T>(&kCubic, dst, src, n); };
-    if (name == "CurveCubicFillFloat" || name == "CurveCubicFillDouble")
-        return [](T* dst, const T*, int32_t n) {
-            for (int32_t i = 0; i < n; ++i)
-                dst[i] = static_cast<T>(Fused::Cubic(kCubic, kCubicFillStart + i * kCubicFillStep));
-        };
-    if (name == "CurveOffsetPolyMapFloat" || name == "CurveOffsetPolyMapDouble")
-        return [](T* dst, const T* src, int32_t n) { Fused::CurveOffsetPolyMap<T>(&kOffsetPoly, dst, src, n); };
-    if (name == "CurveOffsetPolyFillFloat" || name == "CurveOffsetPolyFillDouble")
-        return [](T* dst, const T*, int32_t n) {
-            const double start = kOffsetPolyFillStart + kOffsetPoly.m_shift;
-            for (int32_t i = 0; i < n; ++i)
-                dst[i] = static_cast<T>(Fused::OffsetPolyOfShifted(kOffsetPoly, start + i * kOffsetPolyFillStep));
-        };
-    if (name == "CurveTwoSidedMapFloat" || name == "CurveTwoSidedMapDouble")
-        return [](T* dst, const T* src, int32_t n) {
-            for (int32_t i = 0; i < n; ++i)
-                dst[i] = static_cast<T>(Avx2TwoSided(kTwoSided, static_cast<double>(src[i])));
-        };
-    const auto position = [](int32_t i) { return kQuadraticFillStart + i * kQuadraticFillStep; };
-    if (name == "CurveToothMapFloat" || name == "CurveToothMapDouble")
-        return [](T* dst, const T* src, int32_t n) { Fused::CurveToothMap<T>(&kPeriodic, dst, src, n); };
-    if (name == "CurveTriangleMapFloat" || name == "CurveTriangleMapDouble")
-        return [](T* dst, const T* src, int32_t n) { Fused::CurveTriangleMap<T>(&kPeriodic, dst, src, n); };
-    // The tooth and triangle Fill cases run from the quadratic's start by its step.
-    if (name == "CurveToothFillFloat" || name == "CurveToothFillDouble")
-        return [position](T* dst, const T*, int32_t n) {
-            for (int32_t i = 0; i < n; ++i)
-                dst[i] = Fused::Tooth(kPeriodic, static_cast<T>(position(i)));
-        };
-    if (name == "CurveTriangleFillFloat" || name == "CurveTriangleFillDouble")
-        return [position](T* dst, const T*, int32_t n) {
-            for (int32_t i = 0; i < n; ++i)
-                dst[i] = Fused::Triangle(kPeriodic, static_cast<T>(position(i)));
-        };
-    if (name == "CurveQuadraticMapFloat" || name == "CurveQuadraticMapDouble")
-        return [](T* dst, const T* src, int32_t n) { Fused::CurveQuadraticMap<T>(&kQuadratic, dst, src, n); };
-    if (name == "CurveQuadraticFillFloat" || name == "CurveQuadraticFillDouble")
-        return [position](T* dst, const T*, int32_t n) {
-            for (int32_t i = 0; i < n; ++i)
-                dst[i] = Fused::Quadratic(kQuadratic, static_cast<T>(position(i)));
-        };
-    if (name == "CurveSqrtQuadraticMapFloat" || name == "CurveSqrtQuadraticMapDouble")
-        return [](T* dst, const T* src, int32_t n) { Fused::CurveSqrtQuadraticMap<T>(&kSqrtQuadratic, dst, src, n); };
-    if (name == "CurveSqrtQuadraticFillFloat" || name == "CurveSqrtQuadraticFillDouble")
-        return [position](T* dst, const T*, int32_t n) {
-            for (int32_t i = 0; i < n; ++i)
-                dst[i] = static_cast<T>(Fused::SqrtQuadratic(kSqrtQuadratic, position(i)));
-        };
-    return nullptr;
-}
-
-// The linear maps reach the scale-and-offset slots through the table, whose AVX2 forms round
-// once as well.
-template <typename T>
-bool FusedAvx2Callee(std::string_view name)
-{
-    return name == (std::is_same_v<T, float> ? "CurveLinearMapFloat" : "CurveLinearMapDouble");
-}
 
 template <typename Run, typename Reference, typename Sse2, typename Slot>
 void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slot)
@@ -485,16 +311,6 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
                 FusedRamp(dst, a, b, n);                                                                   \
                 YKernelReference::map(&params, dst, dst, n);                                               \
             },                                                                                             \
-            nullptr,                                                                                       \
-            std::is_same_v<T, double>                                                                      \
-                ? std::function<void(T*, const T*, int32_t)>([](auto* dst, const auto*, int32_t n) {       \
-                      if constexpr (std::is_same_v<std::remove_pointer_t<decltype(dst)>, double>)          \
-                      {                                                                                    \
-                          Avx2Positions(dst, a, b, n);                                                    \
-                          YKernelReference::map(&params, dst, dst, n);                                     \
-                      }                                                                                    \
-                  })                                                                                       \
-                : nullptr                                                                                  \
     }
 
 // A Fill that lays out its positions with the table's ramp slot and maps them in place with its own
@@ -518,33 +334,18 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
                       FusedRamp(dst, a, b, n);                                                             \
                       Fused::base##Map<T>(&params, dst, dst, n);                                           \
                   })                                                                                       \
-                : nullptr,                                                                                 \
-            std::is_same_v<T, double>                                                                      \
-                ? std::function<void(T*, const T*, int32_t)>([](auto* dst, const auto*, int32_t n) {       \
-                      if constexpr (std::is_same_v<std::remove_pointer_t<decltype(dst)>, double>)          \
-                      {                                                                                    \
-                          Avx2Positions(dst, a, b, n);                                                    \
-                          YKernelReference::base##Map##S(&params, dst, dst, n);                            \
-                      }                                                                                    \
-                  })                                                                                       \
                 : nullptr                                                                                  \
     }
 
 // Every kind, Fill over a rising, a falling and a constant ramp, Map over noise with NaN,
 // infinities, denormals and signed zeros.
 #define CURVE_CASES(T, S)                                                                                  \
-    WithAvx2Form<T>(FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, -0.75, 0.013, n)),                  \
-                    Avx2LinearFill<T>(-0.75, 0.013)),                                                      \
-        WithAvx2Form<T>(FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, 0.5, 0.0, n)),                  \
-                        Avx2LinearFill<T>(0.5, 0.0)),                                                      \
-        WithAvx2Form<T>(FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, 0.1, 0.013, n)),                \
-                        Avx2LinearFill<T>(0.1, 0.013)),                                                    \
-        WithAvx2Form<T>(FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, 1e300, -3e297, n)),             \
-                        Avx2LinearFill<T>(1e300, -3e297)),                                                 \
-        WithAvx2Form<T>(FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, -kInfinity, 0.5, n)),           \
-                        Avx2LinearFill<T>(-kInfinity, 0.5)),                                               \
-        WithAvx2Form<T>(FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, kNotANumber, 0.5, n)),          \
-                        Avx2LinearFill<T>(kNotANumber, 0.5)),                                              \
+    FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, -0.75, 0.013, n)),                            \
+        FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, 0.5, 0.0, n)),                            \
+        FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, 0.1, 0.013, n)),                          \
+        FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, 1e300, -3e297, n)),                       \
+        FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, -kInfinity, 0.5, n)),                     \
+        FUSED_CURVE_CASE(T, CurveLinearFill, S, f(&kLinear, dst, kNotANumber, 0.5, n)),                    \
         CurveCase<T>{"CurveLinearMap" #S,                                                                  \
                      [](Variant variant, T* dst, const T* src, int32_t n) {                                \
                          auto run = [&](auto&& f) { f(&kLinear, dst, src, n); };                           \
@@ -553,33 +354,29 @@ void Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& slo
                      },                                                                                    \
                      false, FusedLinearMap<T>},                                                            \
         FUSED_CURVE_CASE(T, CurveQuadraticFill, S, f(&kQuadratic, dst, kQuadraticFillStart, kQuadraticFillStep, n)), \
-        FUSED_CURVE_CASE(T, CurveQuadraticMap, S, f(&kQuadratic, dst, src, n)),                                  \
+        FUSED_CURVE_CASE(T, CurveQuadraticMap, S, f(&kQuadratic, dst, src, n)),                            \
         FUSED_CURVE_CASE(T, CurveSqrtQuadraticFill, S, f(&kSqrtQuadratic, dst, kQuadraticFillStart, kQuadraticFillStep, n)), \
-        FUSED_CURVE_CASE(T, CurveSqrtQuadraticMap, S, f(&kSqrtQuadratic, dst, src, n)),                          \
-        FUSED_CURVE_CASE(T, CurveCubicFill, S, f(&kCubic, dst, kCubicFillStart, kCubicFillStep, n)),                                 \
-        FUSED_CURVE_CASE(T, CurveCubicMap, S, f(&kCubic, dst, src, n)),                                          \
-        FUSED_CURVE_CASE(T, CurveOffsetPolyFill, S, f(&kOffsetPoly, dst, kOffsetPolyFillStart, kOffsetPolyFillStep, n)),                      \
-        FUSED_CURVE_CASE(T, CurveOffsetPolyMap, S, f(&kOffsetPoly, dst, src, n)),                                \
-        FUSED_CURVE_CASE(T, CurveTwoSidedMap, S, f(&kTwoSided, dst, src, n)),                                    \
+        FUSED_CURVE_CASE(T, CurveSqrtQuadraticMap, S, f(&kSqrtQuadratic, dst, src, n)),                    \
+        FUSED_CURVE_CASE(T, CurveCubicFill, S, f(&kCubic, dst, kCubicFillStart, kCubicFillStep, n)),       \
+        FUSED_CURVE_CASE(T, CurveCubicMap, S, f(&kCubic, dst, src, n)),                                    \
+        FUSED_CURVE_CASE(T, CurveOffsetPolyFill, S, f(&kOffsetPoly, dst, kOffsetPolyFillStart, kOffsetPolyFillStep, n)), \
+        FUSED_CURVE_CASE(T, CurveOffsetPolyMap, S, f(&kOffsetPoly, dst, src, n)),                          \
+        FUSED_CURVE_CASE(T, CurveTwoSidedMap, S, f(&kTwoSided, dst, src, n)),                              \
         RAMPED_CURVE_CASE(T, CurvePowerFill##S, CurvePowerAltMap##S, kPower, -0.75, 0.0031, true),         \
         RAMPED_CURVE_CASE(T, CurvePowerFill##S, CurvePowerAltMap##S, kPower, 0.3, 1e-11, true),            \
-        APPROXIMATED_CURVE_CASE(T, CurvePowerAltMap##S, f(&kPower, dst, src, n)),                                       \
-        APPROXIMATED_CURVE_CASE(T, CurvePowerMap##S, f(&kPowerTwoSided, dst, src, n)),                                  \
-        WithAvx2Form<T>(RAMPED_FUSED_CURVE_CASE(T, CurveStair, S, kPeriodic, -0.75, 0.013),                      \
-                        Avx2StairFillForm<T>(kPeriodic, -0.75, 0.013)),                                      \
-        WithAvx2Form<T>(RAMPED_FUSED_CURVE_CASE(T, CurveStair, S, kPeriodic, 0.6, 0.0),                          \
-                        Avx2StairFillForm<T>(kPeriodic, 0.6, 0.0)),                                          \
-        WithAvx2Form<T>(FUSED_CURVE_CASE(T, CurveStairMap, S, f(&kPeriodic, dst, src, n)),                       \
-                        Avx2StairMapForm<T>(kPeriodic)),                                                     \
-        WithAvx2Form<T>(FUSED_CURVE_CASE(T, CurveStairMap, S, f(&kPeriodicHuge, dst, src, n)),                   \
-                        Avx2StairMapForm<T>(kPeriodicHuge)),                                                 \
-        FUSED_CURVE_CASE(T, CurvePulseFill, S, f(&kPeriodic, dst, -0.75, 0.013, n)),                             \
-        FUSED_CURVE_CASE(T, CurvePulseMap, S, f(&kPeriodic, dst, src, n)),                                       \
-        FUSED_CURVE_CASE(T, CurvePulseMap, S, f(&kPeriodicHuge, dst, src, n)),                                   \
-        FUSED_CURVE_CASE(T, CurveToothFill, S, f(&kPeriodic, dst, kQuadraticFillStart, kQuadraticFillStep, n)),     \
-        FUSED_CURVE_CASE(T, CurveToothMap, S, f(&kPeriodic, dst, src, n)),                                       \
-        FUSED_CURVE_CASE(T, CurveTriangleFill, S, f(&kPeriodic, dst, kQuadraticFillStart, kQuadraticFillStep, n)),  \
-        FUSED_CURVE_CASE(T, CurveTriangleMap, S, f(&kPeriodic, dst, src, n)),                                    \
+        APPROXIMATED_CURVE_CASE(T, CurvePowerAltMap##S, f(&kPower, dst, src, n)),                          \
+        APPROXIMATED_CURVE_CASE(T, CurvePowerMap##S, f(&kPowerTwoSided, dst, src, n)),                     \
+        RAMPED_FUSED_CURVE_CASE(T, CurveStair, S, kPeriodic, -0.75, 0.013),                                \
+        RAMPED_FUSED_CURVE_CASE(T, CurveStair, S, kPeriodic, 0.6, 0.0),                                    \
+        FUSED_CURVE_CASE(T, CurveStairMap, S, f(&kPeriodic, dst, src, n)),                                 \
+        FUSED_CURVE_CASE(T, CurveStairMap, S, f(&kPeriodicHuge, dst, src, n)),                             \
+        FUSED_CURVE_CASE(T, CurvePulseFill, S, f(&kPeriodic, dst, -0.75, 0.013, n)),                       \
+        FUSED_CURVE_CASE(T, CurvePulseMap, S, f(&kPeriodic, dst, src, n)),                                 \
+        FUSED_CURVE_CASE(T, CurvePulseMap, S, f(&kPeriodicHuge, dst, src, n)),                             \
+        FUSED_CURVE_CASE(T, CurveToothFill, S, f(&kPeriodic, dst, kQuadraticFillStart, kQuadraticFillStep, n)), \
+        FUSED_CURVE_CASE(T, CurveToothMap, S, f(&kPeriodic, dst, src, n)),                                 \
+        FUSED_CURVE_CASE(T, CurveTriangleFill, S, f(&kPeriodic, dst, kQuadraticFillStart, kQuadraticFillStep, n)), \
+        FUSED_CURVE_CASE(T, CurveTriangleMap, S, f(&kPeriodic, dst, src, n)),                              \
         RAMPED_CURVE_CASE(T, CurveSineFill##S, CurveSineMap##S, kPeriodic, -0.75, 0.013, true),            \
         RAMPED_CURVE_CASE(T, CurveSineFill##S, CurveSineMap##S, kPeriodic, 0.4, 0.0, true),                \
         APPROXIMATED_CURVE_CASE(T, CurveSineMap##S, f(&kPeriodic, dst, src, n))
@@ -593,26 +390,26 @@ void PrintTo(const CurveCase<T>& c, std::ostream* os)
     *os << c.m_name;
 }
 
-// The reference, the SSE2 form and the table at every level this processor has: each against the
-// reference, and the table's bits (signed zeros and NaN payloads included) against the SSE2 form's;
-// the power and sine kinds at the AVX2 level are held to their bound by ApproximatedKinds.
+// The reference, the SSE2 form and the table at every level this processor has but the AVX2 one
+// (YAvx2CurveOracleTest holds that column to its own steps): each against the reference, and the
+// table's bits (signed zeros and NaN payloads included) against the SSE2 form's.
 // The polynomial kinds' own AVX-512 forms round once: there the table gives the fused computation's
 // bits, on the native column as on the emulated one. The linear map and the ramped Fills of every
-// form take the scale-and-offset or the ramp slot's
-// form, which the AVX-512 column rounds once: there every form gives the fused computation's bits.
+// form take the scale-and-offset or the ramp slot's form, which the AVX-512 column rounds once:
+// there every form gives the fused computation's bits.
 template <typename T>
 void CheckEveryForm(const CurveCase<T>& c)
 {
     for (const int32_t cap : LevelCaps())
     {
+        if (cap == 8)
+            continue;
         const LevelCapScope scope(cap);
-        const bool ownRamp = cap == 8 && c.m_avx2Callee != nullptr;
-        const bool fused = ownRamp || ((RunsAvx512Column(cap) || (cap == 8 && FusedAvx2Callee<T>(c.m_name))) &&
-                                       c.m_fusedCallee != nullptr);
-        const auto& callee = ownRamp ? c.m_avx2Callee : c.m_fusedCallee;
-        const auto avx2Form = cap == 8 ? (c.m_avx2Form != nullptr ? c.m_avx2Form : FusedAvx2Form<T>(c.m_name)) : nullptr;
-        const auto& fusedComputation = avx2Form != nullptr ? avx2Form : c.m_fusedForm;
-        const bool fusedForm = (RunsAvx512Column(cap) || avx2Form != nullptr) && fusedComputation != nullptr;
+        const bool avx512 = RunsAvx512Column(cap);
+        const bool fused = avx512 && c.m_fusedCallee != nullptr;
+        const auto& callee = c.m_fusedCallee;
+        const auto& fusedComputation = c.m_fusedForm;
+        const bool fusedForm = avx512 && fusedComputation != nullptr;
         for (const bool inPlace : {false, true})
         {
             for (const int32_t offset : Offsets())
@@ -640,7 +437,7 @@ void CheckEveryForm(const CurveCase<T>& c)
                                                  (variant == Variant::Table ? " table" : " sse2") + " n=" + std::to_string(n) +
                                                  " offset=" + std::to_string(offset) + (inPlace ? " in place" : "");
                         EXPECT_TRUE(actual.GuardsIntact()) << what;
-                        if (variant == Variant::Table && cap >= 8 && c.m_approximated)
+                        if (variant == Variant::Table && avx512 && c.m_approximated)
                             continue;
                         if (variant == Variant::Table && fusedForm)
                         {
@@ -705,7 +502,7 @@ std::string CaseName(const ::testing::TestParamInfo<CurveCase<T>>& info)
 INSTANTIATE_TEST_SUITE_P(AllSlots, FloatCurveForms, ::testing::ValuesIn(kFloatCases), CaseName<float>);
 INSTANTIATE_TEST_SUITE_P(AllSlots, DoubleCurveForms, ::testing::ValuesIn(kDoubleCases), CaseName<double>);
 
-// ---- The power and sine kinds at the AVX2 level: vector approximations and fused steps.
+// ---- The power and sine kinds of the wide columns: vector approximations and fused steps.
 
 enum class ApproximatedKind
 {
@@ -768,7 +565,7 @@ double SineBound(const YCurvePeriodicParams& record, T x, T expected)
     return amplitude * (argumentError + 8.0 * kEpsilon<T>) + 4.0 * kEpsilon<T> * std::fabs(static_cast<double>(expected));
 }
 
-// The AVX2 form's values against the SSE2 form's, element by element: the same NaN, the same
+// A wide form's values against the SSE2 form's, element by element: the same NaN, the same
 // value, or apart by no more than the kind's bound at the element's position.
 template <typename T>
 void ExpectWithinTheCurveBound(ApproximatedKind kind, const void* record, const T* positions, const T* sse2,
@@ -867,14 +664,17 @@ constexpr YCurvePeriodicParams kSineFast{9.0, 0.5, 0.25, 2.0, 0.0, 7.3e8};
         APPROXIMATED(T, CurveSineMap##S, ApproximatedKind::Sine, &kPeriodic, false, 0, 0, f(&kPeriodic, dst, src, n)), \
         APPROXIMATED(T, CurveSineMap##S, ApproximatedKind::Sine, &kSineFast, false, 0, 0, f(&kSineFast, dst, src, n))
 
-// At every level this processor has, over every length to 67 and longer ones, offsets 0 to 3, in
-// place and on noise with NaN, infinities, denormals and signed zeros: the table's values against
-// the SSE2 form's, to the bit below the AVX2 level and within the kind's bound at it.
+// At every level this processor has but the AVX2 one (YAvx2CurveOracleTest holds that column to its
+// own steps), over every length to 67 and longer ones, offsets 0 to 3, in place and on noise with
+// NaN, infinities, denormals and signed zeros: the table's values against the SSE2 form's, to the
+// bit at the SSE2 level and within the kind's bound in the AVX-512 column.
 template <typename T>
 void CheckApproximatedKinds(const std::vector<ApproximatedCase<T>>& cases)
 {
     for (const int32_t cap : LevelCaps())
     {
+        if (cap == 8)
+            continue;
         const LevelCapScope scope(cap);
         for (const ApproximatedCase<T>& c : cases)
             for (const bool inPlace : {false, true})
@@ -1367,8 +1167,8 @@ TEST(CurveKernels, EmptyAndNegativeCountsWriteNothing)
     EXPECT_EQ(values[1], 7.0f);
 }
 
-// At the SSE2 level; the AVX2 and AVX-512 quadratic forms round once (FloatCurveForms holds them
-// to that).
+// At the SSE2 level; the AVX2 and AVX-512 quadratic forms round once (YAvx2CurveOracleTest and
+// FloatCurveForms hold them to that).
 TEST(CurveKernels, FloatMapsGiveTheReferenceBitsInEveryForm)
 {
     const LevelCapScope scope(7);

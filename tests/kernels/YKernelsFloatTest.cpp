@@ -422,32 +422,9 @@ void SumOfSquares(float* dst, const float* const* channels, int32_t channelCount
 namespace Avx2Ramp
 {
 
-std::vector<double> Values(int32_t n, double start, double step, int32_t block, double& after)
-{
-    std::vector<double> values(static_cast<size_t>(std::max(n, 0)));
-    const int32_t q = n / block * block;
-    for (int32_t i = 0; i < q; ++i)
-    {
-        double v = std::fma(step, static_cast<double>(i % 8), start);
-        for (int32_t g = 0; g < i / 8; ++g)
-            v += 8.0 * step;
-        values[i] = v;
-    }
-    after = std::fma(static_cast<double>(q), step, start);
-    for (int32_t i = q; i < n; ++i, after += step)
-        values[i] = after;
-    return values;
-}
-
 double FillRamp(float* dst, int32_t n, double start, double step)
 {
-    if (n <= 0)
-        return start;
-    double after = 0.0;
-    const std::vector<double> g = Values(n, start, step, 32, after);
-    for (int32_t i = 0; i < n; ++i)
-        dst[i] = static_cast<float>(g[i]);
-    return after;
+    return Avx2RampFloat(dst, n, start, step);
 }
 
 double MultiplyByRamp(float* dst, const float* src, int32_t n, double start, double step)
@@ -455,7 +432,7 @@ double MultiplyByRamp(float* dst, const float* src, int32_t n, double start, dou
     if (n <= 0)
         return start;
     double after = 0.0;
-    const std::vector<double> g = Values(n, start, step, 32, after);
+    const std::vector<double> g = Avx2RampValues(n, start, step, 32, after);
     for (int32_t i = 0; i < n; ++i)
         dst[i] = static_cast<float>(g[i]) * src[i];
     return after;
@@ -464,7 +441,7 @@ double MultiplyByRamp(float* dst, const float* src, int32_t n, double start, dou
 void AddScaledRamp(float* dst, const float* src, int32_t n, double start, double step)
 {
     double after = 0.0;
-    const std::vector<double> g = Values(n, start, step, 32, after);
+    const std::vector<double> g = Avx2RampValues(n, start, step, 32, after);
     for (int32_t i = 0; i < n; ++i)
         dst[i] = std::fma(src[i], static_cast<float>(g[i]), dst[i]);
 }
@@ -473,8 +450,8 @@ void MixRamped(float* dst, const float* a, const float* b, int32_t n, double sta
                double stepB)
 {
     double after = 0.0;
-    const std::vector<double> ga = Values(n, startA, stepA, 16, after);
-    const std::vector<double> gb = Values(n, startB, stepB, 16, after);
+    const std::vector<double> ga = Avx2RampValues(n, startA, stepA, 16, after);
+    const std::vector<double> gb = Avx2RampValues(n, startB, stepB, 16, after);
     for (int32_t i = 0; i < n; ++i)
         dst[i] = std::fma(static_cast<float>(gb[i]), b[i], static_cast<float>(ga[i]) * a[i]);
 }

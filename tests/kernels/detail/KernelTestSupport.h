@@ -335,6 +335,40 @@ inline void ExpectMapGivesTheReferenceBits(const FloatMap& reference,
             }
 }
 
+/// The values of the AVX2 column's float ramps in double: over n rounded down to `block` (32, or 16
+/// for the ramped mix), lane k of each group of eight at fma(step, k, start) with 8 step added once
+/// a group; the rest from fma(q, step, start), adding step after each element. `after` is the value
+/// after the last.
+inline std::vector<double> Avx2RampValues(int32_t n, double start, double step, int32_t block, double& after)
+{
+    std::vector<double> values(static_cast<size_t>(std::max(n, 0)));
+    const int32_t q = n / block * block;
+    for (int32_t i = 0; i < q; ++i)
+    {
+        double v = std::fma(step, static_cast<double>(i % 8), start);
+        for (int32_t g = 0; g < i / 8; ++g)
+            v += 8.0 * step;
+        values[i] = v;
+    }
+    after = std::fma(static_cast<double>(q), step, start);
+    for (int32_t i = q; i < n; ++i, after += step)
+        values[i] = after;
+    return values;
+}
+
+/// The AVX2 column's float ramp (slot 36): those values rounded to float. Returns the value after
+/// the last (start for n <= 0).
+inline double Avx2RampFloat(float* dst, int32_t n, double start, double step)
+{
+    if (n <= 0)
+        return start;
+    double after = 0.0;
+    const std::vector<double> g = Avx2RampValues(n, start, step, 32, after);
+    for (int32_t i = 0; i < n; ++i)
+        dst[i] = static_cast<float>(g[i]);
+    return after;
+}
+
 /// The AVX2 column's double ramp (slot 110): lanes fma(step, k, start) for k = 0 .. 3, advanced by
 /// 4 step a group over n rounded down to 16; the rest from fma(step, q, start), adding step after
 /// each element. Returns the value after the last (start for n <= 0).
