@@ -19,6 +19,8 @@ namespace
 constexpr uint64_t kSeed = 0x5EEDu;
 constexpr int32_t kBlock = 256;
 constexpr int32_t kBlocks = 600;
+/// Records laid out while the blocks play, spread along the run.
+constexpr int32_t kPacedRounds = 20;
 
 /// The product, its modulator seeded alike in every instance, with the level rider heard.
 std::unique_ptr<YProductHost> MakeHost()
@@ -31,15 +33,22 @@ std::unique_ptr<YProductHost> MakeHost()
 
 /// Plays kBlocks blocks of noise on a thread of its own and gives the left output back; while it
 /// plays, layOut (when given) runs on the calling thread until the blocks end, and counts its rounds.
+/// The blocks keep pace with the layouts, so that even a loaded machine lays records out all along
+/// the run.
 std::vector<float> PlayBeside(YProductHost& host, bool layOut, int32_t& rounds)
 {
     const std::vector<float> left = Noise(kBlock * kBlocks, 0.3, 7u), right = Noise(kBlock * kBlocks, 0.3, 8u);
     std::vector<float> out(left.size(), 0.0f);
     std::atomic<bool> playing{true};
+    std::atomic<int32_t> laidOut{0};
     std::thread audio([&] {
         std::vector<float> outRight(kBlock), side(kBlock, 0.0f), side2(kBlock, 0.0f);
+        const std::size_t blocks = left.size() / kBlock;
         for (std::size_t at = 0; at < left.size(); at += kBlock)
         {
+            const auto paced = static_cast<int32_t>((at / kBlock + 1) * kPacedRounds / blocks);
+            while (layOut && laidOut.load() < paced)
+                std::this_thread::yield();
             std::vector<float> inLeft(left.begin() + at, left.begin() + at + kBlock);
             std::vector<float> inRight(right.begin() + at, right.begin() + at + kBlock);
             float* inputs[4] = {inLeft.data(), inRight.data(), side.data(), side2.data()};
@@ -55,7 +64,7 @@ std::vector<float> PlayBeside(YProductHost& host, bool layOut, int32_t& rounds)
         std::vector<uint64_t> record(static_cast<std::size_t>(size + 7) / 8);
         EXPECT_EQ(host.product->StateSize(record.data()), size);
         YAudioPluginModular::ReleaseStateRecord(record.data());
-        ++rounds;
+        laidOut.store(++rounds);
     }
     audio.join();
     return out;
@@ -73,7 +82,7 @@ TEST(CustomPluginStateRecordTest, RecordsLaidOutBesideTheBlocksLeaveTheirSoundAs
 
     const std::unique_ptr<YProductHost> beside = MakeHost();
     const std::vector<float> played = PlayBeside(*beside, true, rounds);
-    EXPECT_GT(rounds, 10) << "records laid out while the blocks played";
+    EXPECT_GE(rounds, kPacedRounds) << "records laid out while the blocks played";
     ASSERT_EQ(played.size(), expected.size());
     int64_t differing = 0;
     for (std::size_t i = 0; i < expected.size(); ++i)
