@@ -70,9 +70,10 @@ void YCompressorSaturatorStage::Define(YParameterOwner* owner, int32_t stage)
     }
     if (!m_rest.outputMultiplies)
         return;
+    // The factor's products in the widest vector form: adding -0 changes no product, nor its sign.
     for (int32_t ch = 0; ch < module.m_activeChannelCount; ++ch)
         if (channels[ch])
-            YVec::MultiplyConstant(channels[ch], m_rest.outputFactor, n);
+            YKernels::ScaleOffset(channels[ch], channels[ch], n, m_rest.outputFactor, -0.0f);
 }
 
 void YCompressorSaturatorStage::TakeOutputGain(YAudioPlugin& module, float** channels, int32_t n, double depth,
