@@ -749,7 +749,7 @@ void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t 
     UpdateTransport(transport);
     m_lastBlockLength = frames;
     PrepareBlock();
-    s_lastTempo.store(m_transport.tempo, std::memory_order_relaxed);
+    // The last tempo is the parent's, whose block stored it: a module's tempo is its parent's.
     NoteAudioBlock(m_parent);
     if (frames > 0 && IsUnchangedPass(inputs, frames))
     {
