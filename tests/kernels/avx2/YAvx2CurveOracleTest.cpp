@@ -498,18 +498,20 @@ std::vector<Case<T>> PeriodicAndPowerCases()
 
 #undef CURVE_SLOT
 
-// Every case over lengths 0 to 40, 67 and 1001, offsets 0 to 3, apart and in place (Maps), on
-// blocks that differ by length and offset: the table's whole output block (and the input block,
+// Every case over lengths 0 to 40, 67 and 1001 (and two negative counts, which write nothing),
+// offsets 0 to 3, apart and in place (Maps), on blocks that differ by length and offset: the table's whole output block (and the input block,
 // apart) against the oracle's, element by element the same bits (both NaN counting as equal). Each
 // case reports its first element off the oracle, and the sweep goes on with the next case.
 template <typename T>
 void ExpectEveryCaseFollowsItsOracle(const std::vector<Case<T>>& cases)
 {
+    std::vector<int32_t> lengths = ShortAndLongLengths();
+    lengths.insert(lengths.end(), {-1, -7});
     for (const Case<T>& c : cases)
     {
         std::string first;
         for (int32_t offset = 0; offset <= 3 && first.empty(); ++offset)
-            for (const int32_t n : ShortAndLongLengths())
+            for (const int32_t n : lengths)
                 for (const bool inPlace : {false, true})
                 {
                     if (inPlace && c.m_fill)
