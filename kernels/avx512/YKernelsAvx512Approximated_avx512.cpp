@@ -5,10 +5,12 @@
 // -pi/2)), amplitude, centre) for the sine. Float blocks take 16-lane steps while 16 values remain,
 // then one 8-lane and one 4-lane step where that many remain, and the last 0 to 3 values one by
 // one; double blocks 8-lane steps, one 4-lane and one 2-lane step, and the last value alone. The
-// narrower steps run the 16- or 8-lane operations on a register whose other lanes hold 1, so every
-// vector lane gets the same bits whichever step it falls into. A NaN rest 1 - t^p counts as 0 in
-// every step, as in the library rule: a position before the segment's start gives base +
-// amplitude, never NaN. A NaN or infinite sine argument keeps its NaN in its own lane.
+// narrower steps run the 16- or 8-lane operations on a register whose other lanes hold a value
+// that leaves the step's lanes as a step of that width gives them. In the vector steps a NaN rest
+// 1 - t^p stays NaN (a position before the segment's start gives NaN there), in the last values it
+// counts as 0. The vector sine decides its overflow rule over the step's lanes: a finite argument
+// beyond its range gives the sine ±0, an infinite or NaN one NaN unless the step also holds such a
+// finite one.
 //
 // The two-sided power takes the library's double power for every value, 8 values a step with each
 // lane's half chosen by x < split (the position widened to double; a NaN takes the second half),
@@ -24,52 +26,6 @@
 namespace
 {
 
-/// A float block through f on 16 lanes while 16 remain, then one step on 8 and one on 4, then g on
-/// each of the last (count mod 4) values; out may equal in.
-template <typename F, typename G>
-YAVX512_INLINE void MapFloat16841(float* dst, const float* src, int32_t n, const F& f, const G& g)
-{
-    int32_t i = 0;
-    for (; i + 16 <= n; i += 16)
-        _mm512_storeu_ps(dst + i, f(_mm512_loadu_ps(src + i)));
-    const __m512 one = _mm512_set1_ps(1.0f);
-    if (i + 8 <= n)
-    {
-        _mm256_storeu_ps(dst + i, _mm512_castps512_ps256(f(_mm512_insertf32x8(one, _mm256_loadu_ps(src + i), 0))));
-        i += 8;
-    }
-    if (i + 4 <= n)
-    {
-        _mm_storeu_ps(dst + i, _mm512_castps512_ps128(f(_mm512_insertf32x4(one, _mm_loadu_ps(src + i), 0))));
-        i += 4;
-    }
-    for (; i < n; ++i)
-        dst[i] = g(src[i]);
-}
-
-/// A double block through f on 8 lanes while 8 remain, then one step on 4 and one on 2, then g on
-/// the last value when one is left; out may equal in.
-template <typename F, typename G>
-YAVX512_INLINE void MapDouble8421(double* dst, const double* src, int32_t n, const F& f, const G& g)
-{
-    int32_t i = 0;
-    for (; i + 8 <= n; i += 8)
-        _mm512_storeu_pd(dst + i, f(_mm512_loadu_pd(src + i)));
-    const __m512d one = _mm512_set1_pd(1.0);
-    if (i + 4 <= n)
-    {
-        _mm256_storeu_pd(dst + i, _mm512_castpd512_pd256(f(_mm512_insertf64x4(one, _mm256_loadu_pd(src + i), 0))));
-        i += 4;
-    }
-    if (i + 2 <= n)
-    {
-        _mm_storeu_pd(dst + i, _mm512_castpd512_pd128(f(_mm512_insertf64x2(one, _mm_loadu_pd(src + i), 0))));
-        i += 2;
-    }
-    if (i < n)
-        dst[i] = g(src[i]);
-}
-
 /// The single power kind on a copy of its record with every field rounded to float.
 struct PowerFloat
 {
@@ -84,9 +40,9 @@ struct PowerFloat
     {
         const __m512 one = _mm512_set1_ps(1.0f);
         const __m512 t = _mm512_mul_ps(_mm512_add_ps(x, _mm512_set1_ps(m_shift)), _mm512_set1_ps(m_scale));
-        // max gives its second operand for a NaN, so a NaN rest counts as 0.
+        // max gives its second operand for a NaN, so a NaN rest stays NaN.
         const __m512 rest =
-            _mm512_max_ps(_mm512_sub_ps(one, YAvx512Math::VectorPow(t, _mm512_set1_ps(m_inner))), _mm512_setzero_ps());
+            _mm512_max_ps(_mm512_setzero_ps(), _mm512_sub_ps(one, YAvx512Math::VectorPow(t, _mm512_set1_ps(m_inner))));
         const __m512 q = YAvx512Math::VectorPow(rest, _mm512_set1_ps(m_outer));
         return _mm512_fmadd_ps(_mm512_sub_ps(one, q), _mm512_set1_ps(m_amplitude), _mm512_set1_ps(m_base));
     }
@@ -106,7 +62,7 @@ struct PowerDouble
         const __m512d one = _mm512_set1_pd(1.0);
         const __m512d t = _mm512_mul_pd(_mm512_add_pd(x, _mm512_set1_pd(m_p.m_shift)), _mm512_set1_pd(m_p.m_scale));
         const __m512d rest =
-            _mm512_max_pd(_mm512_sub_pd(one, YAvx512Math::VectorPowDouble(t, m_p.m_exponent1)), _mm512_setzero_pd());
+            _mm512_max_pd(_mm512_setzero_pd(), _mm512_sub_pd(one, YAvx512Math::VectorPowDouble(t, m_p.m_exponent1)));
         const __m512d q = YAvx512Math::VectorPowDouble(rest, m_p.m_exponent2);
         return _mm512_fmadd_pd(_mm512_sub_pd(one, q), _mm512_set1_pd(m_p.m_amplitude), _mm512_set1_pd(m_p.m_base));
     }
@@ -161,12 +117,7 @@ struct SineFloat
     {
         const __m512 theta =
             _mm512_fmadd_ps(_mm512_sub_ps(x, _mm512_set1_ps(m_start)), _mm512_set1_ps(m_rate), _mm512_set1_ps(-1.5707964f));
-        // The vector sine gives a NaN or infinite lane 0 when its step also holds a finite lane
-        // beyond its range; the curve keeps such a position's NaN in its own lane.
-        const __mmask16 invalid =
-            _mm512_cmp_ps_mask(YAvx512Math::Abs(theta), _mm512_set1_ps(__builtin_inff()), _CMP_NLT_UQ);
-        const __m512 sine = _mm512_mask_mov_ps(YAvx512Math::VectorSin(theta), invalid, _mm512_set1_ps(__builtin_nanf("")));
-        return _mm512_fmadd_ps(sine, _mm512_set1_ps(m_span), _mm512_set1_ps(m_level));
+        return _mm512_fmadd_ps(YAvx512Math::VectorSinOfRegister(theta), _mm512_set1_ps(m_span), _mm512_set1_ps(m_level));
     }
     float operator()(float x) const
     {
@@ -185,7 +136,7 @@ struct SineDouble
     {
         const __m512d theta = _mm512_fmadd_pd(_mm512_sub_pd(x, _mm512_set1_pd(m_start)), _mm512_set1_pd(m_rate),
                                               _mm512_set1_pd(-1.5707963267948966));
-        return _mm512_fmadd_pd(YAvx512Math::VectorSinDouble(theta), _mm512_set1_pd(m_span), _mm512_set1_pd(m_level));
+        return _mm512_fmadd_pd(YAvx512Math::VectorSinDouble<true>(theta), _mm512_set1_pd(m_span), _mm512_set1_pd(m_level));
     }
     double operator()(double x) const
     {
@@ -207,7 +158,7 @@ void CurvePowerFillFloat(const YCurvePowerParams* p, float* dst, double a, doubl
 void CurvePowerAltMapFloat(const YCurvePowerParams* p, float* dst, const float* src, int32_t n)
 {
     const PowerFloat k(*p);
-    MapFloat16841(dst, src, n, [&k](__m512 x) { return k(x); }, [&k](float x) { return k(x); });
+    YAvx512::MapSteps16841(dst, src, n, 1.0f, [&k](__m512 x) { return k(x); }, [&k](float x) { return k(x); });
 }
 
 void CurvePowerMapFloat(const YCurvePowerTwoSidedParams* p, float* dst, const float* src, int32_t n)
@@ -227,8 +178,9 @@ void CurveSineFillFloat(const YCurvePeriodicParams* p, float* dst, double a, dou
 
 void CurveSineMapFloat(const YCurvePeriodicParams* p, float* dst, const float* src, int32_t n)
 {
+    // The unused lanes of the narrower steps sit at the start, whose argument is never beyond range.
     const SineFloat k(*p);
-    MapFloat16841(dst, src, n, [&k](__m512 x) { return k(x); }, [&k](float x) { return k(x); });
+    YAvx512::MapSteps16841(dst, src, n, k.m_start, [&k](__m512 x) { return k(x); }, [&k](float x) { return k(x); });
 }
 
 void CurvePowerFillDouble(const YCurvePowerParams* p, double* dst, double a, double b, int32_t n)
@@ -240,7 +192,7 @@ void CurvePowerFillDouble(const YCurvePowerParams* p, double* dst, double a, dou
 void CurvePowerAltMapDouble(const YCurvePowerParams* p, double* dst, const double* src, int32_t n)
 {
     const PowerDouble k(*p);
-    MapDouble8421(dst, src, n, [&k](__m512d x) { return k(x); }, [&k](double x) { return k(x); });
+    YAvx512::MapSteps8421(dst, src, n, 1.0, [&k](__m512d x) { return k(x); }, [&k](double x) { return k(x); });
 }
 
 void CurvePowerMapDouble(const YCurvePowerTwoSidedParams* p, double* dst, const double* src, int32_t n)
@@ -261,7 +213,7 @@ void CurveSineFillDouble(const YCurvePeriodicParams* p, double* dst, double a, d
 void CurveSineMapDouble(const YCurvePeriodicParams* p, double* dst, const double* src, int32_t n)
 {
     const SineDouble k(*p);
-    MapDouble8421(dst, src, n, [&k](__m512d x) { return k(x); }, [&k](double x) { return k(x); });
+    YAvx512::MapSteps8421(dst, src, n, k.m_start, [&k](__m512d x) { return k(x); }, [&k](double x) { return k(x); });
 }
 
 } // namespace YKernelsAvx512

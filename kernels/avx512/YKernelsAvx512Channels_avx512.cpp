@@ -1,9 +1,9 @@
 // AVX-512 forms of the channel kernels: pair splitting and decimation move bits (the SSE2 forms'
 // results), and the channel power sums fuse each further channel's square onto the running sum
 // (the SSE2 forms round every square and sum apart), in channel order, then scale; a pair's floored
-// sum of squares is that sum held at its floor as the clamp holds it. The centred
-// moving average takes the running sums every form takes, then scales over whole registers (the
-// SSE2 bits).
+// sum of squares is that sum held at its floor as the clamp holds it. The centred moving average
+// runs its two sums in double by differences of two samples formed in float (single samples where
+// the window is longer than the block), then scales over whole registers.
 
 #include "kernels/avx512/detail/YAvx512Lanes.h"
 #include "kernels/detail/YCenteredSums.h"
@@ -132,7 +132,7 @@ void CenteredMovingAverage(float* dst, const float* src, int32_t n, int32_t m, u
 {
     if (n <= 0 || m < 1)
         return;
-    YCenteredSums::Sums(dst, src, n, m);
+    YCenteredSums::DifferenceSums(dst, src, n, m);
     const float scale = static_cast<float>(1.0 / m);
     ForSteps<4>(n, [&]<typename L>(int32_t i) {
         const auto v = YAvx512::Mul(L::Load(dst + i), L::Set(scale));

@@ -1,11 +1,14 @@
-// AVX-512 forms of the curve segments of the stair, pulse, tooth and triangle kinds. Float blocks
-// take 64 values a step in four 512-bit vectors, then 8, then one, all arithmetic in float on the
-// record's fields rounded to float; double blocks 32 values a step, then one, all in double. Every
-// phase takes the same operations. The measure (x − start)·rate is
-// rounded twice as in the SSE2 forms; the stair, tooth and triangle fuse their last product onto
-// the base, so they differ from the SSE2 forms in the last bits, the pulse gives their bits.
-// Truncation is the 32-bit conversion in every phase (−2³¹ beyond its range and for NaN, as in
-// every form), floor the SSE2 forms' exact one.
+// AVX-512 forms of the curve segments of the stair, pulse, tooth and triangle kinds, all arithmetic
+// in float on the record's fields rounded to float for float blocks, in double for double blocks.
+// The measure (x − start)·rate is rounded twice as in the SSE2 forms; the stair, tooth and triangle
+// fuse their last product onto the base, so they differ from the SSE2 forms in the last bits, the
+// pulse gives their bits. floor is the exact floor.
+//
+// The stair takes 16 values a step while 16 remain, then one step of 8 and one of 4 (double
+// blocks: 8, then 4 and 2), truncating the measure by the 32-bit conversion (−2³¹ beyond its range
+// and for NaN); its last values one by one truncate the measure itself. The pulse takes 16, then 8,
+// then one (double blocks 32, then one), its parity from the 32-bit conversion in every step; the
+// tooth and triangle 64, then 8, then one (double blocks 32, then one).
 //
 // The pulse, tooth and triangle Fills take position i at fma(i, b, a) in double (rounded to float
 // for float blocks); the stair Fill lays out its positions with the table's ramp slot and maps
@@ -28,6 +31,13 @@ YAVX512_INLINE __m256 Whole(__m256 v) { return _mm256_cvtepi32_ps(_mm256_cvttps_
 YAVX512_INLINE __m128 Whole(__m128 v) { return _mm_cvtepi32_ps(_mm_cvttps_epi32(v)); }
 YAVX512_INLINE __m512d Whole(__m512d v) { return _mm512_cvtepi32_pd(_mm512_cvttpd_epi32(v)); }
 YAVX512_INLINE __m128d Whole(__m128d v) { return _mm_cvtepi32_pd(_mm_cvttpd_epi32(v)); }
+
+/// The exact floor (−0 and NaN stay).
+YAVX512_INLINE __m512 ExactFloor(__m512 v) { return _mm512_floor_ps(v); }
+YAVX512_INLINE __m256 ExactFloor(__m256 v) { return _mm256_floor_ps(v); }
+YAVX512_INLINE __m128 ExactFloor(__m128 v) { return _mm_floor_ps(v); }
+YAVX512_INLINE __m512d ExactFloor(__m512d v) { return YAvx512::Floor(v); }
+YAVX512_INLINE __m128d ExactFloor(__m128d v) { return YAvx512::Floor(v); }
 
 /// odd where the 32-bit truncation of v is odd, else even.
 YAVX512_INLINE __m512 ByParity(__m512 v, __m512 even, __m512 odd)
@@ -72,12 +82,15 @@ struct Periodic
         return YAvx512::Mul(YAvx512::Sub(x, L::Set(m_start)), L::Set(rate));
     }
 
-    /// fma(height, trunc((x − start)·steps per x), base).
+    /// fma(height, trunc((x − start)·steps per x), base), truncated by the 32-bit conversion.
     template <typename L, typename V>
     YAVX512_INLINE V Stair(V x) const
     {
         return YAvx512::MulAdd(L::Set(m_rate2), Whole(Measure<L>(x, m_rate1)), L::Set(m_level));
     }
+
+    /// The same of one value, truncated by itself.
+    YAVX512_INLINE T Stair(T x) const { return std::fma(m_rate2, std::trunc((x - m_start) * m_rate1), m_level); }
 
     /// The first level where trunc((x − start)·rate) is even, the second where it is odd.
     template <typename L, typename V>
@@ -91,7 +104,7 @@ struct Periodic
     YAVX512_INLINE V Tooth(V x) const
     {
         const V h = Measure<L>(x, m_rate1);
-        return YAvx512::MulAdd(L::Set(m_span), YAvx512::Sub(h, YAvx512::Floor(h)), L::Set(m_level));
+        return YAvx512::MulAdd(L::Set(m_span), YAvx512::Sub(h, ExactFloor(h)), L::Set(m_level));
     }
 
     /// fma(amplitude, 1 − |fma(2, h − floor(h), −1)|, base) with h = (x − start)·rate.
@@ -99,22 +112,37 @@ struct Periodic
     YAVX512_INLINE V Triangle(V x) const
     {
         const V h = Measure<L>(x, m_rate2);
-        const V t = YAvx512::MulSub(L::Set(T{2}), YAvx512::Sub(h, YAvx512::Floor(h)), L::Set(T{1}));
+        const V t = YAvx512::MulSub(L::Set(T{2}), YAvx512::Sub(h, ExactFloor(h)), L::Set(T{1}));
         return YAvx512::MulAdd(L::Set(m_span), YAvx512::Sub(L::Set(T{1}), YAvx512::Abs(t)), L::Set(m_level));
     }
 };
 
-/// Float blocks take 64 values a step, then 8, then one; double blocks 32, then one.
-template <typename Body>
+/// Float blocks take Groups·16 values a step, then 8, then one; double blocks 32, then one.
+template <int32_t Groups, typename Body>
 YAVX512_INLINE void ForBlock(float*, int32_t n, Body&& body)
 {
-    ForSteps<4>(n, body);
+    ForSteps<Groups>(n, body);
 }
 
-template <typename Body>
+template <int32_t Groups, typename Body>
 YAVX512_INLINE void ForBlock(double*, int32_t n, Body&& body)
 {
     YAvx512::ForStepsDouble<4>(n, body);
+}
+
+/// The stair's steps: 16, 8, 4, then one (double blocks 8, 4, 2, then one).
+template <typename T>
+YAVX512_INLINE void StairSteps(const Periodic<T>& k, float* dst, const float* src, int32_t n)
+{
+    YAvx512::MapSteps16841(dst, src, n, 0.0f, [&k](__m512 x) { return k.template Stair<YAvx512::Lanes16>(x); },
+                           [&k](float x) { return k.Stair(x); });
+}
+
+template <typename T>
+YAVX512_INLINE void StairSteps(const Periodic<T>& k, double* dst, const double* src, int32_t n)
+{
+    YAvx512::MapSteps8421(dst, src, n, 0.0, [&k](__m512d x) { return k.template Stair<YAvx512::Lanes8d>(x); },
+                          [&k](double x) { return k.Stair(x); });
 }
 
 /// Position i at fma(i, b, a) in double, rounded to the lanes' type.
@@ -127,16 +155,17 @@ YAVX512_INLINE auto Position(double a, double b, int32_t i)
         return YAvx512::MulAdd(L::Index(i), L::Set(b), L::Set(a));
 }
 
-template <typename T, typename F>
+template <int32_t Groups, typename T, typename F>
 YAVX512_INLINE void Fill(T* dst, double a, double b, int32_t n, const F& f)
 {
-    ForBlock(dst, n, [&]<typename L>(int32_t i) { L::Store(dst + i, f.template operator()<L>(Position<L>(a, b, i))); });
+    ForBlock<Groups>(dst, n,
+                     [&]<typename L>(int32_t i) { L::Store(dst + i, f.template operator()<L>(Position<L>(a, b, i))); });
 }
 
-template <typename T, typename F>
+template <int32_t Groups, typename T, typename F>
 YAVX512_INLINE void Map(T* dst, const T* src, int32_t n, const F& f)
 {
-    ForBlock(dst, n, [&]<typename L>(int32_t i) { L::Store(dst + i, f.template operator()<L>(L::Load(src + i))); });
+    ForBlock<Groups>(dst, n, [&]<typename L>(int32_t i) { L::Store(dst + i, f.template operator()<L>(L::Load(src + i))); });
 }
 
 } // namespace
@@ -152,38 +181,37 @@ namespace YKernelsAvx512
     }                                                                                                      \
     void CurveStairMap##S(const YCurvePeriodicParams* p, T* dst, const T* src, int32_t n)                  \
     {                                                                                                      \
-        const Periodic<T> k(*p);                                                                           \
-        Map(dst, src, n, [&]<typename L>(auto x) { return k.template Stair<L>(x); });                      \
+        StairSteps(Periodic<T>(*p), dst, src, n);                                                          \
     }                                                                                                      \
     void CurvePulseFill##S(const YCurvePeriodicParams* p, T* dst, double a, double b, int32_t n)           \
     {                                                                                                      \
         const Periodic<T> k(*p);                                                                           \
-        Fill(dst, a, b, n, [&]<typename L>(auto x) { return k.template Pulse<L>(x); });                    \
+        Fill<1>(dst, a, b, n, [&]<typename L>(auto x) { return k.template Pulse<L>(x); });                 \
     }                                                                                                      \
     void CurvePulseMap##S(const YCurvePeriodicParams* p, T* dst, const T* src, int32_t n)                  \
     {                                                                                                      \
         const Periodic<T> k(*p);                                                                           \
-        Map(dst, src, n, [&]<typename L>(auto x) { return k.template Pulse<L>(x); });                      \
+        Map<1>(dst, src, n, [&]<typename L>(auto x) { return k.template Pulse<L>(x); });                   \
     }                                                                                                      \
     void CurveToothFill##S(const YCurvePeriodicParams* p, T* dst, double a, double b, int32_t n)           \
     {                                                                                                      \
         const Periodic<T> k(*p);                                                                           \
-        Fill(dst, a, b, n, [&]<typename L>(auto x) { return k.template Tooth<L>(x); });                    \
+        Fill<4>(dst, a, b, n, [&]<typename L>(auto x) { return k.template Tooth<L>(x); });                 \
     }                                                                                                      \
     void CurveToothMap##S(const YCurvePeriodicParams* p, T* dst, const T* src, int32_t n)                  \
     {                                                                                                      \
         const Periodic<T> k(*p);                                                                           \
-        Map(dst, src, n, [&]<typename L>(auto x) { return k.template Tooth<L>(x); });                      \
+        Map<4>(dst, src, n, [&]<typename L>(auto x) { return k.template Tooth<L>(x); });                   \
     }                                                                                                      \
     void CurveTriangleFill##S(const YCurvePeriodicParams* p, T* dst, double a, double b, int32_t n)        \
     {                                                                                                      \
         const Periodic<T> k(*p);                                                                           \
-        Fill(dst, a, b, n, [&]<typename L>(auto x) { return k.template Triangle<L>(x); });                 \
+        Fill<4>(dst, a, b, n, [&]<typename L>(auto x) { return k.template Triangle<L>(x); });              \
     }                                                                                                      \
     void CurveTriangleMap##S(const YCurvePeriodicParams* p, T* dst, const T* src, int32_t n)               \
     {                                                                                                      \
         const Periodic<T> k(*p);                                                                           \
-        Map(dst, src, n, [&]<typename L>(auto x) { return k.template Triangle<L>(x); });                   \
+        Map<4>(dst, src, n, [&]<typename L>(auto x) { return k.template Triangle<L>(x); });                \
     }
 
 Y_PERIODIC_FORMS(float, Float)

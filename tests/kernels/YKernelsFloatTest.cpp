@@ -479,6 +479,13 @@ bool OwnStepsInAvx2(std::string_view name)
     return std::find(std::begin(kNames), std::end(kNames), name) != std::end(kNames);
 }
 
+// The kernels whose AVX-512 forms take their own steps, held to them in
+// tests/kernels/avx512/YAvx512CurveOracleTest.cpp.
+bool OwnStepsInAvx512(std::string_view name)
+{
+    return name == "CenteredMovingAverage";
+}
+
 struct Case
 {
     const char* m_name;
@@ -705,7 +712,7 @@ TEST_P(FloatKernelForms, EveryFormMatchesTheReference)
                     fusedComputation(once, n);
                     ExpectSameWorkspace(once, table, 0, what + " table against the fused computation");
                 }
-                else if (!(cap == 8 && OwnStepsInAvx2(c.m_name)))
+                else if (!(cap == 8 && OwnStepsInAvx2(c.m_name)) && !(RunsAvx512Column(cap) && OwnStepsInAvx512(c.m_name)))
                 {
                     ExpectSameWorkspace(reference, table, c.m_ulps, what + " table");
                     ExpectSameWorkspace(sse2, table, 0, what + " table against sse2");

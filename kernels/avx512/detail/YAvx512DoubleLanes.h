@@ -49,6 +49,30 @@ YAVX512_INLINE void ForStepsDouble(int32_t n, Body&& body)
         body.template operator()<Lane1d>(i);
 }
 
+/// A double block through f on 8 lanes while 8 remain, then one step on 4 and one on 2 (f on a
+/// register whose other lanes hold pad), then g on the last value when one is left; dst may equal
+/// src.
+template <typename F, typename G>
+YAVX512_INLINE void MapSteps8421(double* dst, const double* src, int32_t n, double pad, const F& f, const G& g)
+{
+    int32_t i = 0;
+    for (; i + 8 <= n; i += 8)
+        _mm512_storeu_pd(dst + i, f(_mm512_loadu_pd(src + i)));
+    const __m512d padding = _mm512_set1_pd(pad);
+    if (i + 4 <= n)
+    {
+        _mm256_storeu_pd(dst + i, _mm512_castpd512_pd256(f(_mm512_insertf64x4(padding, _mm256_loadu_pd(src + i), 0))));
+        i += 4;
+    }
+    if (i + 2 <= n)
+    {
+        _mm_storeu_pd(dst + i, _mm512_castpd512_pd128(f(_mm512_insertf64x2(padding, _mm_loadu_pd(src + i), 0))));
+        i += 2;
+    }
+    if (i < n)
+        dst[i] = g(src[i]);
+}
+
 YAVX512_INLINE __m512d Add(__m512d a, __m512d b) { return _mm512_add_pd(a, b); }
 YAVX512_INLINE __m128d Add(__m128d a, __m128d b) { return _mm_add_pd(a, b); }
 

@@ -104,6 +104,30 @@ YAVX512_INLINE void ForSteps(int32_t n, Body&& body)
         body.template operator()<Lane1>(i);
 }
 
+/// A float block through f on 16 lanes while 16 remain, then one step on 8 and one on 4 (f on a
+/// register whose other lanes hold pad), then g on each of the last (n mod 4) values; dst may
+/// equal src.
+template <typename F, typename G>
+YAVX512_INLINE void MapSteps16841(float* dst, const float* src, int32_t n, float pad, const F& f, const G& g)
+{
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16)
+        _mm512_storeu_ps(dst + i, f(_mm512_loadu_ps(src + i)));
+    const __m512 padding = _mm512_set1_ps(pad);
+    if (i + 8 <= n)
+    {
+        _mm256_storeu_ps(dst + i, _mm512_castps512_ps256(f(_mm512_insertf32x8(padding, _mm256_loadu_ps(src + i), 0))));
+        i += 8;
+    }
+    if (i + 4 <= n)
+    {
+        _mm_storeu_ps(dst + i, _mm512_castps512_ps128(f(_mm512_insertf32x4(padding, _mm_loadu_ps(src + i), 0))));
+        i += 4;
+    }
+    for (; i < n; ++i)
+        dst[i] = g(src[i]);
+}
+
 YAVX512_INLINE __m512 Add(__m512 a, __m512 b) { return _mm512_add_ps(a, b); }
 YAVX512_INLINE __m256 Add(__m256 a, __m256 b) { return _mm256_add_ps(a, b); }
 YAVX512_INLINE __m128 Add(__m128 a, __m128 b) { return _mm_add_ps(a, b); }

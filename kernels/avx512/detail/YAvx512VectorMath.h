@@ -3,9 +3,11 @@
 // The vector approximations of the AVX2 forms (kernels/avx2/detail/YVectorMathAvx2.h) on sixteen
 // float lanes, step for step the same operations, so that every lane gets the AVX2 lanes' bits: the
 // logarithm, the exponential for a reduction integer, the power, and the sine and cosine, whose
-// overflow rule is decided for each half of eight lanes as an AVX2 step decides it. With the few
+// overflow rule is decided for each half of eight lanes as an AVX2 step decides it (or over the
+// whole register, for the sine of the curve segments). With the few
 // lane helpers they are built on; and the AVX2 forms' double-precision logarithm, exponential, power
-// and sine on eight double lanes, likewise step for step.
+// and sine on eight double lanes, likewise step for step (the sine's overflow rule also over the
+// whole register, for the curve segments).
 //
 // Only the AVX-512 form sources include this; everything here has internal linkage.
 
@@ -155,8 +157,8 @@ YVECTOR512_INLINE void ReducedSineCosine(__m512 a, __m512 fj, __m512& sine, __m5
 
 // The AVX2 form's vector sine or cosine on sixteen lanes. Its overflow rule (lanes whose octant
 // does not fit: 0 and 1 when some such lane of the step is finite, NaN otherwise) is decided for
-// each half of eight lanes, as an AVX2 step decides it.
-template <bool Cosine>
+// each half of eight lanes, as an AVX2 step decides it, or over the whole register.
+template <bool Cosine, bool WholeRegister = false>
 YVECTOR512_INLINE __m512 VectorSinCos(__m512 x)
 {
     const __m512 a = Abs(x);
@@ -171,7 +173,9 @@ YVECTOR512_INLINE __m512 VectorSinCos(__m512 x)
     if (out != 0)
     {
         const __mmask16 finite = out & Y_COMPARE(a, Constant(__builtin_inff()), _CMP_LT_OQ);
-        const __mmask16 toZero = static_cast<__mmask16>(((finite & 0x00ff) != 0 ? 0x00ff : 0) | ((finite & 0xff00) != 0 ? 0xff00 : 0));
+        const __mmask16 toZero =
+            WholeRegister ? static_cast<__mmask16>(finite != 0 ? 0xffff : 0)
+                          : static_cast<__mmask16>(((finite & 0x00ff) != 0 ? 0x00ff : 0) | ((finite & 0xff00) != 0 ? 0xff00 : 0));
         const __mmask16 toNan = out & static_cast<__mmask16>(~toZero);
         const __mmask16 toLimit = out & toZero;
         const __m512 nan = Constant(__builtin_nanf(""));
@@ -222,6 +226,12 @@ YVECTOR512_INLINE __m512 VectorSin(__m512 x)
 YVECTOR512_INLINE __m512 VectorCos(__m512 x)
 {
     return VectorSinCos<true>(x);
+}
+
+// The vector sine with its overflow rule decided over all sixteen lanes.
+YVECTOR512_INLINE __m512 VectorSinOfRegister(__m512 x)
+{
+    return VectorSinCos<false, true>(x);
 }
 
 // The AVX2 form's double-precision logarithm on eight lanes (the same steps): the mantissa m in
@@ -320,7 +330,9 @@ YVECTOR512_INLINE __m512d VectorPowDouble(__m512d x, double y)
 // The AVX2 form's double-precision sine on eight lanes: the octant j of |x| (even, rounded up, a
 // 32-bit integer), |x| - j pi/4 with pi/4 in three parts, the sine or the cosine polynomial by bit 1
 // of j and the sign by bit 2 of j and x's sign. A finite |x| whose octant does not fit 32 bits gives
-// +-0, an infinite or NaN lane NaN, each lane by itself.
+// +-0, an infinite or NaN lane NaN, each lane by itself; or, WholeRegister, such lanes give +-0 when
+// some such lane of the register is finite, NaN otherwise.
+template <bool WholeRegister = false>
 YVECTOR512_INLINE __m512d VectorSinDouble(__m512d x)
 {
     const __m512i signBit = _mm512_set1_epi64(static_cast<int64_t>(0x8000000000000000ULL));
@@ -350,7 +362,9 @@ YVECTOR512_INLINE __m512d VectorSinDouble(__m512d x)
     const __mmask8 overflowed = _mm512_movepi64_mask(j);
     if (overflowed != 0)
     {
-        const __mmask8 finite = _mm512_cmp_pd_mask(a, _mm512_set1_pd(__builtin_inf()), _CMP_LT_OQ);
+        __mmask8 finite = overflowed & _mm512_cmp_pd_mask(a, _mm512_set1_pd(__builtin_inf()), _CMP_LT_OQ);
+        if constexpr (WholeRegister)
+            finite = finite != 0 ? 0xff : 0;
         const __m512d nan = _mm512_set1_pd(__builtin_nan(""));
         s = _mm512_mask_mov_pd(s, overflowed, _mm512_mask_blend_pd(finite, nan, _mm512_setzero_pd()));
         c = _mm512_mask_mov_pd(c, overflowed, _mm512_mask_blend_pd(finite, nan, _mm512_set1_pd(1.0)));

@@ -12,6 +12,7 @@
 // 3, apart and in place; every block is compared whole, its guards included.
 
 #include "kernels/YKernels.h"
+#include "tests/kernels/detail/KernelMovingAverageOracle.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -273,48 +274,6 @@ void OracleGather(float* dst, const float* src, int32_t n, int32_t stride, bool 
 {
     for (int32_t i = 0; i < n; ++i)
         dst[i] = add ? dst[i] + src[static_cast<int64_t>(i) * stride] : src[static_cast<int64_t>(i) * stride];
-}
-
-// The running sums: R from the first g samples' sum rounded to float, L over the m before; where
-// the window fits the block each sum takes one difference of two samples in float a step, where it
-// does not single samples; then the scale and the clamp.
-void OracleMovingAverage(float* dst, const float* src, int32_t n, int32_t c, bool clamp)
-{
-    if (n <= 0)
-        return;
-    const int32_t g = (c + 1) / 2;
-    const int32_t m = c / 2;
-    double sum = 0.0;
-    for (int32_t i = 0; i < std::min(g, n); ++i)
-        sum += src[i];
-    double right = static_cast<float>(sum);
-    double left = 0.0;
-    for (int32_t i = 0; i < n; ++i)
-    {
-        dst[i] = static_cast<float>(left + right);
-        if (c <= n)
-        {
-            left += i < m ? src[i] : src[i] - src[i - m];
-            if (i < n - g)
-                right += src[i + g] - src[i];
-            else
-                right -= src[i];
-            continue;
-        }
-        left += src[i];
-        if (i >= m)
-            left -= src[i - m];
-        right -= src[i];
-        if (i + g < n)
-            right += src[i + g];
-    }
-    const float scale = static_cast<float>(1.0 / c);
-    for (int32_t i = 0; i < n; ++i)
-    {
-        dst[i] *= scale;
-        if (clamp && dst[i] < 0.0f)
-            dst[i] = 0.0f;
-    }
 }
 
 // ---- The table of cases ----------------------------------------------------------------------

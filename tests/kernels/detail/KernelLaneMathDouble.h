@@ -81,39 +81,58 @@ inline double LanePowDouble(double x, double y)
     return LaneExpDouble(y * LaneLogDouble(x));
 }
 
-/// sin x: a = |x|; j = trunc(a 4/pi) as a signed 32-bit integer (beyond its range, or NaN: -2^31),
-/// plus 1 with bit 0 cleared; a - j pi/4 with pi/4 in three parts, fused; the sine and cosine
-/// polynomials in their fused orders. A lane whose j is negative gives sine 0 and cosine 1 when x is
-/// finite (so +-0) and NaN otherwise; the cosine where bit 1 of j is set; the sign bit flipped by
-/// x's sign and bit 2 of j.
+/// The sines of the lanes of one step: a = |x|; j = trunc(a 4/pi) as a signed 32-bit integer
+/// (beyond its range, or NaN: -2^31), plus 1 with bit 0 cleared; a - j pi/4 with pi/4 in three parts,
+/// fused; the sine and cosine polynomials in their fused orders. Lanes whose j is negative give sine
+/// 0 and cosine 1 when x is finite and NaN otherwise (`wholeStep`: when some such lane of the step
+/// has a finite x, all of them take 0 and 1); the cosine where bit 1 of j is set; the sign bit
+/// flipped by x's sign and bit 2 of j.
+inline void LaneSinesDouble(const double* x, double* out, int32_t lanes, bool wholeStep)
+{
+    const auto octant = [](double a) {
+        const double product = a * 1.2732395447351628;
+        const uint32_t q = product < 2147483648.0 ? static_cast<uint32_t>(static_cast<int32_t>(product)) : 0x80000000u;
+        return (q + 1u) & ~1u;
+    };
+    bool anyFinite = false;
+    for (int32_t k = 0; k < lanes; ++k)
+        anyFinite = anyFinite || ((octant(std::fabs(x[k])) & 0x80000000u) != 0 && std::isfinite(x[k]));
+    for (int32_t k = 0; k < lanes; ++k)
+    {
+        const double a = std::fabs(x[k]);
+        const uint32_t j = octant(a);
+        const double y = static_cast<double>(static_cast<int32_t>(j));
+        const double r =
+            std::fma(y, -3.061616997868383e-17, std::fma(y, -7.946627356147928e-09, std::fma(y, -0.7853981554508209, a)));
+        const double z = r * r;
+        const double z2 = z * z;
+        const double z4 = z2 * z2;
+        const double S = std::fma(std::fma(2.7557313621385722e-06, z, -0.0001984126982958954), z2,
+                                  std::fma(std::fma(1.5896230157654656e-10, z, -2.5050747762857807e-08), z4,
+                                           std::fma(0.008333333333322118, z, -0.1666666666666663)));
+        const double C = std::fma(std::fma(-2.755731417929674e-07, z, 2.4801587288851704e-05), z2,
+                                  std::fma(std::fma(-1.1358536521387682e-11, z, 2.087570084197473e-09), z4,
+                                           std::fma(-0.0013888888888873056, z, 0.041666666666666595)));
+        double s = std::fma(z * r, S, r);
+        double c = std::fma(z2, C, -std::fma(0.5, z, -1.0));
+        if ((j & 0x80000000u) != 0)
+        {
+            const bool finite = wholeStep ? anyFinite : a < std::numeric_limits<double>::infinity();
+            s = finite ? 0.0 : std::numeric_limits<double>::quiet_NaN();
+            c = finite ? 1.0 : std::numeric_limits<double>::quiet_NaN();
+        }
+        const double value = (j & 2u) != 0 ? c : s;
+        const uint64_t flip = (std::bit_cast<uint64_t>(x[k]) ^ (static_cast<uint64_t>(j) << 61)) & 0x8000000000000000ull;
+        out[k] = std::bit_cast<double>(std::bit_cast<uint64_t>(value) ^ flip);
+    }
+}
+
+/// The sine of one lane on its own.
 inline double LaneSinDouble(double x)
 {
-    const double a = std::fabs(x);
-    const double product = a * 1.2732395447351628;
-    const uint32_t q = product < 2147483648.0 ? static_cast<uint32_t>(static_cast<int32_t>(product)) : 0x80000000u;
-    const uint32_t j = (q + 1u) & ~1u;
-    const double y = static_cast<double>(static_cast<int32_t>(j));
-    const double r = std::fma(y, -3.061616997868383e-17, std::fma(y, -7.946627356147928e-09, std::fma(y, -0.7853981554508209, a)));
-    const double z = r * r;
-    const double z2 = z * z;
-    const double z4 = z2 * z2;
-    const double S = std::fma(std::fma(2.7557313621385722e-06, z, -0.0001984126982958954), z2,
-                              std::fma(std::fma(1.5896230157654656e-10, z, -2.5050747762857807e-08), z4,
-                                       std::fma(0.008333333333322118, z, -0.1666666666666663)));
-    const double C = std::fma(std::fma(-2.755731417929674e-07, z, 2.4801587288851704e-05), z2,
-                              std::fma(std::fma(-1.1358536521387682e-11, z, 2.087570084197473e-09), z4,
-                                       std::fma(-0.0013888888888873056, z, 0.041666666666666595)));
-    double s = std::fma(z * r, S, r);
-    double c = std::fma(z2, C, -std::fma(0.5, z, -1.0));
-    if ((j & 0x80000000u) != 0)
-    {
-        const bool finite = a < std::numeric_limits<double>::infinity();
-        s = finite ? 0.0 : std::numeric_limits<double>::quiet_NaN();
-        c = finite ? 1.0 : std::numeric_limits<double>::quiet_NaN();
-    }
-    const double value = (j & 2u) != 0 ? c : s;
-    const uint64_t flip = (std::bit_cast<uint64_t>(x) ^ (static_cast<uint64_t>(j) << 61)) & 0x8000000000000000ull;
-    return std::bit_cast<double>(std::bit_cast<uint64_t>(value) ^ flip);
+    double out;
+    LaneSinesDouble(&x, &out, 1, false);
+    return out;
 }
 
 } // namespace KernelTest
