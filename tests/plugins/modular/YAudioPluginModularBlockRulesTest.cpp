@@ -144,6 +144,31 @@ TEST(YAudioPluginModularBlockRulesTest, MIDIReachesModulesThroughTheirHooks)
     EXPECT_EQ(shortNote->m_controllerState, 1);
 }
 
+TEST(YAudioPluginModularBlockRulesTest, ANoteThatWaitedForABusyModuleReachesItsNextBlock)
+{
+    Processor* holder = nullptr;
+    YModularTestHost host([&](YTestModular& m) { holder = &m.Put(0, 0, "Notes"); });
+    Notes& notes = YTestModular::ModuleOf<Notes>(*holder);
+    // A heard chain, its module awake, whose blocks have nothing but their audio to take.
+    host.Level(0.5f);
+    for (int32_t warm = 0; warm < 4; ++warm)
+        host.Run();
+    {
+        // Another thread holds the module's events (it schedules an automation point, say) while
+        // a note is scheduled to the module: the note waits for the module's next block.
+        YLockHolder busy(notes.GetEventLock());
+        const uint8_t noteOn[4] = {0x90, 60, 100, 0};
+        notes.ScheduleMIDIEvent(0, noteOn);
+        host.Run();
+        EXPECT_TRUE(notes.received.empty()) << "the module's events are busy";
+    }
+    host.Run();
+    ASSERT_EQ(notes.received.size(), 1u) << "the waiting note reaches the module's next block";
+    EXPECT_EQ(notes.received[0].note, 60);
+    EXPECT_EQ(notes.received[0].kind, YMIDINoteEvent::kNoteOn);
+    EXPECT_FLOAT_EQ(host.out[0][100], 0.5f);
+}
+
 TEST(YAudioPluginModularBlockRulesTest, ANestedPlugInRebuildsOnlyWhileTheTopPlugInIsOutOfABlock)
 {
     Processor* holder = nullptr;
