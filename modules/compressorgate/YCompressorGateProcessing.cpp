@@ -253,8 +253,6 @@ void YCompressorGateModule::SetupChannels()
     limits.maxCurvePoints = kReservedCurvePoints;
     m_graphCurve.ReserveFor(kReservedCurvePoints);
     m_engine.ReserveChannels(limits, count, m_channels.get());
-    m_engine.m_keepLevel = true;
-    m_engine.m_keepGain = true;
     m_channelRecords = count;
 }
 
@@ -272,6 +270,12 @@ void YCompressorGateModule::ProcessBasicPlugin(float** inputs, float** outputs, 
     float* const* sideChain = inputs;
     if (m_inputBusCount >= 2 && m_inputBusesInUse >= 2)
         sideChain = inputs + m_busStride;
+    // The block's detector level and gain are kept only for the parent that reads them (the level
+    // as SendDetectorSignals passes it on, the gain as its reduction report).
+    const bool levelRead = m_parent != nullptr && m_reportsLevel;
+    YAudioPlugin* const receiver = GainReductionReceiver();
+    m_engine.m_keepLevel = levelRead;
+    m_engine.m_keepGain = receiver != nullptr;
     m_engine.Process(inputs, outputs, sideChain, frames, channelCount, m_channels.get(), false);
     // The detector counts infinite and NaN samples as silence; in the audio they become silence too.
     if (m_engine.OutputsMayBeNonFinite())
@@ -281,10 +285,13 @@ void YCompressorGateModule::ProcessBasicPlugin(float** inputs, float** outputs, 
     const int32_t filled = std::max(m_engine.m_activeChannelCount, 1);
     float* signals[kMaxMeterChannels];
     const int32_t meterChannels = std::min(channelCount, kMaxMeterChannels);
-    for (int32_t c = 0; c < meterChannels; ++c)
-        signals[c] = m_channels[c % filled].levelBuffer.Data();
-    SendDetectorSignals(signals, frames, meterChannels);
-    if (YAudioPlugin* receiver = GainReductionReceiver())
+    if (levelRead)
+    {
+        for (int32_t c = 0; c < meterChannels; ++c)
+            signals[c] = m_channels[c % filled].levelBuffer.Data();
+        SendDetectorSignals(signals, frames, meterChannels);
+    }
+    if (receiver != nullptr)
     {
         for (int32_t c = 0; c < meterChannels; ++c)
             signals[c] = m_channels[c % filled].gainBuffer.Data();
