@@ -360,7 +360,6 @@ void YMultiFollowerCompressorModule::SetupChannels()
             m_engine.ResetUnplayedChannel(m_engineChannels[i]);
         else
             m_engine.ResetChannel(m_engineChannels[i]);
-    m_engine.m_keepLevel = true;
     m_engine.m_keepGain = true;
     // PublishCurves reads the records through FilledRecordCount.
     m_engine.m_shareRecords = true;

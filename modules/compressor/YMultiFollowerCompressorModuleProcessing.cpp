@@ -45,7 +45,7 @@ void YMultiFollowerCompressorModule::ProcessBasicPlugin(float** inputs, float** 
 {
     const int32_t m = m_engine.FilledRecordCount();
     float** curves = m_curvePointers.data();
-    if (m_publishDetectorLevels)
+    if (m_engine.m_keepLevel)
     {
         for (int32_t i = 0; i < c; ++i)
             curves[i] = m_engineChannels[i % m].levelBuffer.Data();
@@ -123,6 +123,9 @@ void YMultiFollowerCompressorModule::ProcessPiece(float** inputs, float** output
     const float* const* levels = m_accumulatorPointers.data();
     if (sameLevels)
         levels = m_sharedLevelPointers.data();
+    // The engine keeps its detector level only for a parent that reads it (PublishCurves passes
+    // it on as SendDetectorSignals does).
+    m_engine.m_keepLevel = m_publishDetectorLevels && m_parent != nullptr && m_reportsLevel;
     m_engine.Process(outputs, outputs, levels, n, c, m_engineChannels.get(), false);
     if (!eqPre)
         RunEqualizer(outputs, sideChain, n, c);
