@@ -117,7 +117,7 @@ struct SineFloat
     {
         const __m512 theta =
             _mm512_fmadd_ps(_mm512_sub_ps(x, _mm512_set1_ps(m_start)), _mm512_set1_ps(m_rate), _mm512_set1_ps(-1.5707964f));
-        return _mm512_fmadd_ps(YAvx512Math::VectorSinOfRegister(theta), _mm512_set1_ps(m_span), _mm512_set1_ps(m_level));
+        return _mm512_fmadd_ps(YAvx512Math::VectorSin(theta), _mm512_set1_ps(m_span), _mm512_set1_ps(m_level));
     }
     float operator()(float x) const
     {

@@ -9,8 +9,8 @@
 // logarithm and power (ApproxSin and the rest below) instead of the library. The narrower steps
 // form powers of a fixed base from the base's binary logarithm and sum the logarithm's last terms
 // in another grouping, as their own arithmetic. The windows take the column's vector cosine, which
-// holds arguments beyond its reduction's range (an octant of 2^24) at 1, deciding that per half of
-// sixteen lanes, so a window stays within [0, 1]. The samples taken one by one read in double with
+// holds arguments beyond its reduction's range (an octant of 2^24) at 1, deciding that over the
+// step's lanes, so a window stays within [0, 1]. The samples taken one by one read in double with
 // the guard points, divide exactly and call the library.
 //
 // The phase ramp and the wavetable readers keep the 32-bit accumulator on sixteen integer lanes

@@ -1,13 +1,12 @@
 #pragma once
 
 // The vector approximations of the AVX2 forms (kernels/avx2/detail/YVectorMathAvx2.h) on sixteen
-// float lanes, step for step the same operations, so that every lane gets the AVX2 lanes' bits: the
-// logarithm, the exponential for a reduction integer, the power, and the sine and cosine, whose
-// overflow rule is decided for each half of eight lanes as an AVX2 step decides it (or over the
-// whole register, for the sine of the curve segments). With the few
-// lane helpers they are built on; and the AVX2 forms' double-precision logarithm, exponential, power
-// and sine on eight double lanes, likewise step for step (the sine's overflow rule also over the
-// whole register, for the curve segments).
+// float lanes, step for step the same operations: the logarithm, the exponential for a reduction
+// integer, the power, and the sine and cosine, whose overflow rule is decided over the whole
+// register (an AVX2 step decides it over its eight lanes). With the few lane helpers they are built
+// on; and the AVX2 forms' double-precision logarithm, exponential, power and sine on eight double
+// lanes, likewise step for step (the sine's overflow rule lane by lane, or over the whole register
+// for the curve segments).
 //
 // Only the AVX-512 form sources include this; everything here has internal linkage.
 
@@ -138,7 +137,7 @@ YVECTOR512_INLINE __m512 VectorPow(__m512 base, __m512 exponent)
 }
 
 // The sine and the cosine of a - j pi/4 for the octant index j (as a float, fj): the reduction with
-// pi/4 in three parts and both polynomials, in fused steps (VectorSinCos and ApproxSin).
+// pi/4 in three parts and both polynomials, in fused steps.
 YVECTOR512_INLINE void ReducedSineCosine(__m512 a, __m512 fj, __m512& sine, __m512& cosine)
 {
     __m512 r = _mm512_fmadd_ps(fj, Constant(-0.78515625f), a);
@@ -155,32 +154,38 @@ YVECTOR512_INLINE void ReducedSineCosine(__m512 a, __m512 fj, __m512& sine, __m5
     cosine = _mm512_fmadd_ps(c, zz, c0);
 }
 
-// The AVX2 form's vector sine or cosine on sixteen lanes. Its overflow rule (lanes whose octant
-// does not fit: 0 and 1 when some such lane of the step is finite, NaN otherwise) is decided for
-// each half of eight lanes, as an AVX2 step decides it, or over the whole register.
-template <bool Cosine, bool WholeRegister = false>
-YVECTOR512_INLINE __m512 VectorSinCos(__m512 x)
+// Where the octant a 4/pi stops being reduced: where its index leaves the 32-bit range, or from
+// 2^24 on, where the float product no longer holds whole octants and the polynomials of the
+// remainder would grow without bound.
+enum class OctantRange
+{
+    Int32,
+    Float
+};
+
+// The lane sine or cosine: a = |x|; j = trunc(a 4/pi) + 1 with bit 0 cleared, -2^31 for an octant
+// beyond the range (or NaN); a - j pi/4 and both polynomials on every lane. When some lane of the
+// register has j < 0 and a finite x, every lane with j < 0 takes sine 0 and cosine 1; otherwise
+// such lanes (infinite or NaN arguments) come out of the polynomials as NaN. The sine takes the
+// cosine where bit 1 of j is set, its sign flipped by bit 2 of j and by x's sign; the cosine the
+// sine there, its sign flipped by bit 2 of j + 2. A narrower step is a register whose other lanes
+// hold arguments within the range.
+template <bool Cosine, OctantRange Range>
+YVECTOR512_INLINE __m512 SineCosine(__m512 x)
 {
     const __m512 a = Abs(x);
     const __m512 octant = _mm512_mul_ps(a, Constant(1.27323949f));
-    const __mmask16 beyond = Y_COMPARE(octant, Constant(16777216.0f), _CMP_NLT_UQ);
-    const __m512i j = _mm512_mask_blend_epi32(
-        beyond, _mm512_andnot_si512(Integers(1), _mm512_add_epi32(_mm512_cvttps_epi32(octant), Integers(1))),
-        Integers(static_cast<int32_t>(0x80000000u)));
+    __m512i j = _mm512_andnot_si512(Integers(1), _mm512_add_epi32(_mm512_cvttps_epi32(octant), Integers(1)));
+    if constexpr (Range == OctantRange::Float)
+        j = _mm512_mask_blend_epi32(Y_COMPARE(octant, Constant(16777216.0f), _CMP_NLT_UQ), j,
+                                    Integers(static_cast<int32_t>(0x80000000u)));
     __m512 sine, cosine;
     ReducedSineCosine(a, _mm512_cvtepi32_ps(j), sine, cosine);
     const __mmask16 out = _mm512_movepi32_mask(j);
-    if (out != 0)
+    if ((out & Y_COMPARE(a, Constant(__builtin_inff()), _CMP_LT_OQ)) != 0)
     {
-        const __mmask16 finite = out & Y_COMPARE(a, Constant(__builtin_inff()), _CMP_LT_OQ);
-        const __mmask16 toZero =
-            WholeRegister ? static_cast<__mmask16>(finite != 0 ? 0xffff : 0)
-                          : static_cast<__mmask16>(((finite & 0x00ff) != 0 ? 0x00ff : 0) | ((finite & 0xff00) != 0 ? 0xff00 : 0));
-        const __mmask16 toNan = out & static_cast<__mmask16>(~toZero);
-        const __mmask16 toLimit = out & toZero;
-        const __m512 nan = Constant(__builtin_nanf(""));
-        sine = Select(toNan, nan, Select(toLimit, _mm512_setzero_ps(), sine));
-        cosine = Select(toNan, nan, Select(toLimit, Constant(1.0f), cosine));
+        sine = Select(out, _mm512_setzero_ps(), sine);
+        cosine = Select(out, Constant(1.0f), cosine);
     }
     const __mmask16 second = _mm512_cmpeq_epi32_mask(_mm512_and_si512(j, Integers(2)), Integers(2));
     if constexpr (Cosine)
@@ -195,43 +200,22 @@ YVECTOR512_INLINE __m512 VectorSinCos(__m512 x)
     }
 }
 
-// The AVX-512 column's own lane sine (the shaper's "Soft 1" steps): a = |h|; j = trunc(a 4/pi) + 1
-// with bit 0 cleared (a product beyond the 32-bit range, or NaN, truncates to -2^31); a - j pi/4
-// with pi/4 in three parts, fused; the sine and the cosine polynomial on every lane. When some
-// lane of the step has j < 0 and a finite h, every lane with j < 0 takes sine 0 and cosine 1. The
-// cosine where bit 1 of j is set, else the sine; the sign flipped by bit 2 of j and by h's sign.
+// The AVX-512 column's own lane sine (the shaper's "Soft 1" steps and the sine ring), reducing every
+// octant whose index fits 32 bits.
 YVECTOR512_INLINE __m512 ApproxSin(__m512 h)
 {
-    const __m512 a = Abs(h);
-    const __m512i q = _mm512_cvttps_epi32(_mm512_mul_ps(a, Constant(1.27323949f)));
-    const __m512i j = _mm512_andnot_si512(Integers(1), _mm512_add_epi32(q, Integers(1)));
-    __m512 sine, cosine;
-    ReducedSineCosine(a, _mm512_cvtepi32_ps(j), sine, cosine);
-    const __mmask16 out = _mm512_movepi32_mask(j);
-    if ((out & Y_COMPARE(a, Constant(__builtin_inff()), _CMP_LT_OQ)) != 0)
-    {
-        sine = Select(out, _mm512_setzero_ps(), sine);
-        cosine = Select(out, Constant(1.0f), cosine);
-    }
-    const __mmask16 second = _mm512_cmpeq_epi32_mask(_mm512_and_si512(j, Integers(2)), Integers(2));
-    const __m512 flip = _mm512_xor_ps(h, _mm512_castsi512_ps(_mm512_slli_epi32(j, 29)));
-    return _mm512_xor_ps(Select(second, cosine, sine), _mm512_and_ps(flip, SignBit()));
+    return SineCosine<false, OctantRange::Int32>(h);
 }
 
+// The vector sine and cosine (the windows, the curve segments), holding octants from 2^24 on.
 YVECTOR512_INLINE __m512 VectorSin(__m512 x)
 {
-    return VectorSinCos<false>(x);
+    return SineCosine<false, OctantRange::Float>(x);
 }
 
 YVECTOR512_INLINE __m512 VectorCos(__m512 x)
 {
-    return VectorSinCos<true>(x);
-}
-
-// The vector sine with its overflow rule decided over all sixteen lanes.
-YVECTOR512_INLINE __m512 VectorSinOfRegister(__m512 x)
-{
-    return VectorSinCos<false, true>(x);
+    return SineCosine<true, OctantRange::Float>(x);
 }
 
 // The AVX2 form's double-precision logarithm on eight lanes (the same steps): the mantissa m in

@@ -246,19 +246,14 @@ bool ReadsAtThePhase(int type)
     return type == 7 || (type >= 17 && type <= 22) || (type >= 24 && type <= 29);
 }
 
-// The lane sine or the column's vector cosine of sample i's argument in its step (the sine's
-// overflow guard looks at every lane of the step, the cosine's at each half of a step of sixteen;
-// lanes past the block hold phase and modulation 0, argument 0).
+// The lane sine or the column's vector cosine of sample i's argument in its step (the overflow
+// guard looks at every lane of the step; lanes past the block hold phase and modulation 0, argument
+// 0). The cosine holds octants from 2^24 on.
 float StepFunction(const std::function<float(int32_t)>& argument, int32_t i, int32_t n, bool cosine)
 {
     int32_t first = 0;
     int32_t lanes = 0;
     StepOf(i, n, first, lanes);
-    if (cosine && lanes == 16)
-    {
-        first = i / 8 * 8;
-        lanes = 8;
-    }
     float h[16] = {};
     float out[16];
     for (int32_t k = 0; k < lanes; ++k)

@@ -83,63 +83,87 @@ std::vector<float> Arguments(size_t count, uint32_t seed)
     return values;
 }
 
+// Moderate values, every step of sixteen holding sine arguments beyond the reduction range in one
+// half and an infinity or NaN in the other (or only an infinity), so the overflow rule's reach over
+// the step shows.
+std::vector<float> MixedHalves(size_t count)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const struct
+    {
+        int32_t m_lane;
+        float m_value;
+    } places[] = {{2, inf}, {12, 3e9f}, {16 + 10, std::nanf("")}, {16 + 5, -2e8f}, {32 + 7, -inf}, {32 + 8, 1.5e7f},
+                  {48 + 3, inf}, {48 + 4, -inf}};
+    std::vector<float> values(count);
+    for (size_t i = 0; i < count; ++i)
+        values[i] = std::ldexp(static_cast<float>(i % 29) - 14.0f, -2);
+    for (size_t i = 0; i < count; i += 64)
+        for (const auto& place : places)
+            if (i + static_cast<size_t>(place.m_lane) < count)
+                values[i + static_cast<size_t>(place.m_lane)] = place.m_value;
+    return values;
+}
+
 } // namespace
 
 // Every lane of every step, the last partial one included (padded with ones), against the steps of
 // the approximations computed here: the logarithm with its last terms summed as the steps of
 // sixteen sum them, the exponential, the power as e^(k ln y), the sine and cosine holding octants
-// from 2^24 on, their overflow rule decided for each half of eight lanes; over lengths 0 to 67 and
-// longer and offsets 0 to 3.
+// from 2^24 on, their overflow rule decided over the step's sixteen lanes; over lengths 0 to 67 and
+// longer and offsets 0 to 3, on values over every binade and on steps whose halves differ.
 TEST(YVectorMathAvx512Test, EveryLaneFollowsItsSteps)
 {
     const std::vector<MathForm> forms = Forms();
     SKIP_WITHOUT_FORMS(forms);
     const std::vector<float> a = Arguments(4200, 3u);
     const std::vector<float> b = Arguments(4200, 8u);
+    const std::vector<float> mixed = MixedHalves(4200);
     auto same = [](float e, float v) { return Bits(e) == Bits(v) || (std::isnan(e) && std::isnan(v)); };
-    // The sine or cosine of x[i] in its half step of eight lanes (lanes past n hold 1).
-    const auto halfStep = [](const float* x, int32_t n, int32_t i, bool cosine) {
-        const int32_t first = i / 8 * 8;
-        float h[8];
-        float out[8];
-        for (int32_t k = 0; k < 8; ++k)
+    // The sine or cosine of x[i] in its step of sixteen lanes (lanes past n hold 1).
+    const auto step = [](const float* x, int32_t n, int32_t i, bool cosine) {
+        const int32_t first = i / 16 * 16;
+        float h[16];
+        float out[16];
+        for (int32_t k = 0; k < 16; ++k)
             h[k] = first + k < n ? x[first + k] : 1.0f;
-        KernelTest::LaneSines(h, out, 8, 16777216.0f, cosine);
+        KernelTest::LaneSines(h, out, 16, 16777216.0f, cosine);
         return out[i - first];
     };
     for (const MathForm& form : forms)
-        for (int32_t n : KernelTest::Lengths())
-            for (int32_t offset : KernelTest::Offsets())
-            {
-                const float* x = a.data() + offset;
-                std::vector<float> actual(static_cast<size_t>(n));
-                const struct
+        for (const std::vector<float>* arguments : {&a, &mixed})
+            for (int32_t n : KernelTest::Lengths())
+                for (int32_t offset : KernelTest::Offsets())
                 {
-                    const char* m_name;
-                    FloatBlock m_block;
-                    std::function<float(int32_t)> m_expected;
-                } functions[] = {{"log", form.m_log, [&](int32_t i) { return KernelTest::LaneLog(x[i], false); }},
-                                 {"exp", form.m_exp, [&](int32_t i) { return KernelTest::LaneExp(x[i]); }},
-                                 {"sin", form.m_sin, [&](int32_t i) { return halfStep(x, n, i, false); }},
-                                 {"cos", form.m_cos, [&](int32_t i) { return halfStep(x, n, i, true); }}};
-                for (const auto& function : functions)
-                {
-                    function.m_block(actual.data(), x, n);
+                    const float* x = arguments->data() + offset;
+                    std::vector<float> actual(static_cast<size_t>(n));
+                    const struct
+                    {
+                        const char* m_name;
+                        FloatBlock m_block;
+                        std::function<float(int32_t)> m_expected;
+                    } functions[] = {{"log", form.m_log, [&](int32_t i) { return KernelTest::LaneLog(x[i], false); }},
+                                     {"exp", form.m_exp, [&](int32_t i) { return KernelTest::LaneExp(x[i]); }},
+                                     {"sin", form.m_sin, [&](int32_t i) { return step(x, n, i, false); }},
+                                     {"cos", form.m_cos, [&](int32_t i) { return step(x, n, i, true); }}};
+                    for (const auto& function : functions)
+                    {
+                        function.m_block(actual.data(), x, n);
+                        for (int32_t i = 0; i < n; ++i)
+                            ASSERT_TRUE(same(function.m_expected(i), actual[i]))
+                                << form.m_name << " " << function.m_name << " n " << n << " i " << i << " x " << x[i] << ": "
+                                << function.m_expected(i) << " " << actual[i];
+                    }
+                    // The power of positive bases (a negative one gives NaN) to moderate exponents.
+                    std::vector<float> base(arguments->begin() + offset, arguments->begin() + offset + n);
+                    std::vector<float> exponent(b.begin() + offset, b.begin() + offset + n);
                     for (int32_t i = 0; i < n; ++i)
-                        ASSERT_TRUE(same(function.m_expected(i), actual[i]))
-                            << form.m_name << " " << function.m_name << " n " << n << " i " << i << " x " << x[i] << ": "
-                            << function.m_expected(i) << " " << actual[i];
+                        exponent[i] = std::fmod(exponent[i], 8.0f);
+                    form.m_pow(actual.data(), base.data(), exponent.data(), n);
+                    for (int32_t i = 0; i < n; ++i)
+                        ASSERT_TRUE(same(KernelTest::LanePow(base[i], exponent[i], false), actual[i]))
+                            << form.m_name << " pow n " << n << " i " << i;
                 }
-                // The power of positive bases (a negative one gives NaN) to moderate exponents.
-                std::vector<float> base(a.begin() + offset, a.begin() + offset + n);
-                std::vector<float> exponent(b.begin() + offset, b.begin() + offset + n);
-                for (int32_t i = 0; i < n; ++i)
-                    exponent[i] = std::fmod(exponent[i], 8.0f);
-                form.m_pow(actual.data(), base.data(), exponent.data(), n);
-                for (int32_t i = 0; i < n; ++i)
-                    ASSERT_TRUE(same(KernelTest::LanePow(base[i], exponent[i], false), actual[i]))
-                        << form.m_name << " pow n " << n << " i " << i;
-            }
 }
 
 TEST(YVectorMathAvx512Test, WorkedValuesAndSpecials)
