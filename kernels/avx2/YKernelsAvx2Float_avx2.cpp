@@ -14,6 +14,7 @@
 // calls no inline function shared with the baseline files, so none is ever emitted from here, where
 // the linker could pick the AVX2 copy for a processor without it.
 
+#include "kernels/detail/YCenteredSums.h"
 #include "kernels/detail/YGainSteps.h"
 #include "kernels/detail/YKernelForms.h"
 #include "kernels/detail/YMeanStepAvx2.h"
@@ -1410,50 +1411,9 @@ void CenteredMovingAverage(float* dst, const float* src, int32_t n, int32_t m, u
 {
     if (n <= 0 || m < 1)
         return;
-    // Two running sums in double: ahead (the sample and the ones after it) from the block sum of the
-    // first samples rounded to float, behind (the ones before it) from 0. Where the window fits the
-    // block each step adds one difference of two samples formed in float; where it does not, single
-    // samples. Then the scale over whole registers.
-    const int32_t after = (m + 1) / 2;
-    const int32_t before = m / 2;
-    double first = 0.0;
-    for (int32_t i = 0; i < std::min(after, n); ++i)
-        first += src[i];
-    double ahead = static_cast<float>(first);
-    double behind = 0.0;
-    if (m <= n)
-    {
-        int32_t i = 0;
-        for (; i < before; ++i)
-        {
-            dst[i] = static_cast<float>(behind + ahead);
-            behind += src[i];
-            ahead += src[i + after] - src[i];
-        }
-        for (; i < n - after; ++i)
-        {
-            dst[i] = static_cast<float>(behind + ahead);
-            behind += src[i] - src[i - before];
-            ahead += src[i + after] - src[i];
-        }
-        for (; i < n; ++i)
-        {
-            dst[i] = static_cast<float>(behind + ahead);
-            behind += src[i] - src[i - before];
-            ahead -= src[i];
-        }
-    }
-    else
-        for (int32_t i = 0; i < n; ++i)
-        {
-            dst[i] = static_cast<float>(behind + ahead);
-            behind += src[i];
-            if (i >= before)
-                behind -= src[i - before];
-            ahead -= src[i];
-            if (i + after < n)
-                ahead += src[i + after];
-        }
+    // The wide forms' window sums (differences of two samples where the window fits the block),
+    // then the scale over whole registers.
+    YCenteredSums::DifferenceSums(dst, src, n, m);
     const __m256 scale = _mm256_set1_ps(static_cast<float>(1.0 / m));
     const __m256 zero = _mm256_setzero_ps();
     StepsWithMaskedRest(n, [&](const auto& access, int32_t i) {
