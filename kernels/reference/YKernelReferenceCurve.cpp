@@ -130,10 +130,10 @@ void Map(T* dst, const T* src, int32_t n, F f)
         dst[i] = static_cast<T>(f(src[i]));
 }
 
-// The ramp (or the constant a when the step is negligible) written first, then mapped in place.
+// The ramp (or the constant a when the step is negligible or NaN) written first, then mapped in place.
 void RampFirst(float* dst, double a, double b, int32_t n)
 {
-    if (std::fabs(b) < 1e-10)
+    if (!YCurveFillAdvances(b))
         for (int32_t i = 0; i < n; ++i)
             dst[i] = static_cast<float>(a);
     else
@@ -142,7 +142,7 @@ void RampFirst(float* dst, double a, double b, int32_t n)
 
 void RampFirst(double* dst, double a, double b, int32_t n)
 {
-    if (std::fabs(b) < 1e-10)
+    if (!YCurveFillAdvances(b))
         for (int32_t i = 0; i < n; ++i)
             dst[i] = a;
     else

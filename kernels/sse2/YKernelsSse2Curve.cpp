@@ -99,10 +99,11 @@ YSSE2_INLINE void FillDouble(double* dst, double a, double b, int32_t n, F f)
     ForBlocksDouble(n, [&]<typename L>(int32_t i) { L::Store(dst + i, f(L::Ramp(a, b, i))); });
 }
 
-// The ramp (or the constant a when the step is negligible) written first; the caller maps it in place.
+// The ramp (or the constant a when the step is negligible or NaN) written first; the caller maps it
+// in place.
 void RampFirst(float* dst, double a, double b, int32_t n)
 {
-    if (std::fabs(b) < 1e-10)
+    if (!YCurveFillAdvances(b))
     {
         const __m128 c = _mm_set1_ps(static_cast<float>(a));
         ForBlocks(n, [&]<typename L>(int32_t i) { L::Store(dst + i, c); });
@@ -113,7 +114,7 @@ void RampFirst(float* dst, double a, double b, int32_t n)
 
 void RampFirst(double* dst, double a, double b, int32_t n)
 {
-    if (std::fabs(b) < 1e-10)
+    if (!YCurveFillAdvances(b))
     {
         const __m128d c = _mm_set1_pd(a);
         ForBlocksDouble(n, [&]<typename L>(int32_t i) { L::Store(dst + i, c); });

@@ -242,8 +242,8 @@ void PrintTo(const CurveCase<T>& c, std::ostream* os)
 }
 
 // The reference, the SSE2 form and the table at every level this processor has but the AVX2 one
-// (YAvx2CurveOracleTest holds that column to its own steps): each against the reference, and the
-// table's bits (signed zeros and NaN payloads included) against the SSE2 form's.
+// (YKernelsCurveOracleTest holds that column to its own steps): each against the reference, and
+// the table's bits (signed zeros and NaN payloads included) against the SSE2 form's.
 // The polynomial kinds' own AVX-512 forms round once: there the table gives the fused computation's
 // bits, on the native column as on the emulated one. The linear map and the ramped Fills of every
 // form take the scale-and-offset or the ramp slot's form, which the AVX-512 column rounds once:
@@ -533,8 +533,8 @@ constexpr YCurvePeriodicParams kSineFast{9.0, 0.5, 0.25, 2.0, 0.0, 7.3e8};
         APPROXIMATED(T, CurveSineMap##S, ApproximatedKind::Sine, &kPeriodic, false, 0, 0, f(&kPeriodic, dst, src, n)), \
         APPROXIMATED(T, CurveSineMap##S, ApproximatedKind::Sine, &kSineFast, false, 0, 0, f(&kSineFast, dst, src, n))
 
-// At every level this processor has but the AVX2 one (YAvx2CurveOracleTest holds that column to its
-// own steps), over every length to 67 and longer ones, offsets 0 to 3, in place and on noise with
+// At every level this processor has but the AVX2 one (YKernelsCurveOracleTest holds that column to
+// its own steps), over every length to 67 and longer ones, offsets 0 to 3, in place and on noise with
 // NaN, infinities, denormals and signed zeros: the table's values against the SSE2 form's, to the
 // bit at the SSE2 level and within the kind's bound in the AVX-512 column.
 template <typename T>
@@ -1060,7 +1060,7 @@ TEST(CurveKernels, EmptyAndNegativeCountsWriteNothing)
     EXPECT_EQ(values[1], 7.0f);
 }
 
-// At the SSE2 level; the AVX2 and AVX-512 quadratic forms round once (YAvx2CurveOracleTest and
+// At the SSE2 level; the AVX2 and AVX-512 quadratic forms round once (YKernelsCurveOracleTest and
 // FloatCurveForms hold them to that).
 TEST(CurveKernels, FloatMapsGiveTheReferenceBitsInEveryForm)
 {

@@ -773,6 +773,15 @@ TEST(FloatKernels, NegateFlipsTheSignOfZero)
     EXPECT_TRUE(std::signbit(x[4]));
 }
 
+// src - floor(src) to the bit, signed zeros included: the floor of -0 is -0, so its fraction is +0.
+TEST(FloatKernels, FractionGivesTheReferenceBitsAtTheSse2Level)
+{
+    const LevelCapScope scope(7);
+    ExpectMapGivesTheReferenceBits([](float* d, const float* s, int32_t n) { YKernelReference::Fraction(d, s, n); },
+                                   {{"sse2", [](float* d, const float* s, int32_t n) { YKernelsSse2::Fraction(d, s, n); }},
+                                    {"table", [](float* d, const float* s, int32_t n) { YKernels::Fraction(d, s, n); }}});
+}
+
 TEST(FloatKernels, ScaleOffsetGivesTheReferenceBitsAtTheSse2LevelAndRoundsOnceFromAvx2)
 {
     const float k = 1.7f, c = -0.2f;

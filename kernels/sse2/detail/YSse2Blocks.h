@@ -87,10 +87,14 @@ YSSE2_INLINE __m128 NanToZero(__m128 v)
     return _mm_and_ps(v, _mm_cmpord_ps(v, v));
 }
 
-/// floor for every float (exact; values of magnitude 2^23 and above, infinities and NaN pass).
+/// floor for every float (exact, the floor of -0 is -0; values of magnitude 2^23 and above,
+/// infinities and NaN pass).
 YSSE2_INLINE __m128 Floor(__m128 v)
 {
-    const __m128 truncated = _mm_cvtepi32_ps(_mm_cvttps_epi32(v));
+    // The integer conversion drops the sign of a zero: the input's sign goes back on, which leaves
+    // every non-zero truncation as it is.
+    const __m128 sign = _mm_and_ps(v, _mm_set1_ps(-0.0f));
+    const __m128 truncated = _mm_or_ps(_mm_cvtepi32_ps(_mm_cvttps_epi32(v)), sign);
     // Truncation rounds negative non-integers up: take one off there.
     const __m128 floored = _mm_sub_ps(truncated, _mm_and_ps(_mm_cmpgt_ps(truncated, v), _mm_set1_ps(1.0f)));
     const __m128 integral = _mm_cmpge_ps(Abs(v), _mm_set1_ps(8388608.0f));

@@ -1,14 +1,18 @@
-// The AVX2 column's curve segment kernels through the table at level 8, held to an oracle of their
-// own steps: scalar code that takes each step as the forms' text gives it, std::fma where a product
-// is fused into its sum, a rounded product then a sum where it is not. One table of slots for the
-// frame and the polynomial kinds, one for the periodic and power kinds. Map blocks hold NaN,
-// infinities, denormals, signed zeros and huge values; Fill forms run from such starts and steps.
-// Lengths 0 to 40, 67 and 1001, offsets 0 to 3, apart and in place; every block is compared whole,
-// its guards included.
+// The SSE2 and AVX2 columns' curve segment kernels through the table at levels 7 and 8, each held
+// to an oracle of its own steps: scalar code that takes each step as the column's forms give it,
+// std::fma where the AVX2 column fuses a product into its sum, a rounded product then a sum where
+// it does not and everywhere in the SSE2 column. One table of slots for the frame and the
+// polynomial kinds, one for the periodic and power kinds, both for either column. Map blocks hold
+// NaN, infinities, denormals, signed zeros and huge values; Fill forms run from such starts and
+// steps. Lengths 0 to 40, 67 and 1001, offsets 0 to 3, apart and in place; every block is compared
+// whole, its guards included.
 //
-// The power and sine kinds are held to the bit in their vector steps too, by the lane logarithm,
-// exponential, power and sine in scalar arithmetic (float and double).
+// The SSE2 column takes the library's power and sine for every value and truncates every stair
+// value through a 32-bit integer. The AVX2 power and sine kinds are held to the bit in their vector
+// steps too, by the lane logarithm, exponential, power and sine in scalar arithmetic (float and
+// double).
 
+#include "kernels/YKernelReference.h"
 #include "kernels/YKernels.h"
 #include "tests/kernels/detail/KernelCurveParams.h"
 #include "tests/kernels/detail/KernelCurveSteps.h"
@@ -79,6 +83,18 @@ std::vector<T> Noise(int32_t n, int32_t offset, uint32_t seed)
 
 // ---- The oracle's steps ----------------------------------------------------------------------
 
+// The column whose steps an oracle takes.
+enum class Column
+{
+    Sse2,
+    Avx2
+};
+
+bool Fused(Column column)
+{
+    return column == Column::Avx2;
+}
+
 // Position i of a Fill: start + i step in double, rounded to T.
 template <typename T>
 T Position(double start, double step, int32_t i)
@@ -86,12 +102,27 @@ T Position(double start, double step, int32_t i)
     return static_cast<T>(start + static_cast<double>(i) * step);
 }
 
-// Whether element i of n is in a vector step of the 8/4/1 (float) or 4/2/1 (double) steps: all but
-// the last n mod 4 (n mod 2).
+// Whether element i of n is in a vector step of the AVX2 column's 8/4/1 (float) or 4/2/1 (double)
+// steps: all but the last n mod 4 (n mod 2).
 template <typename T>
 bool InLanes(int32_t i, int32_t n)
 {
     return i < (n & (sizeof(T) == 4 ? ~3 : ~1));
+}
+
+// Whether element i of n takes the vector approximations: the AVX2 column's vector steps.
+template <typename T>
+bool Approximated(Column column, int32_t i, int32_t n)
+{
+    return column == Column::Avx2 && InLanes<T>(i, n);
+}
+
+// Whether element i of n truncates through a 32-bit integer: every SSE2 element, the AVX2 column's
+// vector steps.
+template <typename T>
+bool TruncatedInLanes(Column column, int32_t i, int32_t n)
+{
+    return column == Column::Sse2 || InLanes<T>(i, n);
 }
 
 // The truncation through a signed 32-bit integer: -2^31 beyond its range and for NaN.
@@ -104,24 +135,24 @@ T TruncatedThrough32Bits(T v)
 }
 
 template <typename T>
-void LinearFill(const YCurveLinearParams& p, T* dst, double a, double b, int32_t n)
+void LinearFill(Column column, const YCurveLinearParams& p, T* dst, double a, double b, int32_t n)
 {
-    const double first = std::fma(p.m_slope, a, p.m_offset);
+    const double first = MulAdd(p.m_slope, a, p.m_offset, Fused(column));
     const double increment = p.m_slope * b;
     for (int32_t i = 0; i < n; ++i)
         dst[i] = static_cast<T>(first + static_cast<double>(i) * increment);
 }
 
 template <typename T>
-T LinearMap(const YCurveLinearParams& p, T x)
+T LinearMap(Column column, const YCurveLinearParams& p, T x)
 {
-    return std::fma(x, static_cast<T>(p.m_slope), static_cast<T>(p.m_offset));
+    return MulAdd(x, static_cast<T>(p.m_slope), static_cast<T>(p.m_offset), Fused(column));
 }
 
-double TwoSided(const YCurveTwoSidedParams& p, double x)
+double TwoSided(Column column, const YCurveTwoSidedParams& p, double x)
 {
     const YCurveOffsetPolyParams& side = x < p.m_split ? p.m_left : p.m_right;
-    return OffsetPolyValue(side, x + side.m_shift);
+    return OffsetPolyValue(side, x + side.m_shift, Fused(column));
 }
 
 // The periodic record's fields in T.
@@ -137,10 +168,10 @@ struct Periodic
 };
 
 template <typename T>
-T Stair(const Periodic<T>& p, T x, bool lane)
+T Stair(Column column, const Periodic<T>& p, T x, bool lane)
 {
     const T u = (x - p.m_origin) * p.m_rateA;
-    return std::fma(p.m_rateB, lane ? TruncatedThrough32Bits(u) : std::trunc(u), p.m_base);
+    return MulAdd(p.m_rateB, lane ? TruncatedThrough32Bits(u) : std::trunc(u), p.m_base, Fused(column));
 }
 
 template <typename T>
@@ -152,32 +183,34 @@ T Pulse(const Periodic<T>& p, T x)
 }
 
 template <typename T>
-T Tooth(const Periodic<T>& p, T x)
+T Tooth(Column column, const Periodic<T>& p, T x)
 {
     const T u = (x - p.m_origin) * p.m_rateA;
-    return std::fma(p.m_amplitude, u - std::floor(u), p.m_base);
+    return MulAdd(p.m_amplitude, u - std::floor(u), p.m_base, Fused(column));
 }
 
 template <typename T>
-T Triangle(const Periodic<T>& p, T x)
+T Triangle(Column column, const Periodic<T>& p, T x)
 {
+    const bool fused = Fused(column);
     const T u = (x - p.m_origin) * p.m_rateB;
     const T f = u - std::floor(u);
-    return std::fma(p.m_amplitude, static_cast<T>(1) - std::fabs(std::fma(static_cast<T>(2), f, static_cast<T>(-1))),
-                    p.m_base);
+    return MulAdd(p.m_amplitude, static_cast<T>(1) - std::fabs(MulAdd(static_cast<T>(2), f, static_cast<T>(-1), fused)),
+                  p.m_base, fused);
 }
 
 template <typename T>
-T SineArgument(const Periodic<T>& p, T x)
+T SineArgument(Column column, const Periodic<T>& p, T x)
 {
-    return std::fma(x - p.m_origin, p.m_rateB, static_cast<T>(sizeof(T) == 4 ? -1.5707964 : -1.5707963267948966));
+    return MulAdd(x - p.m_origin, p.m_rateB, static_cast<T>(sizeof(T) == 4 ? -1.5707964 : -1.5707963267948966),
+                  Fused(column));
 }
 
 // In the vector steps the lane sine (the float one's octant held from 2^24 on, where the sine is 0;
-// a NaN or infinite argument NaN), the last values with the library's sine.
-float SineFloat(const Periodic<float>& p, float x, bool lane)
+// a NaN or infinite argument NaN), elsewhere the library's sine.
+float SineFloat(Column column, const Periodic<float>& p, float x, bool lane)
 {
-    const float theta = SineArgument(p, x);
+    const float theta = SineArgument(column, p, x);
     float sine = std::sin(theta);
     if (lane)
     {
@@ -185,13 +218,13 @@ float SineFloat(const Periodic<float>& p, float x, bool lane)
         if (!(std::fabs(theta) < std::numeric_limits<float>::infinity()))
             sine = std::numeric_limits<float>::quiet_NaN();
     }
-    return std::fma(sine, p.m_amplitude, p.m_base);
+    return MulAdd(sine, p.m_amplitude, p.m_base, Fused(column));
 }
 
-double SineDouble(const Periodic<double>& p, double x, bool lane)
+double SineDouble(Column column, const Periodic<double>& p, double x, bool lane)
 {
-    const double theta = SineArgument(p, x);
-    return std::fma(lane ? LaneSinDouble(theta) : std::sin(theta), p.m_amplitude, p.m_base);
+    const double theta = SineArgument(column, p, x);
+    return MulAdd(lane ? LaneSinDouble(theta) : std::sin(theta), p.m_amplitude, p.m_base, Fused(column));
 }
 
 // The power record's fields in T.
@@ -207,43 +240,48 @@ struct Power
     T m_shift, m_scale, m_base, m_amplitude, m_inner, m_outer;
 };
 
-// t = (x + shift) scale, P = t^p, R = max(1 - P, 0) (a NaN taking 0), Q = R^q, fma(1 - Q, amplitude,
-// base); pow is the lane power in the vector steps, the library's in the last values.
+// t = (x + shift) scale, P = t^p, R = max(1 - P, 0) (a NaN taking 0), Q = R^q, (1 - Q) amplitude +
+// base (fused in the AVX2 column); pow is the lane power in the AVX2 vector steps, the library's
+// elsewhere.
 template <typename T, typename Pow>
-T PowerWith(const Power<T>& p, T x, Pow&& pow)
+T PowerWith(Column column, const Power<T>& p, T x, Pow&& pow)
 {
     const T t = (x + p.m_shift) * p.m_scale;
     const T rest = static_cast<T>(1) - pow(t, p.m_inner);
     const T q = pow(rest > static_cast<T>(0) ? rest : static_cast<T>(0), p.m_outer);
-    return std::fma(static_cast<T>(1) - q, p.m_amplitude, p.m_base);
+    return MulAdd(static_cast<T>(1) - q, p.m_amplitude, p.m_base, Fused(column));
 }
 
 template <typename T>
-T PowerOf(const Power<T>& p, T x, bool lane)
+T PowerOf(Column column, const Power<T>& p, T x, bool lane)
 {
     if (!lane)
-        return PowerWith(p, x, [](T b, T e) { return std::pow(b, e); });
+        return PowerWith(column, p, x, [](T b, T e) { return std::pow(b, e); });
     if constexpr (std::is_same_v<T, float>)
-        return PowerWith(p, x, [](float b, float e) { return LanePow(b, e, false); });
+        return PowerWith(column, p, x, [](float b, float e) { return LanePow(b, e, false); });
     else
-        return PowerWith(p, x, [](double b, double e) { return LanePowDouble(b, e); });
+        return PowerWith(column, p, x, [](double b, double e) { return LanePowDouble(b, e); });
 }
 
 // Per value the record of its side (x < split, the position widened to double), then the power's
 // steps in double with the library's power.
-double TwoSidedPower(const YCurvePowerTwoSidedParams& p, double x)
+double TwoSidedPower(Column column, const YCurvePowerTwoSidedParams& p, double x)
 {
     const Power<double> side(x < p.m_split ? p.m_left : p.m_right);
-    return PowerWith(side, x, [](double b, double e) { return std::pow(b, e); });
+    return PowerWith(column, side, x, [](double b, double e) { return std::pow(b, e); });
 }
 
-// The positions of a two-pass Fill: start (rounded to T) everywhere unless |step| >= 1e-10, else
-// the table's ramp slot's values.
+// The positions of a two-pass Fill: start (rounded to T) everywhere unless |step| >= 1e-10 (so for
+// a NaN step too), else the ramp slot's values: start + i step in double, rounded to T, in the
+// SSE2 column; the AVX2 column's ramp.
 template <typename T>
-void TwoPassPositions(T* dst, double a, double b, int32_t n)
+void TwoPassPositions(Column column, T* dst, double a, double b, int32_t n)
 {
     if (!(std::fabs(b) >= 1e-10))
         std::fill(dst, dst + std::max(n, 0), static_cast<T>(a));
+    else if (column == Column::Sse2)
+        for (int32_t i = 0; i < n; ++i)
+            dst[i] = Position<T>(a, b, i);
     else if constexpr (std::is_same_v<T, float>)
         Avx2RampFloat(dst, n, a, b);
     else
@@ -277,10 +315,10 @@ Block<T> MapOf(F f)
 
 // A two-pass Fill: the positions, then the Map's steps on them.
 template <typename T>
-Block<T> TwoPassFill(double a, double b, Block<T> map)
+Block<T> TwoPassFill(Column column, double a, double b, Block<T> map)
 {
-    return [a, b, map](T* dst, const T*, int32_t n) {
-        TwoPassPositions(dst, a, b, n);
+    return [column, a, b, map](T* dst, const T*, int32_t n) {
+        TwoPassPositions(column, dst, a, b, n);
         map(dst, dst, n);
     };
 }
@@ -329,11 +367,25 @@ constexpr YCurveSqrtQuadraticParams kSqrtQuadraticClamped{0.5, -0.75, 0.25, 0, 0
 // A two-sided polynomial split inside the noise.
 constexpr YCurveTwoSidedParams kTwoSidedStep{{0.0, 0.0, 0.0, 0.0, 0.0, -1.0}, {0.0, 0.0, 0.0, 0.0, 0.0, 1.0}, 0.5};
 
-// The slot of a kind for T, its Float or its Double twin, through the table.
+// What a case runs: the table's slot, or the plain scalar form of the same name.
+enum class Road
+{
+    Table,
+    Reference
+};
+
+// The kernel of a kind for T, its Float or its Double twin, by the road given.
 #define CURVE_SLOT(kind)                                                                                   \
-    [](auto... arguments) {                                                                                \
+    [road](auto... arguments) {                                                                            \
         if constexpr (std::is_same_v<T, float>)                                                            \
-            YKernels::kind##Float(arguments...);                                                           \
+        {                                                                                                  \
+            if (road == Road::Reference)                                                                   \
+                YKernelReference::kind##Float(arguments...);                                               \
+            else                                                                                           \
+                YKernels::kind##Float(arguments...);                                                       \
+        }                                                                                                  \
+        else if (road == Road::Reference)                                                                  \
+            YKernelReference::kind##Double(arguments...);                                                  \
         else                                                                                               \
             YKernels::kind##Double(arguments...);                                                          \
     }
@@ -353,8 +405,9 @@ Block<T> MapSlot(Slot slot, const Record* p)
 
 // The frame and the polynomial kinds (slots 86-96 and their double twins 118-128).
 template <typename T>
-std::vector<Case<T>> PolynomialCases()
+std::vector<Case<T>> PolynomialCases(Column column, Road road = Road::Table)
 {
+    const bool fused = Fused(column);
     const std::string s = Suffix<T>();
     std::vector<Case<T>> cases;
     const auto add = [&](const std::string& name, bool isFill, Block<T> table, Block<T> oracle) {
@@ -367,18 +420,18 @@ std::vector<Case<T>> PolynomialCases()
             ramps = {{kLinearNearZeroStart, kLinearNearZeroStep}, {kLinearNearZeroStart, 0.0}};
         for (const auto& [a, b] : ramps)
             add("CurveLinearFill" + RampName(a, b), true, FillSlot<T>(CURVE_SLOT(CurveLinearFill), p, a, b),
-                [p, a, b](T* d, const T*, int32_t n) { LinearFill(*p, d, a, b, n); });
+                [column, p, a, b](T* d, const T*, int32_t n) { LinearFill(column, *p, d, a, b, n); });
         add("CurveLinearMap", false, MapSlot<T>(CURVE_SLOT(CurveLinearMap), p),
-            MapOf<T>([p](T x, int32_t, int32_t) { return LinearMap(*p, x); }));
+            MapOf<T>([column, p](T x, int32_t, int32_t) { return LinearMap(column, *p, x); }));
     }
     // The quadratic in T, at positions rounded to T.
     for (const YCurveQuadraticParams* p : {&kQuadratic, &kQuadraticSteep})
     {
         for (const auto& [a, b] : Ramps())
             add("CurveQuadraticFill" + RampName(a, b), true, FillSlot<T>(CURVE_SLOT(CurveQuadraticFill), p, a, b),
-                FillOf<T, T>(a, b, [p](T x) { return QuadraticValue(*p, x); }));
+                FillOf<T, T>(a, b, [p, fused](T x) { return QuadraticValue(*p, x, fused); }));
         add("CurveQuadraticMap", false, MapSlot<T>(CURVE_SLOT(CurveQuadraticMap), p),
-            MapOf<T>([p](T x, int32_t, int32_t) { return QuadraticValue(*p, x); }));
+            MapOf<T>([p, fused](T x, int32_t, int32_t) { return QuadraticValue(*p, x, fused); }));
     }
     // The kinds computed in double: positions in double, the float Maps widening their input, the
     // float forms rounding the value once.
@@ -387,27 +440,31 @@ std::vector<Case<T>> PolynomialCases()
         for (const auto& [a, b] : Ramps())
             add("CurveSqrtQuadraticFill" + RampName(a, b), true,
                 FillSlot<T>(CURVE_SLOT(CurveSqrtQuadraticFill), p, a, b),
-                FillOf<T, double>(a, b, [p](double x) { return SqrtQuadraticValue(*p, x); }));
+                FillOf<T, double>(a, b, [p, fused](double x) { return SqrtQuadraticValue(*p, x, fused); }));
         add("CurveSqrtQuadraticMap", false, MapSlot<T>(CURVE_SLOT(CurveSqrtQuadraticMap), p),
-            MapOf<T>([p](T x, int32_t, int32_t) { return SqrtQuadraticValue(*p, static_cast<double>(x)); }));
+            MapOf<T>([p, fused](T x, int32_t, int32_t) { return SqrtQuadraticValue(*p, static_cast<double>(x), fused); }));
     }
     const YCurveCubicParams* cubic = &kCubic;
     for (const auto& [a, b] : Ramps())
         add("CurveCubicFill" + RampName(a, b), true, FillSlot<T>(CURVE_SLOT(CurveCubicFill), cubic, a, b),
-            FillOf<T, double>(a, b, [](double x) { return CubicValue(kCubic, x); }));
+            FillOf<T, double>(a, b, [fused](double x) { return CubicValue(kCubic, x, fused); }));
     add("CurveCubicMap", false, MapSlot<T>(CURVE_SLOT(CurveCubicMap), cubic),
-        MapOf<T>([](T x, int32_t, int32_t) { return CubicValue(kCubic, static_cast<double>(x)); }));
-    // The offset polynomial's Fill adds the shift to the start once, then lays out its positions.
+        MapOf<T>([fused](T x, int32_t, int32_t) { return CubicValue(kCubic, static_cast<double>(x), fused); }));
+    // The AVX2 offset polynomial's Fill adds the shift to the start once, then lays out its
+    // positions; the SSE2 one adds it to each position.
     const YCurveOffsetPolyParams* poly = &kOffsetPoly;
+    const double shift = kOffsetPoly.m_shift;
     for (const auto& [a, b] : Ramps())
         add("CurveOffsetPolyFill" + RampName(a, b), true, FillSlot<T>(CURVE_SLOT(CurveOffsetPolyFill), poly, a, b),
-            FillOf<T, double>(a + kOffsetPoly.m_shift, b, [](double t) { return OffsetPolyValue(kOffsetPoly, t); }));
-    add("CurveOffsetPolyMap", false, MapSlot<T>(CURVE_SLOT(CurveOffsetPolyMap), poly), MapOf<T>([](T x, int32_t, int32_t) {
-            return OffsetPolyValue(kOffsetPoly, static_cast<double>(x) + kOffsetPoly.m_shift);
+            fused ? FillOf<T, double>(a + shift, b, [](double t) { return OffsetPolyValue(kOffsetPoly, t, true); })
+                  : FillOf<T, double>(a, b, [shift](double x) { return OffsetPolyValue(kOffsetPoly, x + shift, false); }));
+    add("CurveOffsetPolyMap", false, MapSlot<T>(CURVE_SLOT(CurveOffsetPolyMap), poly),
+        MapOf<T>([shift, fused](T x, int32_t, int32_t) {
+            return OffsetPolyValue(kOffsetPoly, static_cast<double>(x) + shift, fused);
         }));
     for (const YCurveTwoSidedParams* p : {&kTwoSided, &kTwoSidedStep})
         add("CurveTwoSidedMap", false, MapSlot<T>(CURVE_SLOT(CurveTwoSidedMap), p),
-            MapOf<T>([p](T x, int32_t, int32_t) { return TwoSided(*p, static_cast<double>(x)); }));
+            MapOf<T>([column, p](T x, int32_t, int32_t) { return TwoSided(column, *p, static_cast<double>(x)); }));
     return cases;
 }
 
@@ -424,7 +481,7 @@ constexpr YCurvePowerTwoSidedParams kPowerTwoSidedLine{{0.0, 1.0, -1.0, 0.0, 1.0
 // The stair, pulse, tooth, triangle, sine and power kinds (slots 97-109 and their double twins
 // 129-141).
 template <typename T>
-std::vector<Case<T>> PeriodicAndPowerCases()
+std::vector<Case<T>> PeriodicAndPowerCases(Column column, Road road = Road::Table)
 {
     constexpr bool kFloat = std::is_same_v<T, float>;
     const std::string s = Suffix<T>();
@@ -435,10 +492,11 @@ std::vector<Case<T>> PeriodicAndPowerCases()
     for (const YCurvePeriodicParams* p : {&kPeriodic, &kPeriodicHuge, &kPeriodicSignedZero})
     {
         const Periodic<T> k(*p);
-        const Block<T> stair = MapOf<T>([k](T x, int32_t i, int32_t n) { return Stair(k, x, InLanes<T>(i, n)); });
+        const Block<T> stair = MapOf<T>(
+            [column, k](T x, int32_t i, int32_t n) { return Stair(column, k, x, TruncatedInLanes<T>(column, i, n)); });
         const Block<T> pulse = MapOf<T>([k](T x, int32_t, int32_t) { return Pulse(k, x); });
-        const Block<T> tooth = MapOf<T>([k](T x, int32_t, int32_t) { return Tooth(k, x); });
-        const Block<T> triangle = MapOf<T>([k](T x, int32_t, int32_t) { return Triangle(k, x); });
+        const Block<T> tooth = MapOf<T>([column, k](T x, int32_t, int32_t) { return Tooth(column, k, x); });
+        const Block<T> triangle = MapOf<T>([column, k](T x, int32_t, int32_t) { return Triangle(column, k, x); });
         add("CurveStairMap", false, MapSlot<T>(CURVE_SLOT(CurveStairMap), p), stair);
         add("CurvePulseMap", false, MapSlot<T>(CURVE_SLOT(CurvePulseMap), p), pulse);
         add("CurveToothMap", false, MapSlot<T>(CURVE_SLOT(CurveToothMap), p), tooth);
@@ -450,23 +508,24 @@ std::vector<Case<T>> PeriodicAndPowerCases()
         for (const auto& [a, b] : Ramps())
         {
             const std::string from = RampName(a, b);
-            add("CurveStairFill" + from, true, FillSlot<T>(CURVE_SLOT(CurveStairFill), p, a, b), TwoPassFill<T>(a, b, stair));
+            add("CurveStairFill" + from, true, FillSlot<T>(CURVE_SLOT(CurveStairFill), p, a, b),
+                TwoPassFill<T>(column, a, b, stair));
             add("CurvePulseFill" + from, true, FillSlot<T>(CURVE_SLOT(CurvePulseFill), p, a, b),
                 FillOf<T, T>(a, b, [k](T x) { return Pulse(k, x); }));
             add("CurveToothFill" + from, true, FillSlot<T>(CURVE_SLOT(CurveToothFill), p, a, b),
-                FillOf<T, T>(a, b, [k](T x) { return Tooth(k, x); }));
+                FillOf<T, T>(a, b, [column, k](T x) { return Tooth(column, k, x); }));
             add("CurveTriangleFill" + from, true, FillSlot<T>(CURVE_SLOT(CurveTriangleFill), p, a, b),
-                FillOf<T, T>(a, b, [k](T x) { return Triangle(k, x); }));
+                FillOf<T, T>(a, b, [column, k](T x) { return Triangle(column, k, x); }));
         }
     }
     for (const YCurvePeriodicParams* p : {&kPeriodic, &kSineFast})
     {
         const Periodic<T> k(*p);
-        const Block<T> sine = MapOf<T>([k](T x, int32_t i, int32_t n) {
+        const Block<T> sine = MapOf<T>([column, k](T x, int32_t i, int32_t n) {
             if constexpr (kFloat)
-                return SineFloat(k, x, InLanes<T>(i, n));
+                return SineFloat(column, k, x, Approximated<T>(column, i, n));
             else
-                return SineDouble(k, x, InLanes<T>(i, n));
+                return SineDouble(column, k, x, Approximated<T>(column, i, n));
         });
         add("CurveSineMap", false, MapSlot<T>(CURVE_SLOT(CurveSineMap), p), sine);
         if (p == &kSineFast)
@@ -474,25 +533,26 @@ std::vector<Case<T>> PeriodicAndPowerCases()
         for (const auto& [a, b] : Ramps())
         {
             add("CurveSineFill" + RampName(a, b), true, FillSlot<T>(CURVE_SLOT(CurveSineFill), p, a, b),
-                TwoPassFill<T>(a, b, sine));
+                TwoPassFill<T>(column, a, b, sine));
         }
     }
     for (const YCurvePowerParams* p : {&kPower, &kPowerLine, &kPowerSteep})
     {
         const Power<T> k(*p);
-        const Block<T> power = MapOf<T>([k](T x, int32_t i, int32_t n) { return PowerOf(k, x, InLanes<T>(i, n)); });
+        const Block<T> power = MapOf<T>(
+            [column, k](T x, int32_t i, int32_t n) { return PowerOf(column, k, x, Approximated<T>(column, i, n)); });
         add("CurvePowerAltMap", false, MapSlot<T>(CURVE_SLOT(CurvePowerAltMap), p), power);
         if (p != &kPower)
             continue;
         for (const auto& [a, b] : Ramps())
         {
             add("CurvePowerFill" + RampName(a, b), true, FillSlot<T>(CURVE_SLOT(CurvePowerFill), p, a, b),
-                TwoPassFill<T>(a, b, power));
+                TwoPassFill<T>(column, a, b, power));
         }
     }
     for (const YCurvePowerTwoSidedParams* p : {&kPowerTwoSided, &kPowerTwoSidedLine})
         add("CurvePowerMap", false, MapSlot<T>(CURVE_SLOT(CurvePowerMap), p),
-            MapOf<T>([p](T x, int32_t, int32_t) { return TwoSidedPower(*p, static_cast<double>(x)); }));
+            MapOf<T>([column, p](T x, int32_t, int32_t) { return TwoSidedPower(column, *p, static_cast<double>(x)); }));
     return cases;
 }
 
@@ -530,7 +590,7 @@ void ExpectEveryCaseFollowsItsOracle(const std::vector<Case<T>>& cases)
                             first = "n=" + std::to_string(n) + " offset=" + std::to_string(offset) +
                                     (inPlace ? " in place" : "") + " at " +
                                     std::to_string(static_cast<int64_t>(k) - static_cast<int64_t>(at)) + " (input " +
-                                    Text(input[k]) + "): oracle " + Text(oracle[k]) + " table " + Text(table[k]);
+                                    Text(input[k]) + "): oracle " + Text(oracle[k]) + " kernel " + Text(table[k]);
                     for (size_t k = 0; k < tableIn.size() && first.empty() && !inPlace; ++k)
                         if (!SameValue(input[k], tableIn[k]))
                             first = "n=" + std::to_string(n) + " offset=" + std::to_string(offset) + " input changed at " +
@@ -542,22 +602,33 @@ void ExpectEveryCaseFollowsItsOracle(const std::vector<Case<T>>& cases)
     }
 }
 
-TEST(Avx2CurveOracle, FrameAndPolynomialKindsTakeTheirSteps)
+// Both tables, float and double, with a column's oracle by a road.
+void ExpectEveryKindFollowsItsOracle(Column column, Road road = Road::Table)
 {
-    if (!RunsTheAvx2Column())
-        GTEST_SKIP() << "the AVX2 level (8): this processor or the run's level cap lacks it";
-    const LevelCapScope scope(8);
-    ExpectEveryCaseFollowsItsOracle(PolynomialCases<float>());
-    ExpectEveryCaseFollowsItsOracle(PolynomialCases<double>());
+    ExpectEveryCaseFollowsItsOracle(PolynomialCases<float>(column, road));
+    ExpectEveryCaseFollowsItsOracle(PolynomialCases<double>(column, road));
+    ExpectEveryCaseFollowsItsOracle(PeriodicAndPowerCases<float>(column, road));
+    ExpectEveryCaseFollowsItsOracle(PeriodicAndPowerCases<double>(column, road));
 }
 
-TEST(Avx2CurveOracle, PeriodicAndPowerKindsTakeTheirSteps)
+TEST(CurveOracle, Sse2KindsTakeTheirSteps)
+{
+    const LevelCapScope scope(7);
+    ExpectEveryKindFollowsItsOracle(Column::Sse2);
+}
+
+// The plain scalar forms, which define what every column computes, take the SSE2 column's steps.
+TEST(CurveOracle, ReferenceFormsTakeTheSse2Steps)
+{
+    ExpectEveryKindFollowsItsOracle(Column::Sse2, Road::Reference);
+}
+
+TEST(CurveOracle, Avx2KindsTakeTheirSteps)
 {
     if (!RunsTheAvx2Column())
         GTEST_SKIP() << "the AVX2 level (8): this processor or the run's level cap lacks it";
     const LevelCapScope scope(8);
-    ExpectEveryCaseFollowsItsOracle(PeriodicAndPowerCases<float>());
-    ExpectEveryCaseFollowsItsOracle(PeriodicAndPowerCases<double>());
+    ExpectEveryKindFollowsItsOracle(Column::Avx2);
 }
 
 } // namespace
