@@ -375,11 +375,15 @@ bool YParameterLink::HasTarget() const
     return m_plugin != nullptr && m_target >= 0 && m_target < m_plugin->GetLinkTargetCount();
 }
 
+YParameter* YParameterLink::Target() const
+{
+    // The host answers null outside its list: one call asks both.
+    return m_plugin != nullptr ? m_plugin->GetLinkTarget(m_target) : nullptr;
+}
+
 double YParameterLink::GetTargetNormalized() const
 {
-    if (!HasTarget())
-        return 0.0;
-    const YParameter* target = m_plugin->GetLinkTarget(m_target);
+    const YParameter* target = Target();
     return target != nullptr ? target->GetNormalized() : 0.0;
 }
 
@@ -390,9 +394,7 @@ bool YParameterLink::ApplyToTarget(double f)
 
 bool YParameterLink::WriteTarget(double f, YNormalizedWriteRecord* last)
 {
-    if (!HasTarget())
-        return false;
-    YParameter* target = m_plugin->GetLinkTarget(m_target);
+    YParameter* target = Target();
     if (target == nullptr || !(last != nullptr ? target->SetNormalizedAgain(f, *last) : target->SetNormalized(f)))
         return false;
     // The changed step may rebuild the host list; the index is checked again before it runs.

@@ -167,6 +167,8 @@ public:
     YCriticalSection& GetLock() const noexcept { return m_lock; }
 
 private:
+    /// The target parameter; null without one inside the host list.
+    YParameter* Target() const;
     /// ApplyToTarget, through the target's repeated write with last when given.
     bool WriteTarget(double f, YNormalizedWriteRecord* last);
     static void SetRangeNumber(YParameterDouble& parameter, double value) noexcept;

@@ -191,7 +191,9 @@ double YLFO::Hash(uint64_t x) noexcept
     return static_cast<double>(static_cast<int32_t>((h ^ (h >> 19) ^ (h >> 37)) & 0xffff)) / 65535.0;
 }
 
-double YLFO::Project(double u, bool project, double phaseShift, double intervalSize) const noexcept
+// Asked once or more at every block: kept inside the block's own code.
+[[gnu::always_inline]] inline double YLFO::Project(double u, bool project, double phaseShift,
+                                                  double intervalSize) const noexcept
 {
     if (project)
         return ShapeAt(std::max(u * intervalSize + phaseShift, 0.0));
@@ -479,7 +481,7 @@ void YLFO::Trigger()
     m_phase = m_triggerPhase;
 }
 
-void YLFO::RandomValues(double* values, int32_t count, int32_t frames, double phase)
+[[gnu::always_inline]] inline void YLFO::RandomValues(double* values, int32_t count, int32_t frames, double phase)
 {
     const YLFORandom& r = m_random;
     const double speed = r.Speed();
@@ -513,7 +515,11 @@ void YLFO::RandomValues(double* values, int32_t count, int32_t frames, double ph
     const double whole = Floor(q);
     // The step counts modulo 2^64: a host position far beyond it still picks a step (fmod is
     // exact on whole numbers) and never converts out of range.
-    const uint64_t k = whole > 0.0 ? static_cast<uint64_t>(whole < 0x1p64 ? whole : std::fmod(whole, 0x1p64)) : 0;
+    // (Below 2^63 the signed conversion, one instruction, gives the same step.)
+    uint64_t k = 0;
+    if (whole > 0.0)
+        k = whole < 0x1p63 ? static_cast<uint64_t>(static_cast<int64_t>(whole))
+                           : static_cast<uint64_t>(whole < 0x1p64 ? whole : std::fmod(whole, 0x1p64));
     const double w = q - whole;
     uint64_t a = k;
     uint64_t b = k + 1;
