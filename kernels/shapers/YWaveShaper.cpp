@@ -87,13 +87,17 @@ YWaveShaper::YWaveShaper() noexcept
 
 void YWaveShaper::Configure(int32_t type, double threshold, bool normalize, bool antialiased) noexcept
 {
+    const bool thresholdActive = threshold > 1e-8;
+    // The operations depend on the shape, the antialiasing and whether a threshold is in force: a
+    // threshold that moves within its range keeps them, and only the scales are taken again.
+    const bool chosen = type == m_type && antialiased == m_antialiased && thresholdActive == m_thresholdActive;
     m_type = type;
     m_threshold = static_cast<float>(threshold);
     m_antialiased = antialiased;
     m_normalize = normalize;
+    m_thresholdActive = thresholdActive;
     m_keptFamily = !antialiased && type >= 0 && type < 7 ? FamilyOf(type) : -1;
 
-    const bool thresholdActive = threshold > 1e-8;
     if (thresholdActive)
     {
         // A threshold at 1 would divide by a vanishing 1 - threshold.
@@ -122,11 +126,14 @@ void YWaveShaper::Configure(int32_t type, double threshold, bool normalize, bool
 
     m_scaleA *= kScaleA[type];
     m_scaleB *= kScaleB[type];
-    const bool folder = type >= 7 && !antialiased;
     const int32_t family = FamilyOf(type);
-    m_processSample = kSampleFunctions[family][VariantOf(antialiased, thresholdActive, folder)];
-    m_kernel = YKernels::SelectShaperKernel(antialiased, thresholdActive, folder, type);
-    m_pairKernel = antialiased ? nullptr : YKernels::SelectShaperPairKernel(thresholdActive, folder, type);
+    if (!chosen)
+    {
+        const bool folder = type >= 7 && !antialiased;
+        m_processSample = kSampleFunctions[family][VariantOf(antialiased, thresholdActive, folder)];
+        m_kernel = YKernels::SelectShaperKernel(antialiased, thresholdActive, folder, type);
+        m_pairKernel = antialiased ? nullptr : YKernels::SelectShaperPairKernel(thresholdActive, folder, type);
+    }
 
     m_endValue = CurveOf(family, 1.0f - m_threshold, m_scaleA, m_scaleB);
     if (normalize)

@@ -138,6 +138,8 @@ public:
     bool m_antialiased = true;
     /// The curve is scaled to end at magnitude 1.
     bool m_normalize = true;
+    /// The threshold lies above 1e-8, so the shape passes the samples below it linearly.
+    bool m_thresholdActive = false;
     /// The curve's value at the end of its range, v(1 - threshold).
     float m_endValue = 0.0f;
     /// Factor of every shaped magnitude (with antialiasing it carries the curve's output scale).

@@ -310,6 +310,64 @@ TEST(YDistortionModuleTest, ShapesDriveMixAndClippersOnSteadyLevels)
     }
 }
 
+/// The shape of type 0 ("Soft 1"), 2 ("Soft 3") or 4 ("Clip 1") with the linear threshold t, from
+/// its formula: a magnitude below t passes times the output gain, one from t on takes the curve of
+/// its distance above t (scaled to the rest of the range) plus t, and full scale holds from 1 on.
+double ShapeAboveThreshold(int32_t type, double x, double t)
+{
+    constexpr double kPiHere = 3.141592653589793;
+    const auto curve = [type, t](double d) {
+        const double u = d / (1.0 - t);
+        switch (type)
+        {
+        case 0:
+            return std::sin(kPiHere / 2.0 * u) * (2.0 / kPiHere) * (1.0 - t);
+        case 2:
+            return (1.0 - (u - 1.0) * (u - 1.0)) * 0.5 * (1.0 - t);
+        default:
+            return std::tanh(kPiHere * u) / kPiHere * (1.0 - t);
+        }
+    };
+    const double gain = 1.0 / (curve(1.0 - t) + t);
+    const double a = std::fabs(x);
+    const double s = a < t ? gain * a : a >= 1.0 ? 1.0 : (curve(a - t) + t) * gain;
+    return std::copysign(s, x);
+}
+
+TEST(YDistortionModuleTest, AThresholdTheHostMovesInAndOutOfForceShapesAsItsFormulaSays)
+{
+    // The threshold moved from the host between none and two heights, and back, with levels below
+    // and above it: each block shapes as a shaper set up at that threshold from the start.
+    const double roots[] = {0.0, 0.5, 0.7, 0.0, 0.5, 0.0};
+    for (const bool antialias : {false, true})
+        for (const int32_t mode : {0, 2, 4})
+        {
+            Host host;
+            YDistortionModule& m = *host.module;
+            host.Choose("Mode", mode, 10);
+            host.Set("Even harmonics", m.m_evenHarmonics, 0.0);
+            host.Set("Dry/Wet", m.m_dryWet, 1.0);
+            host.Switch("Enable clipping", false);
+            host.Switch("Antialiasing", antialias);
+            host.Fill(0, 0.15f);
+            host.Fill(1, -0.6f);
+            for (const double root : roots)
+            {
+                host.Set("Threshold", m.m_threshold, std::max(root, 1e-40));
+                host.Settle();
+                const double applied = m.m_threshold.GetApplied();
+                const double t = applied * applied;
+                for (std::size_t channel = 0; channel < 2; ++channel)
+                {
+                    const double x = host.in[channel][200];
+                    const double expected = t > 1e-8 ? ShapeAboveThreshold(mode, x, t) : Saturate(mode, x, 0.0, 1.0);
+                    EXPECT_NEAR(host.out[channel][200], expected, 2e-5)
+                        << "mode " << mode << " threshold " << t << " x " << x << " antialias " << antialias;
+                }
+            }
+        }
+}
+
 TEST(YDistortionModuleTest, DefaultsShapeASineSampleBySample)
 {
     Host host(512);
