@@ -156,6 +156,8 @@ YCompressorCore::YCompressorCore()
     m_mixScratch.SetCount(kScratchLength);
     m_curveGain.Bind(&m_curve, kCurveLinear);
     m_secondCurveGain.Bind(&m_secondCurve, kCurveLinear);
+    // The engine reads the follower's levels, never their block peaks.
+    m_follower.m_keepsBlockPeak = false;
 }
 
 void YCompressorCore::Init()

@@ -326,7 +326,7 @@ float YEnvelopeFollower::ProcessBlock(YEnvelopeFollowerChannel& channel, float* 
     }
     Smooth(channel, s, n, roots);
     // Envelopes are never negative: their largest magnitude is their maximum.
-    return YKernels::MaxAbs(s, n);
+    return m_keepsBlockPeak ? YKernels::MaxAbs(s, n) : 0.0f;
 }
 
 void YEnvelopeFollower::RestartState(YEnvelopeFollowerChannel& channel) const noexcept

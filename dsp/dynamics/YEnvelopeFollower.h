@@ -24,7 +24,7 @@ public:
     double envelope = 0.0;
     /// Lowest envelope the decay test has seen since the last reset; -1 before the first test.
     double decayFloor = -1.0;
-    /// Maximum of the last output block.
+    /// Maximum of the last output block (0 from a follower that does not keep it).
     double blockPeak = 0.0;
     /// The last block held an infinite or NaN detector value (counted as silence).
     bool nonFinite = false;
@@ -185,6 +185,10 @@ public:
     StepFunction AttackStep() const noexcept { return m_attackStep; }
     StepFunction ReleaseStep() const noexcept { return m_releaseStep; }
     ReleaseTimeFunction ReleaseTime() const noexcept { return m_releaseTimeFunction; }
+
+    /// Whether a block leaves its largest envelope in the channel's blockPeak. An owner that never
+    /// reads it turns it off at set-up, and the blocks then leave blockPeak at 0.
+    bool m_keepsBlockPeak = true;
 
 private:
     // ProcessStereoMean's body.

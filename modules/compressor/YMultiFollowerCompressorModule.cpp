@@ -127,6 +127,8 @@ YMultiFollowerCompressorModule::YMultiFollowerCompressorModule(const YPluginCrea
     {
         state.transform.Reset(0.0, 1.0);
         state.transformIn.Reset(0.0, 1.0);
+        // The followers' levels are read as they are, never their block peaks.
+        state.follower.m_keepsBlockPeak = false;
     }
 }
 
