@@ -173,16 +173,10 @@ inline void FillDouble(double* dst, double a, double b, int32_t n, const F& f)
 }
 
 // The positions of a two-pass fill (stair, sine, power), written before they are mapped in place:
-// the ramp slot's values for a step of 1e-10 or more in magnitude, else (a NaN step too) the
-// constant a.
-inline bool Advances(double b)
-{
-    return std::fabs(b) >= 1e-10;
-}
-
+// the ramp slot's values where the step advances them (YCurveFillAdvances), else the constant a.
 void RampFirst(float* dst, double a, double b, int32_t n)
 {
-    if (!Advances(b))
+    if (!YCurveFillAdvances(b))
     {
         const __m256 c = _mm256_set1_ps(static_cast<float>(a));
         int32_t i = 0;
@@ -197,7 +191,7 @@ void RampFirst(float* dst, double a, double b, int32_t n)
 
 void RampFirst(double* dst, double a, double b, int32_t n)
 {
-    if (!Advances(b))
+    if (!YCurveFillAdvances(b))
     {
         const __m256d c = _mm256_set1_pd(a);
         int32_t i = 0;

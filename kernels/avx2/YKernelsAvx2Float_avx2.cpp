@@ -606,18 +606,6 @@ inline __m256 FlipSign(__m256 v)
     return _mm256_xor_ps(v, _mm256_castsi256_ps(_mm256_set1_epi32(static_cast<int32_t>(0x80000000u))));
 }
 
-/// floor as the SSE2 form takes it: truncation less one where it rounded up, and magnitudes of
-/// 2^23 and more (infinities and NaN among them) as they are. A -0 input floors to +0 here, so
-/// its fraction is -0, the SSE2 form's bits.
-inline __m256 Floor(__m256 v)
-{
-    const __m256 truncated = _mm256_cvtepi32_ps(_mm256_cvttps_epi32(v));
-    const __m256 floored =
-        _mm256_sub_ps(truncated, _mm256_and_ps(_mm256_cmp_ps(truncated, v, _CMP_GT_OS), _mm256_set1_ps(1.0f)));
-    const __m256 integral = _mm256_cmp_ps(Magnitude(v), _mm256_set1_ps(8388608.0f), _CMP_GE_OS);
-    return _mm256_blendv_ps(floored, v, integral);
-}
-
 } // namespace
 
 namespace YKernelsAvx2
@@ -663,13 +651,13 @@ double FillRamp(float* dst, int32_t n, double start, double step)
 
 void Fraction(float* dst, const float* src, int32_t n)
 {
-    int32_t i = 0;
-    Steps8(n, i, [&](int32_t at) {
-        const __m256 v = Load(src + at);
-        Store(dst + at, _mm256_sub_ps(v, Floor(v)));
+    // The exact floor, toward minus infinity: -0 stays -0 (so its fraction is +0), infinities and
+    // NaN pass (their fraction is NaN), magnitudes of 2^23 and more are whole. The last values take
+    // one masked step, element for element the same formula.
+    EveryStep(n, [&](const auto& access, int32_t at) {
+        const __m256 v = access.Load(src + at);
+        access.Store(dst + at, _mm256_sub_ps(v, _mm256_floor_ps(v)));
     });
-    if (i < n)
-        YKernelsSse2::Fraction(dst + i, src + i, n - i);
 }
 
 void SubtractFromConstant(float* dst, const float* src, int32_t n, float c)

@@ -32,13 +32,6 @@ YAVX512_INLINE __m128 Whole(__m128 v) { return _mm_cvtepi32_ps(_mm_cvttps_epi32(
 YAVX512_INLINE __m512d Whole(__m512d v) { return _mm512_cvtepi32_pd(_mm512_cvttpd_epi32(v)); }
 YAVX512_INLINE __m128d Whole(__m128d v) { return _mm_cvtepi32_pd(_mm_cvttpd_epi32(v)); }
 
-/// The exact floor (−0 and NaN stay).
-YAVX512_INLINE __m512 ExactFloor(__m512 v) { return _mm512_floor_ps(v); }
-YAVX512_INLINE __m256 ExactFloor(__m256 v) { return _mm256_floor_ps(v); }
-YAVX512_INLINE __m128 ExactFloor(__m128 v) { return _mm_floor_ps(v); }
-YAVX512_INLINE __m512d ExactFloor(__m512d v) { return YAvx512::Floor(v); }
-YAVX512_INLINE __m128d ExactFloor(__m128d v) { return YAvx512::Floor(v); }
-
 /// odd where the 32-bit truncation of v is odd, else even.
 YAVX512_INLINE __m512 ByParity(__m512 v, __m512 even, __m512 odd)
 {
@@ -104,7 +97,7 @@ struct Periodic
     YAVX512_INLINE V Tooth(V x) const
     {
         const V h = Measure<L>(x, m_rate1);
-        return YAvx512::MulAdd(L::Set(m_span), YAvx512::Sub(h, ExactFloor(h)), L::Set(m_level));
+        return YAvx512::MulAdd(L::Set(m_span), YAvx512::Sub(h, YAvx512::Floor(h)), L::Set(m_level));
     }
 
     /// fma(amplitude, 1 − |fma(2, h − floor(h), −1)|, base) with h = (x − start)·rate.
@@ -112,7 +105,7 @@ struct Periodic
     YAVX512_INLINE V Triangle(V x) const
     {
         const V h = Measure<L>(x, m_rate2);
-        const V t = YAvx512::MulSub(L::Set(T{2}), YAvx512::Sub(h, ExactFloor(h)), L::Set(T{1}));
+        const V t = YAvx512::MulSub(L::Set(T{2}), YAvx512::Sub(h, YAvx512::Floor(h)), L::Set(T{1}));
         return YAvx512::MulAdd(L::Set(m_span), YAvx512::Sub(L::Set(T{1}), YAvx512::Abs(t)), L::Set(m_level));
     }
 };

@@ -101,7 +101,8 @@ struct YCurvePeriodicParams
 
 /// Whether the Fill of a power, stair or sine segment lays out its positions as a ramp: a step of
 /// 1e-10 or more in magnitude. Below that, and for a NaN step, every position is the start.
-constexpr bool YCurveFillAdvances(double step)
+/// Internal linkage: each form's file gets its own copy, built for its instruction set.
+static constexpr bool YCurveFillAdvances(double step)
 {
     return step >= 1e-10 || step <= -1e-10;
 }

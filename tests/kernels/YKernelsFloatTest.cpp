@@ -773,13 +773,21 @@ TEST(FloatKernels, NegateFlipsTheSignOfZero)
     EXPECT_TRUE(std::signbit(x[4]));
 }
 
-// src - floor(src) to the bit, signed zeros included: the floor of -0 is -0, so its fraction is +0.
-TEST(FloatKernels, FractionGivesTheReferenceBitsAtTheSse2Level)
+// src - floor(src) to the bit in every column, the floor toward minus infinity and that of -0
+// being -0: the fraction of -0 is +0, of an infinity or NaN NaN, of a magnitude of 2^23 or more 0.
+TEST(FloatKernels, FractionIsTheSourceLessItsFloorInEveryColumn)
 {
-    const LevelCapScope scope(7);
-    ExpectMapGivesTheReferenceBits([](float* d, const float* s, int32_t n) { YKernelReference::Fraction(d, s, n); },
-                                   {{"sse2", [](float* d, const float* s, int32_t n) { YKernelsSse2::Fraction(d, s, n); }},
-                                    {"table", [](float* d, const float* s, int32_t n) { YKernels::Fraction(d, s, n); }}});
+    const FloatMap formula = [](float* d, const float* s, int32_t n) {
+        for (int32_t i = 0; i < n; ++i)
+            d[i] = s[i] - std::floor(s[i]);
+    };
+    ExpectMapGivesTheReferenceBits(formula, {{"reference", YKernelReference::Fraction}, {"sse2", YKernelsSse2::Fraction}});
+    for (const int32_t cap : LevelCaps())
+    {
+        const LevelCapScope scope(cap);
+        ExpectMapGivesTheReferenceBits(formula, {{"table at level " + std::to_string(cap),
+                                                  [](float* d, const float* s, int32_t n) { YKernels::Fraction(d, s, n); }}});
+    }
 }
 
 TEST(FloatKernels, ScaleOffsetGivesTheReferenceBitsAtTheSse2LevelAndRoundsOnceFromAvx2)

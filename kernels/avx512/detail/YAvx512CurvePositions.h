@@ -1,13 +1,12 @@
 #pragma once
 
 // The positions of the curve Fills that lay them out first and map them in place: the table's ramp
-// slot (so that the ramp runs in the form the table holds) where |b| >= 1e-10, else the constant a
-// (a NaN step too). Internal linkage, as every helper of the AVX-512 forms.
+// slot (so that the ramp runs in the form the table holds) where the step advances the positions
+// (YCurveFillAdvances), else the constant a. Internal linkage, as every helper of the AVX-512 forms.
 
 #include "kernels/YKernels.h"
 #include "kernels/avx512/detail/YAvx512DoubleLanes.h"
-
-#include <cmath>
+#include "kernels/curves/YCurveSegmentParams.h"
 
 namespace
 {
@@ -16,7 +15,7 @@ namespace YAvx512
 
 YAVX512_INLINE void RampPositions(float* dst, double a, double b, int32_t n)
 {
-    if (!(std::fabs(b) >= 1e-10))
+    if (!YCurveFillAdvances(b))
         ForSteps<1>(n, [&]<typename L>(int32_t i) { L::Store(dst + i, L::Set(static_cast<float>(a))); });
     else
         YKernels::FillRamp(dst, n, a, b);
@@ -24,7 +23,7 @@ YAVX512_INLINE void RampPositions(float* dst, double a, double b, int32_t n)
 
 YAVX512_INLINE void RampPositions(double* dst, double a, double b, int32_t n)
 {
-    if (!(std::fabs(b) >= 1e-10))
+    if (!YCurveFillAdvances(b))
         ForStepsDouble<1>(n, [&]<typename L>(int32_t i) { L::Store(dst + i, L::Set(a)); });
     else
         YKernels::FillRampDouble(dst, n, a, b);

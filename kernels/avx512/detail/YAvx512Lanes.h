@@ -190,28 +190,11 @@ YAVX512_INLINE __m512 NanToZero(__m512 v) { return _mm512_maskz_mov_ps(_mm512_cm
 YAVX512_INLINE __m256 NanToZero(__m256 v) { return _mm256_and_ps(v, _mm256_cmp_ps(v, v, _CMP_ORD_Q)); }
 YAVX512_INLINE __m128 NanToZero(__m128 v) { return _mm_and_ps(v, _mm_cmpord_ps(v, v)); }
 
-/// floor by the SSE2 forms' steps, so that every value (−0 and NaN too) gets their bits: truncate,
-/// take one off where truncation rounded up, keep values of magnitude 2^23 and above.
-YAVX512_INLINE __m512 Floor(__m512 v)
-{
-    const __m512 truncated = _mm512_cvtepi32_ps(_mm512_cvttps_epi32(v));
-    const __m512 floored =
-        _mm512_mask_sub_ps(truncated, _mm512_cmp_ps_mask(truncated, v, _CMP_GT_OS), truncated, _mm512_set1_ps(1.0f));
-    return _mm512_mask_mov_ps(floored, _mm512_cmp_ps_mask(Abs(v), _mm512_set1_ps(8388608.0f), _CMP_GE_OS), v);
-}
-YAVX512_INLINE __m256 Floor(__m256 v)
-{
-    const __m256 truncated = _mm256_cvtepi32_ps(_mm256_cvttps_epi32(v));
-    const __m256 floored =
-        _mm256_sub_ps(truncated, _mm256_and_ps(_mm256_cmp_ps(truncated, v, _CMP_GT_OS), _mm256_set1_ps(1.0f)));
-    return _mm256_blendv_ps(floored, v, _mm256_cmp_ps(Abs(v), _mm256_set1_ps(8388608.0f), _CMP_GE_OS));
-}
-YAVX512_INLINE __m128 Floor(__m128 v)
-{
-    const __m128 truncated = _mm_cvtepi32_ps(_mm_cvttps_epi32(v));
-    const __m128 floored = _mm_sub_ps(truncated, _mm_and_ps(_mm_cmpgt_ps(truncated, v), _mm_set1_ps(1.0f)));
-    return _mm_blendv_ps(floored, v, _mm_cmpge_ps(Abs(v), _mm_set1_ps(8388608.0f)));
-}
+/// The exact floor, toward minus infinity: −0 stays −0, infinities and NaN pass, magnitudes of
+/// 2^23 and more are whole already.
+YAVX512_INLINE __m512 Floor(__m512 v) { return _mm512_floor_ps(v); }
+YAVX512_INLINE __m256 Floor(__m256 v) { return _mm256_floor_ps(v); }
+YAVX512_INLINE __m128 Floor(__m128 v) { return _mm_floor_ps(v); }
 
 /// Lanes of v below the level become +0 (NaN lanes stay).
 YAVX512_INLINE __m512 ZeroBelow(__m512 v, __m512 level)

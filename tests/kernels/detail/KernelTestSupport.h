@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <random>
 #include <string>
@@ -306,20 +307,34 @@ void ExpectFusedClose(const T* unfused, const T* fused, size_t count, const std:
 using FloatMap = std::function<void(float*, const float*, int32_t)>;
 
 /// Runs each named form of an element-wise float kernel against its reference over every length up
-/// to 67 and some longer ones, offsets 0, 1 and 3, out of place and in place, on data with the
-/// specials of Fill: every output must hold the reference's bits, and the guard zones stay intact.
+/// to 67, 1001 and some longer ones, offsets 0 to 3, out of place and in place, on data with the
+/// specials of Fill and, at strides of their own (so that every lane of every step meets some),
+/// more signed zeros, infinities, NaN and denormals and huge values (beyond 2^23, and within half
+/// of it): every output must hold the reference's bits, and the guard zones stay intact.
 inline void ExpectMapGivesTheReferenceBits(const FloatMap& reference,
                                            const std::vector<std::pair<std::string, FloatMap>>& forms)
 {
     std::vector<float> source(4096 + 8);
     Fill(source.data(), source.size(), 11u, 3.0, true);
-    const std::vector<int32_t>& lengths = FullLengths();
+    const float specials[] = {-0.0f, std::numeric_limits<float>::quiet_NaN(), 0.0f, std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::denorm_min(), -std::numeric_limits<float>::infinity(),
+                              std::numeric_limits<float>::denorm_min()};
+    const float huge[] = {3.0e38f, -8388607.5f, -2.0e19f, 16777216.0f, 8388607.5f, -3.0e38f, 1.5e9f};
+    for (size_t i = 0; i < source.size(); ++i)
+    {
+        if (i % 7 == 2)
+            source[i] = specials[(i / 7) % std::size(specials)];
+        else if (i % 11 == 6)
+            source[i] = huge[(i / 11) % std::size(huge)];
+    }
+    std::vector<int32_t> lengths = FullLengths();
+    lengths.push_back(1001);
     const auto sameBits = [](const float* expected, const float* actual, int32_t n) {
         return std::memcmp(expected, actual, sizeof(float) * static_cast<size_t>(n)) == 0;
     };
     for (const auto& [name, form] : forms)
         for (int32_t n : lengths)
-            for (int32_t offset : {0, 1, 3})
+            for (int32_t offset : Offsets())
             {
                 const size_t size = static_cast<size_t>(n) + 4;
                 GuardedBuffer<float> expected(size), actual(size), inPlace(size);
