@@ -664,6 +664,14 @@ void ExpectSameWorkspace(const Workspace& expected, const Workspace& actual, dou
 {
     const auto expectClose = [&](const auto& e, const auto& a, const std::string& part) {
         ExpectClose(e.Storage().data(), a.Storage().data(), e.Storage().size(), ulps, part);
+        // To the bit, a zero's sign included.
+        for (size_t i = 0; i < e.Storage().size() && ulps == 0; ++i)
+            if (e.Storage()[i] == 0.0f && a.Storage()[i] == 0.0f &&
+                std::signbit(e.Storage()[i]) != std::signbit(a.Storage()[i]))
+            {
+                ADD_FAILURE() << part << " at " << i << ": expected " << e.Storage()[i] << " got " << a.Storage()[i];
+                break;
+            }
     };
     for (int32_t k = 0; k < 4; ++k)
     {
