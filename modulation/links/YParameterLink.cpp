@@ -296,7 +296,8 @@ const YParameterLink& YParameterLink::RangeSource(const YParameterLink* first) c
     return first != nullptr && first != this && m_useFirstRange != 0 ? *first : *this;
 }
 
-double YParameterLink::MapRange(double m, const YParameterLink& range) const noexcept
+// A modulator maps through it at every block: it stays inside its callers' code.
+[[gnu::always_inline]] inline double YParameterLink::MapRangeInline(double m, const YParameterLink& range) const noexcept
 {
     const double v = range.GetValue();
     const double w = range.GetRange();
@@ -330,6 +331,11 @@ double YParameterLink::MapRange(double m, const YParameterLink& range) const noe
     return Clamp01(result);
 }
 
+double YParameterLink::MapRange(double m, const YParameterLink& range) const noexcept
+{
+    return MapRangeInline(m, range);
+}
+
 double YParameterLink::MapForward(double w, const YParameterLink* first) noexcept
 {
     if (m_shapeEnabled != 0)
@@ -340,7 +346,7 @@ double YParameterLink::MapForward(double w, const YParameterLink* first) noexcep
             w = EvaluateClamped(w);
         w = Clamp01(w);
     }
-    double f = MapRange(2.0 * w - 1.0, RangeSource(first));
+    double f = MapRangeInline(2.0 * w - 1.0, RangeSource(first));
     if (m_expressionPostProcess != 0 && m_expressionEnabled != 0)
         f = EvaluateClamped(f);
     return f;
@@ -350,7 +356,7 @@ double YParameterLink::MapModulator(double s, const YParameterLink* first) noexc
 {
     if (m_shapeEnabled != 0)
         s = 2.0 * EvaluateShape(0.5 * s + 0.5) - 1.0;
-    return MapRange(s, RangeSource(first));
+    return MapRangeInline(s, RangeSource(first));
 }
 
 double YParameterLink::MapInverse() noexcept

@@ -167,6 +167,8 @@ public:
     YCriticalSection& GetLock() const noexcept { return m_lock; }
 
 private:
+    /// MapRange's mapping.
+    double MapRangeInline(double m, const YParameterLink& range) const noexcept;
     /// The target parameter; null without one inside the host list.
     YParameter* Target() const;
     /// ApplyToTarget, through the target's repeated write with last when given.

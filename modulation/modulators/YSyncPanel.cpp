@@ -96,14 +96,10 @@ void YSyncPanel::UpdateCycleLength() noexcept
     m_cyclesPerWholeNote = CyclesPerWholeNote(m_length.Value().Get(), m_type.Value().Get(), m_count.Value().Get());
 }
 
-bool YSyncPanel::Apply(double& phase, double& speed, double tempo, double positionQuarters, bool playing,
-                       double sampleRate) noexcept
+bool YSyncPanel::ApplySynced(double& phase, double& speed, double tempo, double positionQuarters, bool playing,
+                             double sampleRate) noexcept
 {
-    if (tempo > 0.0 && std::isfinite(tempo))
-        m_lastTempo = tempo;
-    else
-        tempo = m_lastTempo;
-    if (!IsOn() || m_cyclesPerWholeNote < 0.0 || !(tempo > 0.0) || !(sampleRate > 0.0))
+    if (m_cyclesPerWholeNote < 0.0 || !(tempo > 0.0) || !(sampleRate > 0.0))
         return false;
     // A whole note lasts 240 / tempo seconds.
     const double synced = tempo * m_cyclesPerWholeNote / (sampleRate * 240.0);

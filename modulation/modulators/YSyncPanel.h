@@ -7,6 +7,7 @@
 #include "parameters/classes/YParameterPercents.h"
 #include "parameters/classes/YParameterSwitch.h"
 
+#include <cmath>
 #include <cstdint>
 
 class YParameterOwner;
@@ -90,7 +91,15 @@ public:
     /// phase stay. A result that is not a finite number leaves its value too. Returns true when it
     /// applied. Audio thread; never allocates, never waits.
     bool Apply(double& phase, double& speed, double tempo, double positionQuarters, bool playing,
-               double sampleRate) noexcept;
+               double sampleRate) noexcept
+    {
+        // Asked at every block, mostly with the switch off: that answer is inline.
+        if (tempo > 0.0 && std::isfinite(tempo))
+            m_lastTempo = tempo;
+        else
+            tempo = m_lastTempo;
+        return IsOn() && ApplySynced(phase, speed, tempo, positionQuarters, playing, sampleRate);
+    }
 
     /// The settings in their element: "Enabled", "Length" (stored as the index less 7: a whole
     /// note is 0, and an element without it loads a whole note), "Type", "Phase", "Count" and
@@ -100,6 +109,10 @@ public:
     void Store(const YStoreContext& context);
 
 private:
+    /// Apply with the switch on, for the tempo that stands.
+    bool ApplySynced(double& phase, double& speed, double tempo, double positionQuarters, bool playing,
+                     double sampleRate) noexcept;
+
     YParameterSwitch m_enabled;
     YParameterChoice m_length;
     YParameterChoice m_type;
