@@ -39,11 +39,18 @@ inline uint32_t InsideMask(const float* in, __m128 low, __m128 high) noexcept
     return static_cast<uint32_t>(_mm_movemask_ps(Inside(in, low, high)));
 }
 
+// The sixteen values at in, bit k set when value k lies in [low, high).
+inline uint32_t InsideMask16(const float* in, __m128 low, __m128 high) noexcept
+{
+    return InsideMask(in, low, high) | (InsideMask(in + 4, low, high) << 4) | (InsideMask(in + 8, low, high) << 8) |
+           (InsideMask(in + 12, low, high) << 12);
+}
+
 // The length of the run that in[0] starts (always at least 1, even for a NaN) and that the
-// following values in [low, high) continue; sixteen values per step, then eight and four. The last
-// values of a block of four or more are told by the four that end it, those among them that the
-// run holds already counted inside.
-int32_t RunLength(const float* in, int32_t count, float low, float high) noexcept
+// following values in [low, high) continue; sixteen values per step. The last values of a block
+// of sixteen or more are told by the sixteen that end it (of a shorter one, by eight, four and
+// then the four that end it), those among them that the run holds already counted inside.
+[[gnu::always_inline]] inline int32_t RunLength(const float* in, int32_t count, float low, float high) noexcept
 {
     int32_t run = 1;
     const __m128 lowBound = _mm_set1_ps(low);
@@ -60,6 +67,16 @@ int32_t RunLength(const float* in, int32_t count, float low, float high) noexcep
             const uint32_t inside = mask(a) | (mask(b) << 4) | (mask(c) << 8) | (mask(d) << 12);
             return run + std::countr_one(inside);
         }
+    }
+    if (run == count)
+        return run;
+    if (count >= 16)
+    {
+        // 1 <= run - from <= 15.
+        const int32_t from = count - 16;
+        const uint32_t held = (1u << (run - from)) - 1u;
+        const uint32_t inside = InsideMask16(in + from, lowBound, highBound) | held;
+        return inside == 0xFFFFu ? count : from + std::countr_one(inside);
     }
     if (run + 8 <= count)
     {
@@ -421,23 +438,58 @@ void YEnvelopeCurve::Process(float* out, const float* in, int32_t count, int32_t
             out[i] = 0.0f;
         return;
     }
+    int32_t h = std::clamp(segment, 0, last);
+    if (count <= 0)
+    {
+        segment = h;
+        return;
+    }
+    // An input that moves slowly stays in one segment for the whole block: its first run is the
+    // block, and the block takes the segment's map alone.
+    h = CeilingSearch(in[0], h, last);
+    const int32_t run = RunLength(in, count, LowCeiling(h), HighCeiling(h, last));
+    if (run < count)
+    {
+        MapRuns(out, in, count, h, run, segment);
+        return;
+    }
+    segment = h;
+    m_segments[h].MapFloat(out, in, count);
+}
+
+int32_t YEnvelopeCurve::CeilingSearch(float x, int32_t h, int32_t last) const noexcept
+{
     // Float inputs are told from the segments' ends by the ends' float ceilings. The ceilings never
     // fall along the row, so the search ends at the first segment whose ceiling lies above x
     // wherever it starts.
-    int32_t h = std::clamp(segment, 0, last);
-    int32_t i = 0;
-    while (i < count)
+    while (h > 0 && x < m_segments[h - 1].EndCeiling())
+        --h;
+    while (h < last && !(x < m_segments[h].EndCeiling()))
+        ++h;
+    return h;
+}
+
+float YEnvelopeCurve::LowCeiling(int32_t h) const noexcept
+{
+    return h > 0 ? m_segments[h - 1].EndCeiling() : std::numeric_limits<float>::lowest();
+}
+
+float YEnvelopeCurve::HighCeiling(int32_t h, int32_t last) const noexcept
+{
+    return h < last ? m_segments[h].EndCeiling() : std::numeric_limits<float>::infinity();
+}
+
+void YEnvelopeCurve::MapRuns(float* out, const float* in, int32_t count, int32_t h, int32_t run,
+                             int32_t& segment) const noexcept
+{
+    // Run by run from the first one, segment h's: each next run's segment is searched from the last.
+    const int32_t last = m_segments.Count() - 1;
+    m_segments[h].MapFloat(out, in, run);
+    for (int32_t i = run; i < count; i += run)
     {
-        const float x = in[i];
-        while (h > 0 && x < m_segments[h - 1].EndCeiling())
-            --h;
-        while (h < last && !(x < m_segments[h].EndCeiling()))
-            ++h;
-        const float low = h > 0 ? m_segments[h - 1].EndCeiling() : std::numeric_limits<float>::lowest();
-        const float high = h < last ? m_segments[h].EndCeiling() : std::numeric_limits<float>::infinity();
-        const int32_t run = RunLength(in + i, count - i, low, high);
+        h = CeilingSearch(in[i], h, last);
+        run = RunLength(in + i, count - i, LowCeiling(h), HighCeiling(h, last));
         m_segments[h].MapFloat(out + i, in + i, run);
-        i += run;
     }
     segment = h;
 }

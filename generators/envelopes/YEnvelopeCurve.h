@@ -120,6 +120,14 @@ private:
     void BuildSegments(int32_t n);
     void ResolveSplines();
     void SmoothCorners(int32_t n);
+    /// The block forms' search: the segment whose float interval holds x, from segment h (last is
+    /// the last segment's index); the interval's lower and upper ceilings.
+    [[gnu::always_inline]] inline int32_t CeilingSearch(float x, int32_t h, int32_t last) const noexcept;
+    [[gnu::always_inline]] inline float LowCeiling(int32_t h) const noexcept;
+    [[gnu::always_inline]] inline float HighCeiling(int32_t h, int32_t last) const noexcept;
+    /// Process past a first run (of segment h) shorter than the block.
+    [[gnu::noinline]] void MapRuns(float* out, const float* in, int32_t count, int32_t h, int32_t run,
+                                   int32_t& segment) const noexcept;
 
     YSmallArray<YEnvelopePoint, 8> m_points;
     YSmallArray<YSplineJob, 8> m_splineJobs;
