@@ -1324,6 +1324,44 @@ public:
     /// The largest magnitude the output clamp of the latest block wrote over the first bus's
     /// channels, for a parent's meter; empty after a block that was not clamped. Audio thread.
     YChannelPeak m_outputPeak;
+    /// The block's outputs from its first sample up to the body's latest part, as a clamp to the
+    /// output limit (NaN as 0) wrote them with nothing written since, and their peak: the block's
+    /// own clamp would leave every sample and the peak as they are. Empty at a block's start; a
+    /// body that knows (the modular plug-in's grid, whose last entry ends with a clamp) notes each
+    /// of its parts with NoteClampedBody, and every later writer of the outputs empties it.
+    /// Audio thread.
+    YChannelPeak m_clampedBody;
+    /// A part of the body wrote the block's outputs from where m_clampedBody ends (or from the
+    /// first sample) as clamped names them, or (null) in any other way, which empties it for the
+    /// rest of the block.
+    void NoteClampedBody(const YChannelPeak* clamped) noexcept
+    {
+        YChannelPeak& body = m_clampedBody;
+        if (!clamped || clamped->count != 2)
+            EndClampedBody();
+        else if (body.count == 0 && body.frames == 0)
+            body.SetPair(clamped->channels[0], clamped->channels[1], clamped->frames, clamped->peak);
+        else if (body.count == 2 && clamped->channels[0] == body.channels[0] + body.frames &&
+                 clamped->channels[1] == body.channels[1] + body.frames)
+        {
+            body.frames += clamped->frames;
+            body.peak = std::max(body.peak, clamped->peak);
+        }
+        else
+            EndClampedBody();
+    }
+    /// Empties m_clampedBody for the rest of the block (a writer of the outputs after the body).
+    void EndClampedBody() noexcept
+    {
+        m_clampedBody.count = 0;
+        m_clampedBody.frames = -1;
+    }
+    /// Empties m_clampedBody at a block's start.
+    void StartClampedBody() noexcept
+    {
+        m_clampedBody.count = 0;
+        m_clampedBody.frames = 0;
+    }
     /// Set by a parent for the coming block only: another module's m_outputPeak, when this one's
     /// input is that module's output of this block as its clamp wrote it. Audio thread.
     const YChannelPeak* m_clampedInput = nullptr;

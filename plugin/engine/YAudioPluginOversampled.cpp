@@ -125,6 +125,8 @@ void YAudioPlugin::ProcessOversampledChannels(float** inputs, float** outputs, i
             upOut[slot] = channel.m_output.Data();
         }
     ProcessSubBlocks(inBuses > 0 ? upIn : nullptr, upOut, frames * m_oversampler->Factor());
+    // The body wrote the oversampled buffers: the outputs are the downsampler's.
+    EndClampedBody();
     for (int32_t b = 0; b < outBuses; ++b)
         for (int32_t c = 0; c < processed; ++c)
         {
@@ -168,6 +170,10 @@ void YAudioPlugin::ApplySafetyLimiter(float** outputs, int32_t frames) noexcept
         LimiterChannel& right = m_limiter[1];
         left.envelope = SquaredLastSample(outputs[0], frames);
         right.envelope = SquaredLastSample(outputs[1], frames);
+        // Outputs a clamp measured, below the ceiling throughout: no stretch would be walked.
+        if (m_clampedBody.Matches(outputs, frames, 2) && m_clampedBody.peak < kSafetyCeiling &&
+            left.level < kSafetyCeiling && right.level < kSafetyCeiling)
+            return;
         for (int32_t start = 0; start < frames; start += kStretch)
         {
             const int32_t n = std::min(frames - start, kStretch);
@@ -182,6 +188,8 @@ void YAudioPlugin::ApplySafetyLimiter(float** outputs, int32_t frames) noexcept
                 walkLeft = walkLeft || maxima[0] >= kSafetyCeiling;
                 walkRight = walkRight || maxima[1] >= kSafetyCeiling;
             }
+            if (walkLeft || walkRight)
+                EndClampedBody();
             if (walkLeft && walkRight)
             {
                 double levels[2] = {left.level, right.level};
@@ -199,6 +207,8 @@ void YAudioPlugin::ApplySafetyLimiter(float** outputs, int32_t frames) noexcept
         }
         return;
     }
+    // Any other table may be walked anywhere.
+    EndClampedBody();
     for (int32_t c = 0; c < channels; ++c)
         if (const float* out = outputs[c])
             m_limiter[static_cast<std::size_t>(c)].envelope = SquaredLastSample(out, frames);

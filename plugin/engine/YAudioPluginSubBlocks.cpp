@@ -557,12 +557,18 @@ void YAudioPlugin::ApplySurroundGains(float** outputs, int32_t frames)
         ProcessOversampledChannels(inBuses >= 1 ? inputs : nullptr, outputs, frames);
 
     if (compensate)
+    {
         m_autoGain->ProcessOutput(outputs, frames, m_processedChannelCount);
+        EndClampedBody();
+    }
     if (m_limiterOn)
         ApplySafetyLimiter(outputs, frames);
 
     if (m_bypassState || m_bypassFade < kBypassFadeSettled)
+    {
         ProcessBypass(inputs, outputs, frames, true);
+        EndClampedBody();
+    }
     else
         FeedBypassRings(inputs, frames);
 }
@@ -638,6 +644,9 @@ void YAudioPlugin::ProcessSubBlocks(float** inputs, float** outputs, int32_t fra
         ApplyModeAfter(inArray, out, frames);
     else if (surroundMode)
         ApplySurroundGains(outputs, frames);
+    // The channel modes and their gains rewrite the body's outputs, as the difference does.
+    if (stereoMode || surroundMode || m_options.auditionDifference)
+        EndClampedBody();
 
     if (m_options.auditionDifference && inBuses > 0)
     {
@@ -874,6 +883,13 @@ inline void YAudioPlugin::EndProcessedBlock(float** inputs, float** outputs, int
         float* const* const pair = m_leftOutput ? inputs : outputs;
         m_outputPeak.SetPair(pair[0], pair[1], frames, peak);
     }
+    else if (out1 && out0 != out1 && m_clampedBody.Matches(outputs, frames, 2))
+    {
+        // The body's last writer clamped the pair to the same limit, NaN as 0, and nothing wrote
+        // it since: the clamp would leave every sample and the peak as they are.
+        peak = m_clampedBody.peak;
+        m_outputPeak.SetPair(out0, out1, frames, peak);
+    }
     else if (out1 && out0 != out1)
     {
         // The usual bus, one stereo pair: what the loop below does for it.
@@ -915,6 +931,7 @@ inline void YAudioPlugin::EndProcessedBlock(float** inputs, float** outputs, int
     m_restFound = false;
     YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
         m_outputPeak.Clear();
+        StartClampedBody();
         // Sleep must be allowed and in force: a plug-in with children sleeps only when every
         // active child may (a generator child never does).
         constexpr uint8_t kSleepInForce =
@@ -1074,6 +1091,7 @@ inline void YAudioPlugin::EndProcessedBlock(float** inputs, float** outputs, int
         m_blockMIDI = false;
         YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
             m_outputPeak.Clear();
+            StartClampedBody();
             const bool passed = ProcessPlainModuleBlock(inputs, outputs, frames, transport);
             EndProcessedBlock(inputs, outputs, frames, passed, clampedInput, false, false);
         });

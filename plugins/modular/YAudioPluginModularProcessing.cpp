@@ -46,7 +46,10 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
 {
     // Every part of a block has frames (the meters' gathers then take their usual road only).
     if (frames <= 0)
+    {
+        EndClampedBody();
         return;
+    }
     const int32_t channels = std::max(1, m_activeChannelCount);
     const int32_t stride = m_busStride;
     const int32_t outputBuses = std::min(m_outputBusCount, kMaxOutputBuses);
@@ -59,6 +62,7 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
     const RoutingPlan& plan = *m_plan;
     if (!plan.anyProcessor)
     {
+        EndClampedBody();
         PassWithoutProcessors(inputs, outputs, frames);
         return;
     }
@@ -100,11 +104,19 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
         written[0] = false;
     if (plan.directOutput)
     {
-        // The one output bus is written, and no column is copied to it.
+        // The one output bus is written, and no column is copied to it: by a clamp where the last
+        // peak is a module's clamp peak over the output pair (a measured one is no clamp's).
         if (outputBuses == 1 && !m_perColumnOutputs)
+        {
+            const YChannelPeak* const last = m_lastPeak;
+            NoteClampedBody(channels == 2 && last && last != &m_measuredPeak && last->Matches(outputs, frames, 2)
+                                ? last
+                                : nullptr);
             return;
+        }
         written[0] = true;
     }
+    EndClampedBody();
     AssembleOutputs(inputs, outputs, frames, m_columnBuffers, written, m_perColumnOutputs != 0);
 }
 
