@@ -18,6 +18,9 @@ constexpr int32_t kMaxSlots = 512;
 /// Whether each of the buses names its first n channels.
 bool NamesEveryChannel(float* const* pointers, int32_t buses, int32_t n, int32_t stride) noexcept
 {
+    // The usual table, one stereo bus: what the loops do for it.
+    if (buses == 1 && n == 2)
+        return pointers[0] && pointers[1];
     for (int32_t b = 0; b < buses; ++b)
         for (int32_t c = 0; c < n; ++c)
             if (!pointers[static_cast<std::ptrdiff_t>(b) * stride + c])
@@ -30,11 +33,16 @@ bool NamesEveryChannel(float* const* pointers, int32_t buses, int32_t n, int32_t
 /// which neither completing nor the garbage test would change.
 bool NamesEveryCleanChannel(float* const* pointers, int32_t buses, int32_t n, int32_t stride) noexcept
 {
+    const auto clean = [](const float* channel) {
+        return channel && std::fabs(channel[0]) <= YAudioPlugin::kOutputLimit;
+    };
+    // The usual table, one stereo bus: what the loops do for it.
+    if (buses == 1 && n == 2)
+        return clean(pointers[0]) && clean(pointers[1]);
     for (int32_t b = 0; b < buses; ++b)
         for (int32_t c = 0; c < n; ++c)
         {
-            const float* const channel = pointers[static_cast<std::ptrdiff_t>(b) * stride + c];
-            if (!channel || !(std::fabs(channel[0]) <= YAudioPlugin::kOutputLimit))
+            if (!clean(pointers[static_cast<std::ptrdiff_t>(b) * stride + c]))
                 return false;
         }
     return true;

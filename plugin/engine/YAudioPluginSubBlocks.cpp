@@ -44,6 +44,16 @@ bool SwapsOutputs(int32_t mode) noexcept
 void FillWorkingTables(float** inputs, float** outputs, float** in, float** out, int32_t slots, int32_t inSlots,
                        int32_t outSlots) noexcept
 {
+    // The usual case, one stereo bus in and out: what the loop does for it, without the library's
+    // copy the loop becomes.
+    if (slots == 2 && inSlots == 2 && outSlots == 2)
+    {
+        in[0] = inputs[0];
+        in[1] = inputs[1];
+        out[0] = outputs[0];
+        out[1] = outputs[1];
+        return;
+    }
     for (int32_t i = 0; i < slots; ++i)
     {
         in[i] = i < inSlots ? inputs[i] : nullptr;
