@@ -6,6 +6,7 @@
 #include "dsp/dynamics/YSlidingMaximum.h"
 #include "kernels/filters/YBiquadFilter.h"
 #include "kernels/filters/YBiquadState.h"
+#include "parameters/base/YKeptVerdict.h"
 #include "parameters/classes/YParameterBool.h"
 #include "parameters/classes/YParameterChoice.h"
 #include "parameters/classes/YParameterDecibelRamped.h"
@@ -170,6 +171,10 @@ private:
     /// count outputs, with the side-chain channels (null: silence) when the side chain is on.
     void RideChunk(float* const* sideChain, float** outputs, int32_t offset, int32_t frames, int32_t count,
                    bool sideChainActive) noexcept;
+    /// Whether the input gain, and the output gain, leave the block as it is (resting at unity as
+    /// the channel operations apply them), each kept while nothing counted at the module is written.
+    bool InputGainIsUnity() noexcept;
+    bool OutputGainIsUnity() noexcept;
 
     YBiquadFilter m_weighting[YLoudnessWeighting::kSections];
     /// The weighting's pair, looked up by the set-up that designs the weighting (its only writer),
@@ -215,6 +220,8 @@ private:
     /// The windows' room (set-up): RoomFor at the set-up's rate and Speed mode.
     Timing m_room;
     float m_heldGain = 0.0f;
+    YKeptVerdict m_inputUnityVerdict;
+    YKeptVerdict m_outputUnityVerdict;
     /// The Background gain's ramp across the current block: start and step per frame.
     float m_backgroundGainStart = 0.0f;
     float m_backgroundGainStep = 0.0f;

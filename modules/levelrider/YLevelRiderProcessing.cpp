@@ -268,7 +268,7 @@ void YLevelRiderModule::ProcessBasicPlugin(float** inputs, float** outputs, int3
         m_backgroundGainStep = static_cast<float>(step);
     }
 
-    if (inputs && YModuleParameters::IsUnityDecibels(m_inputGain))
+    if (inputs && InputGainIsUnity())
     {
         // The copy a resting unity gain makes, with the non-finite samples silenced on the way (a
         // pair of channels apart from each other at once).
@@ -322,8 +322,27 @@ void YLevelRiderModule::ProcessBasicPlugin(float** inputs, float** outputs, int3
 
     for (int32_t offset = 0; offset < frames; offset += kChunkFrames)
         RideChunk(sideChain, outputs, offset, std::min(kChunkFrames, frames - offset), channels, m_sideChain.IsOn());
-    if (!YModuleParameters::RestsAtUnityGain(m_outputGain))
+    if (!OutputGainIsUnity())
         ApplyGainParameter(m_outputGain, outputs, frames, 1.0);
+}
+
+bool YLevelRiderModule::InputGainIsUnity() noexcept
+{
+    return m_inputUnityVerdict.Get(*this, [this](bool& keep) {
+        using namespace YModuleParameters;
+        // A gain on its way to a new value asks again at the next block.
+        keep = AreCountedAt(*this, m_inputGain) && IsAtRest(m_inputGain);
+        return IsUnityDecibels(m_inputGain);
+    });
+}
+
+bool YLevelRiderModule::OutputGainIsUnity() noexcept
+{
+    return m_outputUnityVerdict.Get(*this, [this](bool& keep) {
+        using namespace YModuleParameters;
+        keep = AreCountedAt(*this, m_outputGain) && IsAtRest(m_outputGain);
+        return RestsAtUnityGain(m_outputGain);
+    });
 }
 
 void YLevelRiderModule::RideChunk(float* const* sideChain, float** outputs, int32_t offset, int32_t frames,

@@ -561,6 +561,64 @@ TEST(YLevelRiderModuleTest, TheGainsAndTheSilencedNonFiniteSamplesAreHeardFromTh
         }
 }
 
+TEST(YLevelRiderModuleTest, AGainWrittenAfterBlocksAtUnityIsHeardFromTheBlockAfterItsWrite)
+{
+    // Blocks at unity gains leave the input as it is; a gain the host then writes, as a value
+    // before a block or as an automation point inside one (which the block glides to), is heard
+    // from there on: the block after the written one doubles the input to the bit.
+    constexpr int32_t kBlock = 37;
+    constexpr int32_t kPoint = 17;
+    struct Road
+    {
+        const char* name;
+        int32_t offset;
+    };
+    const Road roads[] = {{"host value", 0}, {"automation point", kPoint}};
+    for (const char* gainName : {"General - Input gain", "General - Output gain"})
+        for (const Road& road : roads)
+        {
+            Rider rider(kBlock);
+            YLevelRiderModule& m = rider.m();
+            YParameterDecibelRamped& gain =
+                std::string(gainName) == "General - Input gain" ? m.m_inputGain : m.m_outputGain;
+            rider.host.Set("Advanced - Range", m.m_range, 0.0);
+            const Signal in = Quadrature(kBlock * 4, 0.1, 1000.0);
+            Signal out = in;
+            Signal side{std::vector<float>(kBlock), std::vector<float>(kBlock)};
+            for (int b = 0; b < 4; ++b)
+            {
+                if (b == 2)
+                {
+                    const int32_t index = m.LookupParameterName(YString(gainName));
+                    ASSERT_GE(index, 0);
+                    m.SetParameterFromHost(road.offset, index,
+                                           gain.GetValueObject()->ToNormalized(20.0 * std::log10(2.0)));
+                }
+                const std::size_t from = static_cast<std::size_t>(b * kBlock);
+                float* inputs[4] = {const_cast<float*>(in[0].data()) + from, const_cast<float*>(in[1].data()) + from,
+                                    side[0].data(), side[1].data()};
+                float* outputs[2] = {out[0].data() + from, out[1].data() + from};
+                rider.host.adapter.ProcessAudio(inputs, outputs, kBlock);
+            }
+            // Frames of the blocks before the write that differ from the input, and of the block after
+            // it that differ from twice the input.
+            int32_t before = 0;
+            int32_t after = 0;
+            for (std::size_t c = 0; c < 2; ++c)
+                for (std::size_t i = 0; i < in[c].size(); ++i)
+                {
+                    const std::size_t b = i / kBlock;
+                    const auto bits = [](float v) { return std::bit_cast<uint32_t>(v); };
+                    if (b < 2)
+                        before += bits(out[c][i]) != bits(in[c][i]) ? 1 : 0;
+                    if (b == 3)
+                        after += bits(out[c][i]) != bits(2.0f * in[c][i]) ? 1 : 0;
+                }
+            EXPECT_EQ(before, 0) << gainName << ", " << road.name;
+            EXPECT_EQ(after, 0) << gainName << ", " << road.name;
+        }
+}
+
 TEST(YLevelRiderModuleTest, ParametersStoredKeysDefaultsAndTexts)
 {
     Rider rider;
