@@ -745,9 +745,10 @@ public:
     }
     /// Publishes the fields' layout for the blocks to come, in one step: the set-up's last step.
     void PublishBlockLayout() noexcept { m_blockLayout.store(LayoutOfFields(), std::memory_order_relaxed); }
-    /// After a processed block: wakes on any sample of 1e-8 or more, in or out; falls asleep after
-    /// the two-second hold and the decay length once IsDecayed agrees. True when asleep.
-    /// Audio thread; never allocates, never waits.
+    /// After a processed block and its output clamp (whose peak it may take for the outputs'):
+    /// wakes on any sample of 1e-8 or more, in or out; falls asleep after the two-second hold and
+    /// the decay length once IsDecayed agrees. True when asleep. Audio thread; never allocates,
+    /// never waits.
     bool UpdateSilenceState(float** inputs, float** outputs, int32_t frames);
     /// The silence hold of a plug-in that hears sound: two seconds at the sample rate, rounded to
     /// the nearest sample. Audio thread; never allocates, never waits.

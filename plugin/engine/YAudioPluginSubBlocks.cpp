@@ -1176,7 +1176,13 @@ bool YAudioPlugin::UpdateSilenceState(float** inputs, float** outputs, int32_t f
             }
         return false;
     };
-    if (anyHeard(outputs, m_outputBusCount) || anyHeard(inputs, m_inputBusCount))
+    // The block's output clamp measured the one stereo pair of the outputs (no NaN is left in
+    // it): its peak tells whether any of their samples is heard.
+    const bool clampMeasured = outputs && m_outputBusCount == 1 && m_processedChannelCount == 2 &&
+                               m_outputPeak.Matches(outputs, frames, 2);
+    const bool outputHeard =
+        clampMeasured ? m_outputPeak.peak >= kSilenceThreshold : anyHeard(outputs, m_outputBusCount);
+    if (outputHeard || anyHeard(inputs, m_inputBusCount))
     {
         m_asleep.store(false, std::memory_order_relaxed);
         m_silenceHold = WakeHold();
