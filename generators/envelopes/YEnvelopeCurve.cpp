@@ -26,11 +26,12 @@ constexpr double kSplineGap = 1e-6;
 // Placeholders of splines end here until they are resolved.
 constexpr double kPlaceholderEnd = -YEnvelopeCurve::kFarEnd;
 
-// Lane k all ones when value k of the four at in lies in [low, high) (NaN lies nowhere).
+// Lane k all ones when value k of the four at in lies in [low, high) (NaN lies nowhere): below high
+// and not below low, so that both tests leave the bounds' registers as they are.
 inline __m128 Inside(const float* in, __m128 low, __m128 high) noexcept
 {
     const __m128 x = _mm_loadu_ps(in);
-    return _mm_and_ps(_mm_cmpge_ps(x, low), _mm_cmplt_ps(x, high));
+    return _mm_andnot_ps(_mm_cmplt_ps(x, low), _mm_cmplt_ps(x, high));
 }
 
 // Bit k set when value k of the four at in lies in [low, high).
