@@ -1543,6 +1543,9 @@ private:
     void EndProcessedBlock(float** inputs, float** outputs, int32_t frames, bool passed,
                            const YChannelPeak* clampedInput, bool quiet, bool maySleep);
     void ApplySafetyLimiter(float** outputs, int32_t frames) noexcept;
+    /// The limiter's walk over the stretches of the outputs (a stereo pair, or the channels one by
+    /// one) after ApplySafetyLimiter took the channels' envelopes.
+    void WalkSafetyLimiter(float** outputs, int32_t frames, int32_t channels, bool pair) noexcept;
     /// Keeps the bypass rings' input history (only while the bypass is aligned to a latency).
     void FeedBypassRings(float** inputs, int32_t frames) noexcept
     {

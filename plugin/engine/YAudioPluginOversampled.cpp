@@ -147,6 +147,36 @@ void YAudioPlugin::ProcessOversampledChannels(float** inputs, float** outputs, i
 
 void YAudioPlugin::ApplySafetyLimiter(float** outputs, int32_t frames) noexcept
 {
+    const int32_t channels = std::min<int32_t>(m_processedChannelCount, static_cast<int32_t>(m_limiter.size()));
+    if (frames <= 0)
+        return;
+    const bool pair = channels == 2 && outputs[0] && outputs[1];
+    if (pair)
+    {
+        LimiterChannel& left = m_limiter[0];
+        LimiterChannel& right = m_limiter[1];
+        left.envelope = SquaredLastSample(outputs[0], frames);
+        right.envelope = SquaredLastSample(outputs[1], frames);
+        // Outputs a clamp measured, below the ceiling throughout: no stretch would be walked.
+        if (m_clampedBody.Matches(outputs, frames, 2) && m_clampedBody.peak < kSafetyCeiling &&
+            left.level < kSafetyCeiling && right.level < kSafetyCeiling)
+            return;
+    }
+    else
+    {
+        // Any other table may be walked anywhere.
+        EndClampedBody();
+        for (int32_t c = 0; c < channels; ++c)
+            if (const float* out = outputs[c])
+                m_limiter[static_cast<std::size_t>(c)].envelope = SquaredLastSample(out, frames);
+    }
+    WalkSafetyLimiter(outputs, frames, channels, pair);
+}
+
+// Out of the limiter's road of outputs below the ceiling, which it would only crowd.
+[[gnu::noinline]] void YAudioPlugin::WalkSafetyLimiter(float** outputs, int32_t frames, int32_t channels,
+                                                      bool pair) noexcept
+{
     // While the level is below the ceiling it shapes no sample: a sample below the ceiling keeps
     // the level below it (the falling form lies between the level and the sample, and with a
     // release below 1 its rounding stays at or below the larger of the two), and the next sample
@@ -158,22 +188,13 @@ void YAudioPlugin::ApplySafetyLimiter(float** outputs, int32_t frames) noexcept
     // at a time.
     constexpr int32_t kStretch = 64;
     static_assert(static_cast<double>(static_cast<float>(kSafetyCeiling)) == kSafetyCeiling);
-    const int32_t channels = std::min<int32_t>(m_processedChannelCount, static_cast<int32_t>(m_limiter.size()));
-    if (frames <= 0)
-        return;
     const double release = m_limiterRelease;
     const uint8_t jumps = release >= 0.0 && release < 0.999999 ? 1 : 0;
-    if (channels == 2 && outputs[0] && outputs[1])
+    if (pair)
     {
         // A stereo pair asks for both channels' largest magnitudes in one call.
         LimiterChannel& left = m_limiter[0];
         LimiterChannel& right = m_limiter[1];
-        left.envelope = SquaredLastSample(outputs[0], frames);
-        right.envelope = SquaredLastSample(outputs[1], frames);
-        // Outputs a clamp measured, below the ceiling throughout: no stretch would be walked.
-        if (m_clampedBody.Matches(outputs, frames, 2) && m_clampedBody.peak < kSafetyCeiling &&
-            left.level < kSafetyCeiling && right.level < kSafetyCeiling)
-            return;
         for (int32_t start = 0; start < frames; start += kStretch)
         {
             const int32_t n = std::min(frames - start, kStretch);
@@ -207,11 +228,6 @@ void YAudioPlugin::ApplySafetyLimiter(float** outputs, int32_t frames) noexcept
         }
         return;
     }
-    // Any other table may be walked anywhere.
-    EndClampedBody();
-    for (int32_t c = 0; c < channels; ++c)
-        if (const float* out = outputs[c])
-            m_limiter[static_cast<std::size_t>(c)].envelope = SquaredLastSample(out, frames);
     for (int32_t start = 0; start < frames; start += kStretch)
     {
         const int32_t end = std::min(frames, start + kStretch);
