@@ -49,7 +49,7 @@ public:
             {
                 const float x = inputs ? inputs[c][i] : 0.0f;
                 const double g = from + (gain - from) * i / frames;
-                outputs[c][i] = override_ ? value : x * static_cast<float>(g);
+                outputs[c][i] = override_ ? (c == 1 && ownRight ? right : value) : x * static_cast<float>(g);
             }
         }
         from = gain;
@@ -61,6 +61,9 @@ public:
     double from = 2.0;
     bool override_ = false;
     float value = 0.0f;
+    /// With override_: the second channel's value in place of value.
+    bool ownRight = false;
+    float right = 0.0f;
     int32_t latency = 0;
     bool useLevel = false;
     YParameterGainSqrtRamped level;
@@ -409,6 +412,38 @@ TEST(YAudioPluginBlockTest, FallsAsleepAfterTwoSecondsOfSilenceAndWakesOnSound)
     host.Run();
     EXPECT_FALSE(host.plugin->m_asleep);
     EXPECT_EQ(host.plugin->notes, std::vector<int>{60});
+}
+
+TEST(YAudioPluginBlockTest, AnOutputThatSoundsOverSilentInputKeepsThePluginAwake)
+{
+    // Each channel's output on its own, at the threshold and just below it, a NaN (silence once
+    // clamped) and a sample beyond the output limit.
+    struct Case
+    {
+        float left;
+        float right;
+        bool awake;
+    };
+    const Case cases[] = {
+        {1e-8f, 0.0f, true},           {0.0f, -1e-8f, true}, {9.9e-9f, -9.9e-9f, false},
+        {std::nanf(""), 0.0f, false}, {0.0f, 1e9f, true},
+    };
+    for (const Case& c : cases)
+    {
+        Host host(44100.0, 4410);
+        host.Fill(0.1f, 0.1f);
+        host.Run();
+        ASSERT_FALSE(host.plugin->m_asleep);
+        host.Fill(0.0f, 0.0f);
+        host.plugin->override_ = true;
+        host.plugin->value = c.left;
+        host.plugin->ownRight = true;
+        host.plugin->right = c.right;
+        // Past the two seconds' hold and the decay test.
+        for (int block = 0; block < 30; ++block)
+            host.Run();
+        EXPECT_EQ(!host.plugin->m_asleep, c.awake) << c.left << ", " << c.right;
+    }
 }
 
 TEST(YAudioPluginBlockTest, TheSilenceHoldFollowsANewSampleRate)
