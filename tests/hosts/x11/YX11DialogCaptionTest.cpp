@@ -189,12 +189,13 @@ public:
     std::pair<Seen, Seen> ValueAndErrorWindows(int32_t editorWidth, int32_t bandHeight, const std::string& suffix)
     {
         Seen value, error;
-        std::atomic<bool> done{false};
+        std::atomic<bool> done{false}, shown{false};
         YX11User user;
         user.Start([&](YX11User& u) {
             const ::Window valueWindow = WaitForDialog(u, 0);
             if (valueWindow != 0)
             {
+                shown = true;
                 YX11User::Sleep(400);
                 value = Look(u, valueWindow, bandHeight, "x11-" + std::string(GetParam()) + "-value-window-" + suffix);
                 int x = 0, y = 0;
@@ -207,10 +208,18 @@ public:
         });
         x11.MoveTo(kSquashX * editorWidth / 1600, kSquashY * editorWidth / 1600);
         Settle(100);
-        for (int32_t click = 0; click < 2; ++click)
+        // A loaded machine may part the two clicks by more than a double click's interval: the
+        // user double-clicks again while no window has come.
+        for (int32_t attempt = 0; attempt < 4 && !shown && !done; ++attempt)
         {
-            x11.Button(1, true);
-            x11.Button(1, false);
+            for (int32_t click = 0; click < 2; ++click)
+            {
+                x11.Button(1, true);
+                x11.Button(1, false);
+            }
+            const auto end = Clock::now() + std::chrono::seconds(4);
+            while (!shown && !done && Clock::now() < end)
+                Settle(20);
         }
         TurnUntil(done);
         user.Join();
