@@ -220,17 +220,20 @@ TEST(YAudioPluginModulatedOperationsTest, ANaNPanBalancesAtTheCentre)
             const float left = add ? 0.625f : 0.5f;
             const float right = add ? 0.375f : 0.25f;
             const std::string what = "level " + std::to_string(level) + (add ? " adding" : "");
+            const auto expectCentre = [&](const Pairs& f, const char* road) {
+                for (int32_t i = 0; i < 64; i += 9)
+                {
+                    EXPECT_EQ(f.b[0][i], left) << what << " " << road << " at " << i;
+                    EXPECT_EQ(f.b[1][i], right) << what << " " << road << " at " << i;
+                }
+            };
             {
                 Pairs f;
                 auto pan = Parameter(-1.0, 1.0, 0.5);
                 pan->SetApplied(nan);
                 auto law = Parameter(-12.0, 12.0, level);
                 f.plugin.ApplyModulatedBalance(*pan, *law, f.pa, f.pb, 64, add);
-                for (int32_t i = 0; i < 64; i += 9)
-                {
-                    EXPECT_EQ(f.b[0][i], left) << what << " block value at " << i;
-                    EXPECT_EQ(f.b[1][i], right) << what << " block value at " << i;
-                }
+                expectCentre(f, "block value");
             }
             {
                 Pairs f;
@@ -239,11 +242,7 @@ TEST(YAudioPluginModulatedOperationsTest, ANaNPanBalancesAtTheCentre)
                 pan->SetRampStart(nan);
                 auto law = Parameter(-12.0, 12.0, level);
                 f.plugin.ApplyModulatedBalance(*pan, *law, f.pa, f.pb, 64, add);
-                for (int32_t i = 0; i < 64; i += 9)
-                {
-                    EXPECT_EQ(f.b[0][i], left) << what << " per sample at " << i;
-                    EXPECT_EQ(f.b[1][i], right) << what << " per sample at " << i;
-                }
+                expectCentre(f, "per sample");
             }
             {
                 Pairs f;
@@ -251,11 +250,7 @@ TEST(YAudioPluginModulatedOperationsTest, ANaNPanBalancesAtTheCentre)
                 pan->SetApplied(nan);
                 auto law = Parameter(-12.0, 12.0, level);
                 f.plugin.ApplyBalanceWidthParameters(*pan, *law, f.pa[0], f.pa[1], f.pb[0], f.pb[1], 64, add);
-                for (int32_t i = 0; i < 64; i += 9)
-                {
-                    EXPECT_EQ(f.b[0][i], left) << what << " parameter at " << i;
-                    EXPECT_EQ(f.b[1][i], right) << what << " parameter at " << i;
-                }
+                expectCentre(f, "parameter");
             }
         }
 }
