@@ -80,13 +80,16 @@ inline float CubicOne(float y0, float y1, float y2, float y3, float t)
     return std::fma(t, std::fma(std::fma(a, 0.5f * t, b), t, 0.5f * (y2 - y0)), y1);
 }
 
+// The magnitude of 8192 p from which a read is at 0: the lanes' truncation holds below 2^31.
+constexpr float kIndexLimit = 2147483648.0f;
+
 // R(p) one sample at a time: the index and fraction of Locate, the neighbours read directly (up to
 // the guard points), fma(t, b - a, a) or the fused cubic.
 inline float ReadOne(const float* table, float p, bool cubic)
 {
     int32_t n;
     float t;
-    Locate(p, n, t);
+    Locate(p, n, t, kIndexLimit);
     if (!cubic)
         return std::fma(t, table[n + 1] - table[n], table[n]);
     return CubicOne(table[n - 1], table[n], table[n + 1], table[n + 2], t);
@@ -161,7 +164,7 @@ inline Quads LoadQuadsWrapped(const float* table, __m256i index)
 inline __m256 Read8(const float* table, __m256 p, bool cubic)
 {
     __m256 s = _mm256_mul_ps(p, Constant(8192.0f));
-    s = _mm256_and_ps(s, _mm256_cmp_ps(Abs(s), Constant(1073741824.0f), _CMP_LT_OQ));
+    s = _mm256_and_ps(s, _mm256_cmp_ps(Abs(s), Constant(kIndexLimit), _CMP_LT_OQ));
     const __m256i whole = _mm256_cvttps_epi32(s);
     const __m256 t = _mm256_sub_ps(s, _mm256_cvtepi32_ps(whole));
     const __m256i index = _mm256_and_si256(whole, _mm256_set1_epi32(8191));
@@ -289,7 +292,7 @@ inline __m256 First8(__m256 x, __m256 w)
     else if constexpr (Type == 14)
         return SplitPhase8(Abs(_mm256_sub_ps(_mm256_mul_ps(Constant(2.0f), x), Constant(1.0f))), w);
     else if constexpr (Type == 16)
-        return Select(_mm256_cmp_ps(x, w, _CMP_LT_OQ), x, Positive(_mm256_sub_ps(Constant(1.0f), x)));
+        return Select(_mm256_cmp_ps(w, x, _CMP_LE_OQ), Positive(_mm256_sub_ps(Constant(1.0f), x)), x);
     else if constexpr (Type == 23)
     {
         const __m256 q = _mm256_fmadd_ps(Constant(100.0f), _mm256_mul_ps(w, w), Constant(2.0f));
@@ -494,9 +497,11 @@ inline __m256 Third8(__m256 w, __m256 v2)
 
 // The final value on eight lanes. The sine of type 7, the cosine fades of types 5, 6, 9 and 10 and the
 // signed power of type 22 take the vector sine, cosine, exponential and logarithm (a few units in the
-// last place from the one-by-one rule); every other value gives its bits.
+// last place from the one-by-one rule); every other value gives its bits. The sign flip and the gate
+// (types 18, 21) take steps of eight and then the last n mod 8 samples one at a time: a step of
+// four (eightLanes false) takes the one-at-a-time comparisons, which differ where w or x is NaN.
 template <int32_t Type>
-inline __m256 Final8(__m256 x, __m256 w, __m256 v1, __m256 v2, __m256 v3)
+inline __m256 Final8(__m256 x, __m256 w, __m256 v1, __m256 v2, __m256 v3, bool eightLanes)
 {
     if constexpr (Type == 5 || Type == 9)
     {
@@ -532,7 +537,11 @@ inline __m256 Final8(__m256 x, __m256 w, __m256 v1, __m256 v2, __m256 v3)
     else if constexpr (Type == 17 || Type == 26)
         return _mm256_fmadd_ps(_mm256_sub_ps(v2, v1), w, v1);
     else if constexpr (Type == 18)
-        return Select(_mm256_cmp_ps(x, w, _CMP_LE_OQ), v1, _mm256_xor_ps(v1, Constant(-0.0f)));
+    {
+        // The lanes flip where w < x, one at a time where w >= x does not hold.
+        const __m256 flip = eightLanes ? _mm256_cmp_ps(w, x, _CMP_LT_OQ) : _mm256_cmp_ps(w, x, _CMP_NGE_UQ);
+        return Select(flip, _mm256_xor_ps(v1, Constant(-0.0f)), v1);
+    }
     else if constexpr (Type == 19)
     {
         const __m256 c = _mm256_fmadd_ps(w, Constant(2.0f), Constant(-1.0f));
@@ -544,7 +553,11 @@ inline __m256 Final8(__m256 x, __m256 w, __m256 v1, __m256 v2, __m256 v3)
         return Select(_mm256_cmp_ps(v1, c, _CMP_GT_OQ), v1, c);
     }
     else if constexpr (Type == 21)
-        return _mm256_and_ps(v1, _mm256_cmp_ps(Abs(v1), w, _CMP_GE_OQ));
+    {
+        // The lanes zero where |v| < w, one at a time where w <= |v| does not hold.
+        const __m256 zero = eightLanes ? _mm256_cmp_ps(Abs(v1), w, _CMP_LT_OQ) : _mm256_cmp_ps(w, Abs(v1), _CMP_NLE_UQ);
+        return _mm256_andnot_ps(zero, v1);
+    }
     else if constexpr (Type == 24)
         return _mm256_mul_ps(v1, v2);
     else if constexpr (Type == 25)
@@ -572,7 +585,7 @@ inline __m256 Widths8(const float* widths, int32_t i, int32_t shift, __m256i mas
 }
 
 template <int32_t Type>
-inline __m256 ShapeStep(const float* table, __m256 x, __m256 w, bool cubic)
+inline __m256 ShapeStep(const float* table, __m256 x, __m256 w, bool cubic, bool eightLanes)
 {
     const __m256 v1 = Read8(table, First8<Type>(x, w), cubic);
     __m256 v2 = _mm256_setzero_ps();
@@ -581,7 +594,7 @@ inline __m256 ShapeStep(const float* table, __m256 x, __m256 w, bool cubic)
         v2 = Read8(table, Second8<Type>(x, w, v1), cubic);
     if constexpr (HasThird(Type))
         v3 = Read8(table, Third8<Type>(w, v2), cubic);
-    return Final8<Type>(x, w, v1, v2, v3);
+    return Final8<Type>(x, w, v1, v2, v3, eightLanes);
 }
 
 template <int32_t Type>
@@ -600,14 +613,14 @@ void Shape(const float* const* tableRef, float* dst, const float* phase, const f
         const __m256 x = _mm256_loadu_ps(phase + i);
         const __m256 w = perSample ? _mm256_loadu_ps(widths + i) : Widths8(widths, i, shift, all);
         // Stored after every lane has read its phase, so dst may be the phase block.
-        _mm256_storeu_ps(dst + i, ShapeStep<Type>(table, x, w, cubic));
+        _mm256_storeu_ps(dst + i, ShapeStep<Type>(table, x, w, cubic, true));
     }
     if (i + 4 <= n)
     {
         const __m256i four = Mask(4);
         const __m256 x = _mm256_maskload_ps(phase + i, four);
         const __m256 w = Widths8(widths, i, shift, four);
-        _mm256_maskstore_ps(dst + i, four, ShapeStep<Type>(table, x, w, cubic));
+        _mm256_maskstore_ps(dst + i, four, ShapeStep<Type>(table, x, w, cubic, false));
         i += 4;
     }
     for (; i < n; ++i)

@@ -239,11 +239,12 @@ static inline float Final(int32_t type, float x, float w, float v1, float v2, fl
 }
 
 /// Index and fraction of a table read at phase p: s = 8192 p, n = trunc(s), t = s - n, n taken
-/// modulo 8192. A phase too large for an index (or NaN) reads at 0.
-static inline void Locate(float p, int32_t& n, float& t)
+/// modulo 8192. Where |s| reaches the limit (2^30 by default, 2^31 in the AVX2 reads, whose lanes
+/// truncate up to there), or s is NaN, the read is at 0.
+static inline void Locate(float p, int32_t& n, float& t, float limit = 1073741824.0f)
 {
     float s = 8192.0f * p;
-    if (!(std::fabs(s) < 1073741824.0f))
+    if (!(std::fabs(s) < limit))
         s = 0.0f;
     const int32_t whole = static_cast<int32_t>(s);
     t = s - static_cast<float>(whole);

@@ -94,13 +94,13 @@ float Cubic(float p0, float p1, float p2, float p3, float t)
     return std::fma(t, std::fma(std::fma(a, 0.5f * t, b), t, 0.5f * (p2 - p0)), p1);
 }
 
-// The table read at position y: u = 8192 y (a magnitude of 2^30 and more, or NaN, reads at 0),
-// n = trunc(u), t = u - n, the cell n AND 8191; in the lanes the neighbours modulo 8192, one sample
+// The table read at position y: u = 8192 y, n = trunc(u), t = u - n, the cell n AND 8191 (the
+// truncation holds to a magnitude of 2^31; from there on, and for NaN, the read is at 0); in the lanes the neighbours modulo 8192, one sample
 // at a time read directly up to the guard points; fma(t, b - a, a) or the fused cubic.
 float Read(const float* T, float y, bool cubic, bool lane)
 {
     float u = 8192.0f * y;
-    if (!(std::fabs(u) < 1073741824.0f))
+    if (!(std::fabs(u) < 2147483648.0f))
         u = 0.0f;
     const int32_t whole = static_cast<int32_t>(u);
     const float t = u - static_cast<float>(whole);
@@ -188,6 +188,8 @@ float First(int type, float x, float w, bool lane)
     case 15:
         return BelowOne(PowerBend(std::fabs(std::fma(x, 2.0f, -1.0f)), w, lane));
     case 16:
+        if (lane)
+            return w <= x ? Positive(1.0f - x) : x;
         return x < w ? x : Positive(1.0f - x);
     case 23:
     {
@@ -290,7 +292,9 @@ float Final(int type, float x, float w, float v1, float v2, float v3, bool lane,
     case 25:
         return std::fma(-w, std::fma(-v2, v1, v1), v1);
     case 18:
-        return x <= w ? v1 : -v1;
+        if (lane)
+            return w < x ? -v1 : v1;
+        return w >= x ? v1 : -v1;
     case 19:
     {
         const float c = std::fma(w, 2.0f, -1.0f);
@@ -304,7 +308,9 @@ float Final(int type, float x, float w, float v1, float v2, float v3, bool lane,
         return v1 > c ? v1 : c;
     }
     case 21:
-        return std::fabs(v1) >= w ? v1 : 0.0f;
+        if (lane)
+            return std::fabs(v1) < w ? 0.0f : v1;
+        return w <= std::fabs(v1) ? v1 : 0.0f;
     case 22:
     {
         if (lane)
@@ -326,6 +332,13 @@ float Final(int type, float x, float w, float v1, float v2, float v3, bool lane,
     default:
         return v1;
     }
+}
+
+// The types whose value step takes steps of eight, then the last n mod 8 samples one at a time
+// (their reads take the steps of eight, four and one).
+bool EightsThenOneByOne(int type)
+{
+    return type == 18 || type == 21;
 }
 
 bool SineRings(int type)
@@ -369,12 +382,12 @@ float Shape(int type, const float* T, const float* x, const float* mod, int32_t 
     const float v1 = Read(T, First(type, xi, wi, lane), cubic, lane);
     const float v2 = HasSecond(type) ? Read(T, Second(type, xi, wi, v1), cubic, lane) : 0.0f;
     const float v3 = HasThird(type) ? Read(T, Third(type, wi, v2), cubic, lane) : 0.0f;
-    return Final(type, xi, wi, v1, v2, v3, lane, laneOf);
+    return Final(type, xi, wi, v1, v2, v3, EightsThenOneByOne(type) ? i < n / 8 * 8 : lane, laneOf);
 }
 
 // Uniform values in [0, 1); with specials, NaN, infinities, huge values, denormals and signed
-// zeros at fixed places, some inside the shortest blocks.
-std::vector<float> Values(size_t n, uint32_t seed, bool specials)
+// zeros at fixed places moved by `displace`, some inside the shortest blocks.
+std::vector<float> Values(size_t n, uint32_t seed, bool specials, size_t displace = 0)
 {
     std::vector<float> v(n);
     uint32_t s = seed;
@@ -387,11 +400,11 @@ std::vector<float> Values(size_t n, uint32_t seed, bool specials)
     {
         const float values[] = {std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity(),
                                 -std::numeric_limits<float>::infinity(), 3.0e9f, -2.5e6f, std::numeric_limits<float>::denorm_min(),
-                                -0.0f, 0.0f, 1.0f, -0.3f, 7.75f, 2.0e-39f, 0.5f, 1.5e7f};
-        const size_t places[] = {1, 3, 6, 9, 13, 18, 22, 26, 33, 41, 50, 63, 70, 90};
+                                -0.0f, 0.0f, 1.0f, -0.3f, 7.75f, 2.0e-39f, 0.5f, 1.5e7f, 200000.3f, -150000.7f};
+        const size_t places[] = {1, 3, 6, 9, 13, 18, 22, 26, 33, 41, 50, 63, 70, 90, 29, 37};
         for (size_t k = 0; k < std::size(places); ++k)
-            if (places[k] < n)
-                v[places[k]] = values[(k + seed) % std::size(values)];
+            if (places[k] + displace < n)
+                v[places[k] + displace] = values[(k + seed) % std::size(values)];
     }
     return v;
 }
@@ -424,7 +437,8 @@ TEST_P(Avx2ShapeOracle, EverySampleFollowsItsRule)
                                 const size_t size = static_cast<size_t>(n + offset) + 4;
                                 const uint32_t seed = 5u + static_cast<uint32_t>(n) + static_cast<uint32_t>(type);
                                 const std::vector<float> phase = Values(size, seed, specials);
-                                std::vector<float> mod = Values(size, 77u + seed, specials && shift == 0);
+                                // The modulation's specials one place after the phase's, beside ordinary phases.
+                                std::vector<float> mod = Values(size, 77u + seed, specials && shift == 0, 1);
                                 if (shift != 0 && specials)
                                     mod[static_cast<size_t>(offset)] = (n % 3 == 0) ? 1.3f : (n % 3 == 1 ? -0.2f : 0.5f);
                                 const float* m = mod.data() + offset;
