@@ -111,33 +111,56 @@ TEST(Avx512PositionOracle, ResamplerFollowsItsRules)
     }
 }
 
-// Slopes up and down, a slope of 0, rates whose ramp stays below 1 or passes it early, apart and in
-// place: every output against the oracle, in the AVX-512 column and in the AVX2 column (level 8),
-// whose ramp takes its lanes' form in its steps of eight and four, (a k) i up to count AND NOT 3.
+// Slopes up and down, a slope of 0, rates whose ramp stays below 1 or passes it early, and the
+// operands' specials (a NaN or infinite slope, a NaN, negative or zero rate, a rate whose ramp
+// overflows float, a slope whose gain overflows), on sources with NaN, infinities, denormals,
+// signed zeros and huge values, offsets 0 to 3, apart and in place: every output against the
+// oracle, nothing written outside the block, in the AVX-512 column and in the AVX2 column (level
+// 8), whose ramp takes its lanes' form in its steps of eight and four, (a k) i up to count AND NOT 3.
 TEST(Avx512PositionOracle, SpectralTiltFollowsItsRules)
 {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    const std::pair<double, double> cases[] = {{-3.0, 300.0},      {6.0206, 48000.0}, {12.0, 48000.0},    {0.0, 48000.0},
+                                               {3.0, 20.0},        {nan, 48000.0},    {infinity, 48000.0}, {-infinity, 300.0},
+                                               {6.0206, nan},      {6.0206, -48000.0}, {6.0206, 0.0},     {6.0206, 1.0e300},
+                                               {-6.0206, 1.0e300}, {0.0, 1.0e300},    {4000.0, 48000.0},  {-4000.0, 48000.0}};
     for (const int32_t cap : LevelCaps())
     {
         if (!RunsAvx512Column(cap) && cap != 8)
             continue;
         const LevelCapScope scope(cap);
         for (const int32_t n : OracleLengths())
-            for (const auto& [x, a] : {std::pair{-3.0, 300.0}, std::pair{6.0206, 48000.0}, std::pair{12.0, 48000.0},
-                                       std::pair{0.0, 48000.0}, std::pair{3.0, 20.0}})
-                for (const bool inPlace : {false, true})
-                {
-                    std::vector<float> src(static_cast<size_t>(n));
-                    Fill(src.data(), src.size(), 13u + static_cast<uint32_t>(n), 1.0, true);
-                    std::vector<float> out = inPlace ? src : std::vector<float>(src.size(), 9.0f);
-                    YKernels::SpectralTilt(out.data(), inPlace ? out.data() : src.data(), n, x, a);
-                    for (int32_t i = 0; i < n; ++i)
+            for (const auto& [x, a] : cases)
+                for (int32_t offset = 0; offset <= 3; ++offset)
+                    for (const bool inPlace : {false, true})
                     {
-                        const int32_t rampLanes = cap == 8 ? n & ~3 : n & ~7;
-                        const float expected = TiltFactor(x, a, n, i, rampLanes, n & ~3) * src[static_cast<size_t>(i)];
-                        ASSERT_TRUE(SameValue(expected, out[static_cast<size_t>(i)]))
-                            << "level " << cap << " n " << n << " slope " << x << " rate " << a << (inPlace ? " in place" : "")
-                            << " at " << i << ": expected " << expected << " got " << out[static_cast<size_t>(i)];
+                        const size_t size = static_cast<size_t>(n + offset) + 2;
+                        std::vector<float> src(size);
+                        Fill(src.data(), size, 13u + static_cast<uint32_t>(n), 1.0, true);
+                        for (const size_t at : {size_t{5}, size_t{22}, size_t{60}})
+                            if (at < size)
+                                src[at] = at == 22 ? -3.0e38f : 3.0e38f;
+                        std::vector<float> out = inPlace ? src : std::vector<float>(size, 9.0f);
+                        float* d = out.data() + offset;
+                        YKernels::SpectralTilt(d, inPlace ? d : src.data() + offset, n, x, a);
+                        const std::string what = "level " + std::to_string(cap) + " n " + std::to_string(n) + " slope " +
+                                                 std::to_string(x) + " rate " + std::to_string(a) + " offset " +
+                                                 std::to_string(offset) + (inPlace ? " in place" : "");
+                        for (size_t k = 0; k < size; ++k)
+                        {
+                            const int32_t i = static_cast<int32_t>(k) - offset;
+                            if (i < 0 || i >= n)
+                            {
+                                ASSERT_EQ(std::bit_cast<uint32_t>(out[k]), std::bit_cast<uint32_t>(inPlace ? src[k] : 9.0f))
+                                    << what << " outside at " << k;
+                                continue;
+                            }
+                            const int32_t rampLanes = cap == 8 ? n & ~3 : n & ~7;
+                            const float expected = TiltFactor(x, a, n, i, rampLanes, n & ~3) * src[k];
+                            ASSERT_TRUE(SameValue(expected, out[k]))
+                                << what << " at " << i << ": expected " << expected << " got " << out[k];
+                        }
                     }
-                }
     }
 }
