@@ -15,13 +15,13 @@
 // whose low bits are the processor's.
 //
 // The antialiased kernels of the cubic, parabola, hyperbolic tangent, rational tangent and
-// arctangent families take eight samples a step in double precision: the antiderivatives of the
-// polynomial families as vectors, of the others lane by lane through the library, the difference
-// quotients against the inputs one sample before, a held input (within 1e-10 of the one before)
-// taking the unit curve at the midpoint of the two, then the gain, the even-harmonic term, the mix
-// and the clamp on eight float lanes; a step with a NaN input and the last seven or fewer samples
-// take the same operations one sample at a time. Every quotient and the memory are the SSE2
-// form's bits; the mix is this column's own, two fused steps fma(fma(m m, even, g - x), mix, x).
+// arctangent families take eight samples a step in double precision: the antiderivatives, each
+// product that meets a sum fused, of the polynomial families as vectors, of the others lane by lane
+// through the library, the difference quotients against the inputs one sample before, a held input
+// (within 1e-10 of the one before) taking the unit curve at the midpoint of the two, then the gain,
+// the even-harmonic term and the mix in two fused steps, fma(fma(m m, even, g - x), mix, x), and the
+// clamp on eight float lanes; a step with a NaN input and the last seven or fewer samples take the
+// same operations one sample at a time.
 // The sine and rational families keep their AVX2 antialiased kernels, whose every lane calls the
 // library anyway.
 //
@@ -401,28 +401,58 @@ void Kernel(const YWaveShaper* s, YShaperChannelState*, const float* input, floa
         PlainBlock<F, V, false>(s, input, output, frames);
 }
 
+// The antiderivatives of this column's antialiased kernels, each product that meets a sum fused:
+// the cubic's u u fma(|u|, -0.05, fma(u u, -0.0375, 0.5)), the parabola's fma(|u| (-1/3), u u, u u),
+// the tanh's ln cosh |u|, the rational tangent's fma(ln(fma(u u, 9, 27)), 4/3,
+// fma(u u, 1/18, -4.394449155)), the arctangent's fma(|u|, atan |u|, -0.5 ln(fma(u, u, 1))); beyond
+// full scale the lines fma(|u|, slope, offset) (|u| - offset where the slope is 1).
+struct FusedAntiderivatives
+{
+    template <int32_t F>
+    static double Of(double u, bool inside) noexcept
+    {
+        const double au = std::fabs(u);
+        const double q = u * u;
+        if constexpr (F == kCubic)
+            return inside ? q * std::fma(au, -0.05, std::fma(q, -0.0375, 0.5))
+                          : std::fma(au, 0.7248232177119183, -0.31394781631824953);
+        else if constexpr (F == kParabola)
+            return inside ? std::fma(au * -0.3333333333333333, q, q) : au - 0.33333333333333326;
+        else if constexpr (F == kTanh)
+            return inside ? std::log(std::cosh(au)) : std::fma(au, 0.99627207622075, -0.6795698613736127);
+        else if constexpr (F == kRationalTangent)
+            return inside ? std::fma(std::log(std::fma(q, 9.0, 27.0)), 1.3333333333333333,
+                                     std::fma(q, 0.05555555555555555, -4.394449155))
+                          : au - 0.651607518834374;
+        else
+        {
+            static_assert(F == kArctangent);
+            return inside ? std::fma(au, std::atan(au), -0.5 * std::log(std::fma(u, u, 1.0)))
+                          : std::fma(au, 1.4129651365067377, -1.8503844667068492);
+        }
+    }
+};
+
 // The antiderivative of a family on eight scaled inputs u of the inputs x: the polynomial families
-// as vectors, each lane taking the scalar form's operations in their order; the others lane by
-// lane through the scalar form.
+// as vectors, each lane taking FusedAntiderivatives' operations in their order; the others lane by
+// lane through it.
 template <int32_t F>
 Y_LANES_INLINE __m512d AntiderivativeLanes(__m512d u, __m512d x)
 {
     const __m512d signBit = _mm512_set1_pd(-0.0);
     const __m512d au = _mm512_andnot_pd(signBit, u);
     const __mmask8 inside = _mm512_cmp_pd_mask(_mm512_andnot_pd(signBit, x), _mm512_set1_pd(1.0), _CMP_LE_OQ);
+    const __m512d q = _mm512_mul_pd(u, u);
     if constexpr (F == kCubic)
     {
-        const __m512d curve = _mm512_sub_pd(_mm512_sub_pd(_mm512_set1_pd(0.5), _mm512_mul_pd(_mm512_set1_pd(0.05), au)),
-                                            _mm512_mul_pd(_mm512_mul_pd(_mm512_set1_pd(0.0375), u), u));
-        const __m512d in = _mm512_mul_pd(_mm512_mul_pd(u, u), curve);
-        const __m512d line =
-            _mm512_sub_pd(_mm512_mul_pd(_mm512_set1_pd(0.7248232177119183), au), _mm512_set1_pd(0.31394781631824953));
-        return _mm512_mask_blend_pd(inside, line, in);
+        const __m512d curve = _mm512_fmadd_pd(au, _mm512_set1_pd(-0.05),
+                                              _mm512_fmadd_pd(q, _mm512_set1_pd(-0.0375), _mm512_set1_pd(0.5)));
+        const __m512d line = _mm512_fmadd_pd(au, _mm512_set1_pd(0.7248232177119183), _mm512_set1_pd(-0.31394781631824953));
+        return _mm512_mask_blend_pd(inside, line, _mm512_mul_pd(q, curve));
     }
     else if constexpr (F == kParabola)
     {
-        const __m512d in = _mm512_sub_pd(
-            _mm512_mul_pd(u, u), _mm512_mul_pd(_mm512_mul_pd(_mm512_mul_pd(_mm512_set1_pd(0.3333333333333333), au), u), u));
+        const __m512d in = _mm512_fmadd_pd(_mm512_mul_pd(au, _mm512_set1_pd(-0.3333333333333333)), q, q);
         const __m512d line = _mm512_sub_pd(au, _mm512_set1_pd(0.33333333333333326));
         return _mm512_mask_blend_pd(inside, line, in);
     }
@@ -431,14 +461,14 @@ Y_LANES_INLINE __m512d AntiderivativeLanes(__m512d u, __m512d x)
         alignas(64) double lanes[8];
         _mm512_store_pd(lanes, u);
         for (int32_t j = 0; j < 8; ++j)
-            lanes[j] = Antiderivative<F>(lanes[j], ((inside >> j) & 1) != 0);
+            lanes[j] = FusedAntiderivatives::Of<F>(lanes[j], ((inside >> j) & 1) != 0);
         return _mm512_load_pd(lanes);
     }
 }
 
-// The antialiased kernel of a family: eight samples a step, the antiderivative of each step's
-// scaled inputs at once and the difference quotients against the inputs one sample before them
-// in double, then the output gain, the mix with the even-harmonic term in two fused steps and the
+// The antialiased kernel of a family: eight samples a step, the fused antiderivative of each
+// step's scaled inputs at once and the difference quotients against the inputs one sample before
+// them in double, then the output gain, the mix with the even-harmonic term in two fused steps and the
 // clamp on eight float lanes. An input held within 1e-10 of the one before takes the unit curve at
 // the midpoint of the two, the shape's own value, as in every form. A step with a NaN input (which
 // leaves the memory as it was) and the last seven or fewer samples go one at a time
@@ -474,7 +504,7 @@ void AntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const f
         {
             double u0 = FirstLane(u);
             double f0 = FirstLane(f);
-            FusedMixAntialiasedSamples<F>(s, u0, f0, y, input + i, output + i, 8);
+            FusedMixAntialiasedSamples<F, FusedAntiderivatives>(s, u0, f0, y, input + i, output + i, 8);
             u = _mm512_set1_pd(u0);
             f = _mm512_set1_pd(f0);
             continue;
@@ -517,7 +547,7 @@ void AntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const f
     }
     double u0 = FirstLane(u);
     double f0 = FirstLane(f);
-    FusedMixAntialiasedSamples<F>(s, u0, f0, y, input + i, output + i, frames - i);
+    FusedMixAntialiasedSamples<F, FusedAntiderivatives>(s, u0, f0, y, input + i, output + i, frames - i);
     state->m_u = u0;
     state->m_f = f0;
     state->m_y = y;

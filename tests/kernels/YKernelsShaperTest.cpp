@@ -7,6 +7,7 @@
 #include "platform/cpu/YCpuProbe.h"
 #include "tests/kernels/detail/KernelEmulation.h"
 #include "tests/kernels/detail/KernelLaneSine.h"
+#include "tests/kernels/detail/KernelShaperOracle.h"
 #include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -91,34 +92,24 @@ struct BlockRun
     YShaperChannelState m_inPlaceState;
 };
 
-// The antialiased kernel of family F with the fused mix, in scalar arithmetic: each quotient as
-// every form forms it, times the output gain, then the mix with the even-harmonic term in two fused
-// steps, fma(fma(m m, even, g - x), mix, x) with m = min(|g|, |g - x|), and the record's input gain
-// and clamp.
-template <int32_t F>
-void FusedMixAntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const float* input, float* output,
-                               int32_t frames)
+// The AVX-512 column's antialiased kernel of a group, as its oracle takes its steps
+// (tests/kernels/detail/KernelShaperOracle.h).
+template <ShaperOracle::Group G>
+void Avx512AntialiasedKernel(const YWaveShaper* s, YShaperChannelState* state, const float* input, float* output,
+                             int32_t frames)
 {
-    for (int32_t i = 0; i < frames; ++i)
-    {
-        const float x = YShaperMath::ReadInput(*s, input[i]);
-        const float g =
-            static_cast<float>(YShaperMath::AntialiasedQuotient<F>(x, state->m_u, state->m_f, state->m_y)) * s->m_outputGain;
-        const float diff = g - x;
-        const float m = std::fmin(std::fabs(g), std::fabs(diff));
-        output[i] = YShaperMath::WriteOutput(*s, std::fma(std::fma(m * m, s->m_evenHarmonics, diff), s->m_mix, x));
-    }
+    ShaperOracle::AntialiasedBlock(G, *s, *state, input, output, frames);
 }
 
-// FusedMixAntialiasedKernel of a shape type's family.
-YShaperBlockKernel FusedMixAntialiasedKernelOf(int32_t type)
+// Avx512AntialiasedKernel of a shape type of the column's own antialiased kernels (1, 2, 4 to 8).
+YShaperBlockKernel Avx512AntialiasedKernelOf(int32_t type)
 {
-    constexpr YShaperBlockKernel kKernels[YShaperMath::kFamilyCount] = {
-        &FusedMixAntialiasedKernel<YShaperMath::kSine>,       &FusedMixAntialiasedKernel<YShaperMath::kCubic>,
-        &FusedMixAntialiasedKernel<YShaperMath::kParabola>,   &FusedMixAntialiasedKernel<YShaperMath::kRational>,
-        &FusedMixAntialiasedKernel<YShaperMath::kTanh>,       &FusedMixAntialiasedKernel<YShaperMath::kRationalTangent>,
-        &FusedMixAntialiasedKernel<YShaperMath::kArctangent>};
-    return kKernels[YShaperMath::FamilyOf(type)];
+    using ShaperOracle::Group;
+    constexpr YShaperBlockKernel kKernels[] = {
+        &Avx512AntialiasedKernel<Group::Cubic>, &Avx512AntialiasedKernel<Group::Parabola>,
+        &Avx512AntialiasedKernel<Group::Tanh>, &Avx512AntialiasedKernel<Group::RationalTangent>,
+        &Avx512AntialiasedKernel<Group::Arctangent>};
+    return kKernels[static_cast<int32_t>(ShaperOracle::GroupOfType(type))];
 }
 
 // The antiderivative of a family's unit curve as the AVX2 antialiased kernels form it, each product
@@ -199,10 +190,10 @@ YShaperBlockKernel Avx2AntialiasedKernelOf(int32_t type)
 }
 
 // The computation whose bits an antialiased kernel gives at a level cap: the AVX2 form's own (the
-// AVX-512 column runs it for "Soft 1" and "Soft 4"), else the fused mix on the SSE2 form's quotients.
+// AVX-512 column runs it for "Soft 1" and "Soft 4"), else the AVX-512 column's own.
 YShaperBlockKernel AntialiasedBitsAt(int32_t cap, int32_t type)
 {
-    return cap == 8 || type == 0 || type == 3 ? Avx2AntialiasedKernelOf(type) : FusedMixAntialiasedKernelOf(type);
+    return cap == 8 || type == 0 || type == 3 ? Avx2AntialiasedKernelOf(type) : Avx512AntialiasedKernelOf(type);
 }
 
 } // namespace
@@ -334,7 +325,7 @@ YShaperBlockKernel AntialiasedBitsOf(const WideForm& form, int32_t type)
 // antialiased kernels take the midpoint's curve value for a held input lane by lane where a
 // one-sample computation does it sample by sample, so they must meet its memory on every split of
 // the block, and its bits (AntialiasedBitsAt: the AVX2 form's fused antiderivatives, or the
-// AVX-512 column's fused mix on the SSE2 form's quotients).
+// AVX-512 column's own steps).
 TEST(YKernelsShaperTest, WideAntialiasedKernelsKeepTheirQuotientsOnHeldInputs)
 {
     const std::vector<WideForm> forms = WideForms();
@@ -800,7 +791,7 @@ bool DividesByTheEstimate(int32_t type)
 // arithmetic in every step (held to the lanes' bound of the form below, and to the bits of the
 // computation they give by Avx2PlainKernelsDoTheirColumnsOwnArithmeticInEveryStep and
 // Avx512PlainKernelsDoTheirColumnsOwnArithmeticInEveryStep), the antialiased ones the bits of
-// their fused mix on the SSE2 form's quotients (FusedMixAntialiasedKernel). Lengths 0 to 67 and
+// their own steps (AntialiasedBitsAt). Lengths 0 to 67 and
 // longer, offsets 0 to 3, in place, NaN, infinities, denormals and signed zeros, the memory of the
 // antialiased kernels.
 TEST(YKernelsShaperTest, EveryLevelGivesTheBitsOfTheFormBelow)

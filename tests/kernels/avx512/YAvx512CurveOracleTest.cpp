@@ -85,12 +85,10 @@ std::vector<int32_t> OracleLengths()
 template <typename T>
 void ExpectEveryCaseFollowsItsOracle(const std::vector<Case<T>>& cases)
 {
-    bool ran = false;
-    for (const int32_t cap : LevelCaps())
+    if (Avx512ColumnCaps().empty())
+        GTEST_SKIP() << "the AVX-512 column: this processor lacks AVX2 for its emulation";
+    for (const int32_t cap : Avx512ColumnCaps())
     {
-        if (!RunsAvx512Column(cap))
-            continue;
-        ran = true;
         const LevelCapScope scope(cap);
         for (const Case<T>& c : cases)
         {
@@ -122,8 +120,6 @@ void ExpectEveryCaseFollowsItsOracle(const std::vector<Case<T>>& cases)
             EXPECT_TRUE(first.empty()) << c.m_name << " " << first;
         }
     }
-    if (!ran)
-        GTEST_SKIP() << "the AVX-512 column: this processor lacks AVX2 for its emulation";
 }
 
 std::string Span(double a, double b)

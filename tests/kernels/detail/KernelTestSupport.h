@@ -129,6 +129,17 @@ inline bool RunsAvx512Column(int32_t cap)
     return cap == 9 || cap == kEmulatedAvx512Level;
 }
 
+/// The caps of LevelCaps under which the table runs its AVX-512 column: the native one where the
+/// processor has it, the emulated one where it has AVX2 (none without AVX2).
+inline std::vector<int32_t> Avx512ColumnCaps()
+{
+    std::vector<int32_t> caps;
+    for (const int32_t cap : LevelCaps())
+        if (RunsAvx512Column(cap))
+            caps.push_back(cap);
+    return caps;
+}
+
 /// While it lives, the table's slots resolve at most to the level cap given (the emulated cap
 /// installs the emulated AVX-512 column); afterwards they dispatch afresh with no cap.
 class LevelCapScope
