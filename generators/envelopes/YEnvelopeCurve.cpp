@@ -47,6 +47,30 @@ inline uint32_t InsideMask16(const float* in, __m128 low, __m128 high) noexcept
            (InsideMask(in + 12, low, high) << 12);
 }
 
+// Whether every value after in[0] of a block of seventeen or more lies in [low, high): the usual
+// block, whose run is then the block. Every value below high (false for a NaN) and the least of
+// them not below low, sixteen values per step; the last values are told by the sixteen that end
+// the block.
+[[gnu::always_inline]] inline bool AllInside(const float* in, int32_t count, __m128 low, __m128 high) noexcept
+{
+    __m128 below = _mm_castsi128_ps(_mm_set1_epi32(-1));
+    __m128 least = _mm_loadu_ps(in + 1);
+    const auto sixteen = [&](const float* at) {
+        for (int32_t k = 0; k < 16; k += 4)
+        {
+            const __m128 x = _mm_loadu_ps(at + k);
+            below = _mm_and_ps(below, _mm_cmplt_ps(x, high));
+            least = _mm_min_ps(least, x);
+        }
+    };
+    int32_t at = 1;
+    for (; at + 16 <= count; at += 16)
+        sixteen(in + at);
+    if (at < count)
+        sixteen(in + count - 16);
+    return _mm_movemask_ps(below) == 0xF && _mm_movemask_ps(_mm_cmplt_ps(least, low)) == 0;
+}
+
 // The length of the run that in[0] starts (always at least 1, even for a NaN) and that the
 // following values in [low, high) continue; sixteen values per step. The last values of a block
 // of sixteen or more are told by the sixteen that end it (of a shorter one, by eight, four and
@@ -56,6 +80,9 @@ inline uint32_t InsideMask16(const float* in, __m128 low, __m128 high) noexcept
     int32_t run = 1;
     const __m128 lowBound = _mm_set1_ps(low);
     const __m128 highBound = _mm_set1_ps(high);
+    // The value-by-value search below gives the same run when every value lies inside.
+    if (count >= 17 && AllInside(in, count, lowBound, highBound))
+        return count;
     for (; run + 16 <= count; run += 16)
     {
         const __m128 a = Inside(in + run, lowBound, highBound);
