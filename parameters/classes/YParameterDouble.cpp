@@ -50,7 +50,7 @@ void YParameterDouble::OnChanged(double normalized)
     // min + (max - min) x curve inverse for the curved kinds; the value's own mapping keeps a
     // logarithmic kind logarithmic here too.
     const YValueDouble& v = *m_value;
-    const double x = YValueMath::SafeNormalized(normalized, v.GetNormalized());
+    const double x = YValueMath::SafeNormalized(normalized, [&v] { return v.GetNormalized(); });
     SetApplied(v.FromNormalized(x));
     NotifyChanged();
 }

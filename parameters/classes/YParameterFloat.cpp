@@ -43,7 +43,7 @@ YValue* YParameterFloat::GetValueObject()
 
 void YParameterFloat::OnChanged(double normalized)
 {
-    const double x = YValueMath::SafeNormalized(normalized, m_value.GetNormalized());
+    const double x = YValueMath::SafeNormalized(normalized, [this] { return m_value.GetNormalized(); });
     m_applied.Set(static_cast<float>(m_value.FromNormalized(x)));
     m_applied.m_changed = 1;
     NotifyChanged();
@@ -95,7 +95,7 @@ YString YParameterFloat::GetDisplayText() const
 
 YString YParameterFloat::FormatNormalized(double normalized) const
 {
-    const double x = YValueMath::SafeNormalized(normalized, m_value.GetNormalized());
+    const double x = YValueMath::SafeNormalized(normalized, [this] { return m_value.GetNormalized(); });
     return FormatPercent(m_value.FromNormalized(x));
 }
 

@@ -7,7 +7,7 @@
 
 YString YParameterFrequencyDecades::FormatNormalized(double normalized) const
 {
-    const double x = YValueMath::SafeNormalized(normalized, m_value->GetNormalized());
+    const double x = YValueMath::SafeNormalized(normalized, [this] { return m_value->GetNormalized(); });
     return FrequencyToText(std::pow(10.0, m_value->FromNormalized(x)));
 }
 

@@ -45,7 +45,7 @@ bool YParameterInt::SetNormalized(double normalized)
 {
     const double min = m_value->GetMin();
     const double max = m_value->GetMax();
-    const double x = YValueMath::SafeNormalized(normalized, GetDefaultNormalized());
+    const double x = YValueMath::SafeNormalized(normalized, [this] { return GetDefaultNormalized(); });
     const double number = std::rint(std::max(std::min(min + (max - min) * x, max), min));
     const int32_t v = YValueMath::SaturateToInteger<int32_t>(number, m_value->GetDefault());
     if (v == m_value->Get())

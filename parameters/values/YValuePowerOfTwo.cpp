@@ -5,7 +5,7 @@
 
 YString YValuePowerOfTwo::FormatNormalized(double normalized) const
 {
-    const double position = YValueMath::SafeNormalized(normalized, 0.0);
+    const double position = YValueMath::SafeNormalized(normalized, [] { return 0.0; });
     const double e = std::nearbyint(m_min + (static_cast<double>(m_max) - m_min) * position);
     return FormatNumber(YValueMath::SaturateToInteger<int32_t>(e, m_default));
 }

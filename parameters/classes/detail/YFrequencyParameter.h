@@ -23,7 +23,7 @@ public:
     void OnChanged(double normalized) override
     {
         const V& v = this->m_kindValue;
-        const double p = YValueMath::SafeNormalized(normalized, v.GetNormalized());
+        const double p = YValueMath::SafeNormalized(normalized, [&v] { return v.GetNormalized(); });
         this->SetApplied(std::exp((v.GetLnMax() - v.GetLnMin()) * p + v.GetLnMin()));
         this->NotifyChanged();
     }

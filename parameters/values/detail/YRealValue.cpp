@@ -335,7 +335,7 @@ template <typename T> double YRealValue<T>::NumberAt(double normalized) const
 {
     // The default's position is needed only for a position that is not a number.
     const double position =
-        std::isnan(normalized) ? ToNormalized(m_default) : YValueMath::SafeNormalized(normalized, 0.0);
+        std::isnan(normalized) ? ToNormalized(m_default) : YValueMath::SafeNormalized(normalized, [] { return 0.0; });
     const double number = FromNormalized(position);
     return std::isnan(number) ? static_cast<double>(m_default) : number;
 }

@@ -28,11 +28,11 @@ inline double LinearFraction(double x, double min, double max) noexcept
 }
 
 /// A normalised position that is safe to map: infinities become the nearer end; not-a-number
-/// gives fallback (the caller's default position).
-inline double SafeNormalized(double x, double fallback) noexcept
+/// gives fallback() (the caller's default position), asked only then.
+template <typename Fallback> double SafeNormalized(double x, Fallback fallback)
 {
     if (std::isnan(x))
-        return fallback;
+        return fallback();
     if (std::isinf(x))
         return x > 0.0 ? 1.0 : 0.0;
     return x;
