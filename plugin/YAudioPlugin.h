@@ -1156,7 +1156,7 @@ public:
     std::vector<std::unique_ptr<YMultiParameter>> m_multiParameters;
     std::vector<std::unique_ptr<YLFO>> m_modulators;
     /// The phase-sync groups the modulators share.
-    YModulatorPhaseSync m_phaseSyncGroups[YLFO::kPhaseSyncGroups];
+    YModulatorPhaseSyncGroups m_phaseSyncGroups;
     /// Some modulator is switched on and has a link.
     bool m_modulatorsActive = false;
     /// Per-block results of PrepareSections.

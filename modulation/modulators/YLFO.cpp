@@ -211,7 +211,7 @@ void YLFO::ProcessBlock(float** channels, int32_t frames, int32_t channelCount)
     // A group number outside the plug-in's groups joins none.
     if (m_phaseSyncGroup >= 1 && m_phaseSyncGroup <= kPhaseSyncGroups && !m_sync.IsOn() &&
         m_phaseSyncGroups != nullptr)
-        m_phaseSyncGroups[m_phaseSyncGroup - 1].Apply(m_phase, speed, frames);
+        m_phaseSyncGroups->Apply(m_phaseSyncGroup - 1, m_phase, speed, frames);
     if (m_triggerEnabled)
     {
         // Tempo sync still sets the rate, but only the MIDI resets move the phase.

@@ -8,6 +8,7 @@
 #include "modulation/modulators/YLFOFollowerEngine.h"
 #include "modulation/modulators/YLFOPitch.h"
 #include "modulation/modulators/YLFORandom.h"
+#include "modulation/modulators/YModulatorPhaseSync.h"
 #include "modulation/modulators/YSyncPanel.h"
 #include "parameters/classes/YParameterDoubleKind.h"
 #include "parameters/classes/YParameterSwitch.h"
@@ -17,7 +18,6 @@
 #include <limits>
 #include <memory>
 
-class YModulatorPhaseSync;
 class YPitchDetector;
 struct YStoreContext;
 
@@ -77,7 +77,7 @@ public:
     /// Parameter-id base of a modulator beyond the plug-in's host-published ones.
     static constexpr int32_t kUnpublishedIdBase = 90000;
     /// Phase-sync groups of a plug-in.
-    static constexpr int32_t kPhaseSyncGroups = 4;
+    static constexpr int32_t kPhaseSyncGroups = YModulatorPhaseSyncGroups::kCount;
 
     /// A modulator of the plug-in (not owned; may be null for a modulator on its own), switched
     /// off, in mode "Normal" at 1 Hz, without links.
@@ -104,8 +104,8 @@ public:
     }
     int32_t GetIndex() const noexcept { return m_index; }
     int32_t GetParameterIdBase() const noexcept { return m_parameterIdBase; }
-    /// The plug-in's phase-sync group records (kPhaseSyncGroups of them; not owned), or null.
-    void SetPhaseSyncGroups(YModulatorPhaseSync* groups) noexcept { m_phaseSyncGroups = groups; }
+    /// The plug-in's phase-sync groups (not owned), or null.
+    void SetPhaseSyncGroups(YModulatorPhaseSyncGroups* groups) noexcept { m_phaseSyncGroups = groups; }
     /// The host transport of the coming blocks: tempo in beats per minute (negative: unknown),
     /// position in quarter notes (negative: unknown) and whether the host plays.
     void SetTransport(double tempo, double positionQuarters, bool playing) noexcept
@@ -297,7 +297,7 @@ private:
     int32_t m_mode = kNormal;
     int32_t m_index = 0;
     int32_t m_parameterIdBase = 0;
-    YModulatorPhaseSync* m_phaseSyncGroups = nullptr;
+    YModulatorPhaseSyncGroups* m_phaseSyncGroups = nullptr;
 
     double m_sampleRate = 44100.0;
     double m_tempo = -1.0;

@@ -27,9 +27,15 @@ public:
     bool Apply(double& phase, double& rate, int32_t blockLength) noexcept;
     /// Counts one block: the stored phase moves on to the end-of-block phase, and a change taken
     /// in an earlier block no longer holds a new one back.
-    void NextBlock() noexcept
+    void NextBlock() noexcept { NextBlocks(1); }
+    /// Counts blocks blocks (none for 0) as that many NextBlock calls do: the counter rises by
+    /// blocks, the phase is the end-of-block phase after the first, and the pending change is
+    /// released once the counter has reached the taken one, which it reaches last at the end.
+    void NextBlocks(int32_t blocks) noexcept
     {
-        ++m_blockCounter;
+        if (blocks <= 0)
+            return;
+        m_blockCounter += blocks;
         m_phase = m_endPhase;
         if (m_pending && m_blockCounter >= m_takenCounter)
             m_pending = false;
@@ -51,4 +57,49 @@ private:
     double m_phase = 0.0;
     double m_endPhase = 0.0;
     double m_rate = 0.0;
+};
+
+/// The phase-sync groups of one plug-in, which its modulators join by number. The blocks are
+/// counted once for all of them, and each group counts those that passed since a modulator last
+/// offered it a rate before it takes the next offer: a group that no modulator joins costs a block
+/// nothing, and every group reads as it would had each block counted it at once.
+///
+/// Audio thread (Reset under the set-up's locks); never allocates, never waits.
+class YModulatorPhaseSyncGroups
+{
+public:
+    /// Groups of a plug-in.
+    static constexpr int32_t kCount = 4;
+
+    /// `YModulatorPhaseSync::Apply` of group index (0 to kCount - 1), after the blocks counted since
+    /// its last offer.
+    bool Apply(int32_t index, double& phase, double& rate, int32_t blockLength) noexcept
+    {
+        return CountedGroup(index).Apply(phase, rate, blockLength);
+    }
+    /// Group index (0 to kCount - 1) with every block counted so far.
+    const YModulatorPhaseSync& Group(int32_t index) noexcept { return CountedGroup(index); }
+    /// Counts one block for every group.
+    void NextBlock() noexcept { ++m_blocks; }
+    /// Every group forgets every change; no block counted.
+    void Reset() noexcept { *this = YModulatorPhaseSyncGroups(); }
+
+private:
+    struct Record
+    {
+        YModulatorPhaseSync sync;
+        /// The plug-in's count of blocks this group has counted up to.
+        uint32_t countedBlocks = 0;
+    };
+    /// Group index after the blocks counted since it last counted.
+    YModulatorPhaseSync& CountedGroup(int32_t index) noexcept
+    {
+        Record& record = m_records[index];
+        record.sync.NextBlocks(static_cast<int32_t>(m_blocks - record.countedBlocks));
+        record.countedBlocks = m_blocks;
+        return record.sync;
+    }
+
+    Record m_records[kCount];
+    uint32_t m_blocks = 0;
 };

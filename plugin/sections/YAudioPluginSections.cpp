@@ -61,7 +61,7 @@ void YAudioPlugin::CreateSections()
     {
         auto lfo = std::make_unique<YLFO>(this);
         lfo->SetIndex(i, i >= m_config.modulatorIdThreshold ? YLFO::kUnpublishedIdBase : 0);
-        lfo->SetPhaseSyncGroups(m_phaseSyncGroups);
+        lfo->SetPhaseSyncGroups(&m_phaseSyncGroups);
         lfo->InitializeParameterBlocks();
         // The modulator's shape settings as parameters, which links and the host can move.
         auto shape = std::make_unique<YSignalGeneratorParameters>();
@@ -215,8 +215,7 @@ void YAudioPlugin::SetupSections()
     UpdateModulatorsActive();
     for (const std::unique_ptr<YLFO>& lfo : m_modulators)
         lfo->Setup(m_processingRate, m_activeChannelCount);
-    for (YModulatorPhaseSync& group : m_phaseSyncGroups)
-        group.Reset();
+    m_phaseSyncGroups.Reset();
     // The empty block places every target at its modulator's initial value.
     for (const std::unique_ptr<YLFO>& lfo : m_modulators)
     {
@@ -266,8 +265,7 @@ void YAudioPlugin::ProcessSections(float** inputs, int32_t frames, int32_t chann
             lfo->SetTransport(m_transport.tempo, m_transport.position, playing);
             lfo->ProcessBlock(inputs, frames, channelCount);
         }
-        for (YModulatorPhaseSync& group : m_phaseSyncGroups)
-            group.NextBlock();
+        m_phaseSyncGroups.NextBlock();
     }
     if (m_multiParameterMeterFlag && MacroMetersDue(frames))
     {

@@ -167,13 +167,13 @@ TEST_F(YLFOTest, TempoSyncAndPhaseSyncGroups)
     // Six quarter notes at its offset of a quarter cycle, then the block.
     EXPECT_NEAR(lfo.GetPhase(), 6.25 + 100.0 * 2.0 / 48000.0, 1e-12);
 
-    YModulatorPhaseSync groups[YLFO::kPhaseSyncGroups];
+    YModulatorPhaseSyncGroups groups;
     YLFO leader(&host);
     YLFO follower(&host);
     for (YLFO* member : {&leader, &follower})
     {
         member->Setup(48000.0);
-        member->SetPhaseSyncGroups(groups);
+        member->SetPhaseSyncGroups(&groups);
         member->m_phaseSyncGroup = 2;
     }
     follower.Frequency().Value().Reference().Set(3.0);
@@ -181,7 +181,7 @@ TEST_F(YLFOTest, TempoSyncAndPhaseSyncGroups)
     follower.ProcessBlock(nullptr, 480, 2);
     // The change is pending: the follower runs at the leader's rate.
     EXPECT_DOUBLE_EQ(follower.GetSpeed(), leader.GetSpeed());
-    EXPECT_TRUE(groups[1].IsPending());
+    EXPECT_TRUE(groups.Group(1).IsPending());
 }
 
 TEST_F(YLFOTest, RandomHashAndSteps)

@@ -86,3 +86,45 @@ TEST(YModulatorPhaseSyncTest, ResetForgetsEverything)
     EXPECT_EQ(sync.GetBlockCounter(), 0);
     EXPECT_EQ(sync.GetRate(), 0.0);
 }
+
+TEST(YModulatorPhaseSyncTest, GroupsCountedOnceForAllReadAsRecordsCountedAtEveryBlock)
+{
+    // Each case offers group 1's rate at the blocks marked (the rate changing at some), group 2's
+    // at every block; the groups must hand back what records counted at every block hand back.
+    struct Case
+    {
+        const char* name;
+        int32_t firstOffer;
+        int32_t every;
+    };
+    const Case cases[] = {{"offered at every block", 0, 1},
+                          {"offered every third block", 0, 3},
+                          {"first offered after ten blocks", 10, 1},
+                          {"first offered after ten blocks, then every seventh", 10, 7}};
+    for (const Case& c : cases)
+    {
+        YModulatorPhaseSyncGroups groups;
+        YModulatorPhaseSync records[2];
+        for (int32_t block = 0; block < 60; ++block)
+        {
+            for (int32_t g = 0; g < 2; ++g)
+            {
+                const bool offered = g == 1 || (block >= c.firstOffer && (block - c.firstOffer) % c.every == 0);
+                if (!offered)
+                    continue;
+                const double offeredRate = 0.001 * (1 + (block / 9) % 3) + 0.0002 * g;
+                double phase = 0.05 * (block % 7);
+                double rate = offeredRate;
+                double expectedPhase = phase;
+                double expectedRate = offeredRate;
+                const bool expectedTaken = records[g].Apply(expectedPhase, expectedRate, 32);
+                EXPECT_EQ(groups.Apply(g, phase, rate, 32), expectedTaken) << c.name << ", block " << block;
+                EXPECT_EQ(phase, expectedPhase) << c.name << ", block " << block << ", group " << g;
+                EXPECT_EQ(rate, expectedRate) << c.name << ", block " << block << ", group " << g;
+            }
+            groups.NextBlock();
+            for (YModulatorPhaseSync& record : records)
+                record.NextBlock();
+        }
+    }
+}
