@@ -986,8 +986,17 @@ public:
     /// A module's gain signals of the block: copied (zero where none is given) into the auxiliary
     /// buffers, of at most channels channels, stopping at a buffer shorter than frames; then
     /// reported to the parent (ReceiveChildGainReduction). Audio thread; never allocates, never
-    /// waits.
-    virtual void SendExtraChannelSignals(float** signals, int32_t frames, int32_t channels);
+    /// waits. Expanded where the modules report (without auxiliary buffers, their usual case, the
+    /// report goes straight to the receiver).
+    void SendExtraChannelSignals(float** signals, int32_t frames, int32_t channels)
+    {
+        if (!m_auxBuffers.empty())
+            CopyAuxSignals(signals, frames, channels);
+        if (YAudioPlugin* receiver = GainReductionReceiver())
+            receiver->ReceiveChildGainReduction(*this, signals, frames, channels);
+    }
+    /// SendExtraChannelSignals' copy into the auxiliary buffers. Audio thread; never allocates.
+    void CopyAuxSignals(float** signals, int32_t frames, int32_t channels) noexcept;
     /// Reports a module's detector signals to its parent (ReceiveChildLevel) while the GUI lock is
     /// free; nothing at the top. Audio thread; never allocates, never waits.
     virtual void SendDetectorSignals(float** signals, int32_t frames, int32_t channels);

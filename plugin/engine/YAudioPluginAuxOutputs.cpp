@@ -30,7 +30,7 @@ void YAudioPlugin::PrepareAuxBuffers(int32_t frames)
     }
 }
 
-void YAudioPlugin::SendExtraChannelSignals(float** signals, int32_t frames, int32_t channels)
+void YAudioPlugin::CopyAuxSignals(float** signals, int32_t frames, int32_t channels) noexcept
 {
     const int32_t count = std::min({m_config.twoCounts[1], channels, static_cast<int32_t>(m_auxBuffers.size())});
     for (int32_t c = 0; c < count; ++c)
@@ -44,8 +44,6 @@ void YAudioPlugin::SendExtraChannelSignals(float** signals, int32_t frames, int3
         else if (signal != buffer.Data())
             YVec::Copy(signal, buffer.Data(), frames);
     }
-    if (YAudioPlugin* receiver = GainReductionReceiver())
-        receiver->ReceiveChildGainReduction(*this, signals, frames, channels);
 }
 
 void YAudioPlugin::SendDetectorSignals(float** signals, int32_t frames, int32_t channels)

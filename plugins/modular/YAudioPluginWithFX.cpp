@@ -348,21 +348,6 @@ int32_t YAudioPluginWithFX::RebuildParametersQuiet()
     return RebuildParameters(true);
 }
 
-void YAudioPluginWithFX::ReceiveChildGainReduction(YAudioPlugin& child, float** buffers, int32_t frames,
-                                                   int32_t channels)
-{
-    // The running module's report needs no list; one from elsewhere is dropped while the list
-    // changes (the meter keeps its value).
-    if (YChildPlugin* running = RunningHolderOf(child))
-    {
-        GatherGainReduction(*running, buffers, frames, channels);
-        return;
-    }
-    const YTryLock list(m_childListLock);
-    if (YChildPlugin* holder = list.Held() ? FindHolderOf(child) : nullptr)
-        GatherGainReduction(*holder, buffers, frames, channels);
-}
-
 namespace
 {
 
@@ -391,8 +376,9 @@ namespace
 
 } // namespace
 
-void YAudioPluginWithFX::GatherGainReduction(YChildPlugin& holder, float** buffers, int32_t frames,
-                                             int32_t channels) noexcept
+// Here, before its one caller, which expands it on both its roads.
+inline void YAudioPluginWithFX::GatherGainReduction(YChildPlugin& holder, float** buffers, int32_t frames,
+                                                    int32_t channels) noexcept
 {
     // The usual report, a stereo pair, in the one call SmallestGain makes of it; a pair that is one
     // buffer twice (linked channels sharing one gain) has that buffer's smallest value.
@@ -406,6 +392,21 @@ void YAudioPluginWithFX::GatherGainReduction(YChildPlugin& holder, float** buffe
     int32_t total = 0;
     if (holder.m_gatherReduction.AddSmallest(gain, frames, gathered, total))
         SetReductionWithDecay(holder.m_meterGainReduction, holder.m_meterDecay, gathered, total);
+}
+
+void YAudioPluginWithFX::ReceiveChildGainReduction(YAudioPlugin& child, float** buffers, int32_t frames,
+                                                   int32_t channels)
+{
+    // The running module's report needs no list; one from elsewhere is dropped while the list
+    // changes (the meter keeps its value).
+    if (YChildPlugin* running = RunningHolderOf(child))
+    {
+        GatherGainReduction(*running, buffers, frames, channels);
+        return;
+    }
+    const YTryLock list(m_childListLock);
+    if (YChildPlugin* holder = list.Held() ? FindHolderOf(child) : nullptr)
+        GatherGainReduction(*holder, buffers, frames, channels);
 }
 
 void YAudioPluginWithFX::ReceiveChildLevel(YAudioPlugin& child, float** buffers, int32_t frames, int32_t channels)
