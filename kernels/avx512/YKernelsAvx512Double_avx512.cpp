@@ -1,7 +1,8 @@
 // AVX-512 forms of the double block kernels: 32 doubles a step in four 512-bit vectors, then one at
 // a time, every phase with the same operations. The scale-and-offset and the normalisation round a
-// product and a sum once (fused multiply-add), and the ramp takes element i as fma(i, step, start)
-// in every phase, as the float ramps do; every other kernel gives the SSE2 forms' bits, NaN
+// product and a sum once (fused multiply-add); the ramp runs eight lanes from fma(step, k, start)
+// that each add 8 step per store over whole groups of 32, then restarts at fma(step, j, start) for
+// the rest, adding step one element at a time; every other kernel gives the SSE2 forms' bits, NaN
 // handling included (the clamp takes NaN to +0 before its limits).
 
 #include "kernels/avx512/detail/YAvx512DoubleLanes.h"
@@ -75,10 +76,24 @@ double FillRampDouble(double* dst, int32_t n, double start, double step)
 {
     if (n <= 0)
         return start;
-    ForStepsDouble<4>(n, [&]<typename L>(int32_t i) {
-        L::Store(dst + i, YAvx512::MulAdd(L::Index(i), L::Set(step), L::Set(start)));
-    });
-    return std::fma(static_cast<double>(n), step, start);
+    // One register of eight lanes, lane k from fma(step, k, start), each store followed by the
+    // addition of 8 step, over the elements in whole groups of 32; the rest one at a time from
+    // fma(step, j, start) at the first of them, each followed by the addition of step.
+    const int32_t grouped = n & ~31;
+    const __m512d advance = _mm512_set1_pd(8.0 * step);
+    __m512d lanes = _mm512_fmadd_pd(_mm512_set1_pd(step), YAvx512::Lanes8d::Index(0), _mm512_set1_pd(start));
+    for (int32_t i = 0; i < grouped; i += 8)
+    {
+        _mm512_storeu_pd(dst + i, lanes);
+        lanes = _mm512_add_pd(lanes, advance);
+    }
+    double value = std::fma(step, static_cast<double>(grouped), start);
+    for (int32_t i = grouped; i < n; ++i)
+    {
+        dst[i] = value;
+        value += step;
+    }
+    return value;
 }
 
 void ClampDouble(double* dst, const double* src, int32_t n, double low, double high)

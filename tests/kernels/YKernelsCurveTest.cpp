@@ -62,12 +62,12 @@ constexpr int32_t SlotNumber(std::string_view name)
 namespace Fused = CurveOracle;
 
 // The positions the AVX-512 column's ramp slots lay out (or the constant a when the step is
-// negligible, as every form's Fill takes it): element i at fma(i, b, a), rounded once to T.
+// negligible, as every form's Fill takes it): element i at fma(i, b, a), rounded once to float, and
+// the column's double ramp.
 template <typename T>
 void FusedRamp(T* dst, double a, double b, int32_t n)
 {
-    for (int32_t i = 0; i < n; ++i)
-        dst[i] = CurveOracle::LaidOutPosition<T>(a, b, i);
+    CurveOracle::LaidOutPositions(dst, a, b, n);
 }
 
 // The linear map as the AVX-512 column's scale-and-offset slots give it: one rounding in T.

@@ -25,13 +25,6 @@ namespace
 namespace Fused
 {
 
-double FillRampDouble(double* dst, int32_t n, double start, double step)
-{
-    for (int32_t i = 0; i < n; ++i)
-        dst[i] = std::fma(static_cast<double>(i), step, start);
-    return n <= 0 ? start : std::fma(static_cast<double>(n), step, start);
-}
-
 void ScaleOffsetDouble(double* dst, const double* src, int32_t n, double k, double c)
 {
     for (int32_t i = 0; i < n; ++i)
@@ -107,12 +100,39 @@ double Pick(Variant variant, Run& run, Reference& reference, Sse2& sse2, Slot& s
             }                                                                                              \
     }
 
+// The ramp from start by step: the reference's and the SSE2 form's bits, the AVX2 and the AVX-512
+// column's own lanes (Avx2RampDouble, Avx512RampDouble).
+DoubleCase RampCase(double start, double step)
+{
+    DoubleCase c{"FillRampDouble", 1, [start, step](Variant variant, double* dst, const double*, int32_t n) {
+                     switch (variant)
+                     {
+                     case Variant::Reference:
+                         return YKernelReference::FillRampDouble(dst, n, start, step);
+                     case Variant::Sse2:
+                         return YKernelsSse2::FillRampDouble(dst, n, start, step);
+                     case Variant::Table:
+                         break;
+                     }
+                     return YKernels::FillRampDouble(dst, n, start, step);
+                 }};
+    c.m_runFused = [start, step](double* dst, const double*, int32_t n) { return Avx512RampDouble(dst, n, start, step); };
+    c.m_runAvx2 = [start, step](double* dst, const double*, int32_t n) { return Avx2RampDouble(dst, n, start, step); };
+    return c;
+}
+
 const DoubleCase kDoubleCases[] = {
-    [] {
-        DoubleCase c = FUSED_DOUBLE_CASE(FillRampDouble, 1, (void)src; return f(dst, n, -0.5, 0.003));
-        c.m_runAvx2 = [](double* dst, const double*, int32_t n) { return Avx2RampDouble(dst, n, -0.5, 0.003); };
-        return c;
-    }(),
+    RampCase(-0.5, 0.003),
+    RampCase(1e6, -1.0 / 3.0),
+    RampCase(0.1, 0.1),
+    RampCase(-0.0, 0.003),
+    RampCase(0.0, -0.0),
+    RampCase(0.3, 5e-324),
+    RampCase(1e300, -3e297),
+    RampCase(-std::numeric_limits<double>::infinity(), 0.5),
+    RampCase(std::numeric_limits<double>::quiet_NaN(), 0.5),
+    RampCase(0.2, std::numeric_limits<double>::quiet_NaN()),
+    RampCase(0.6, std::numeric_limits<double>::infinity()),
     DOUBLE_CASE(ClampDouble, 1, f(dst, src, n, -0.5, 0.75); return 0.0),
     DOUBLE_CASE(ClampDouble, 1, f(dst, src, n, 1.0, -1.0); return 0.0),
     DOUBLE_CASE(AddThenScaleDouble, 1, f(dst, src, n, 0.25, -1.5); return 0.0),
@@ -129,13 +149,14 @@ const DoubleCase kDoubleCases[] = {
     DOUBLE_CASE(Perpendicular2DDouble, 2, f(dst, src, n); return 0.0),
     DOUBLE_CASE(CubeDouble, 1, f(dst, src, n); return 0.0),
     DOUBLE_CASE(FourthPowerDouble, 1, f(dst, src, n); return 0.0),
-    [] {
-        DoubleCase c = FUSED_DOUBLE_CASE(FillRampDouble, 1, (void)src; return f(dst, n, 1e6, -1.0 / 3.0));
-        c.m_runAvx2 = [](double* dst, const double*, int32_t n) { return Avx2RampDouble(dst, n, 1e6, -1.0 / 3.0); };
-        return c;
-    }(),
     DOUBLE_CASE(ClampDouble, 1, f(dst, src, n, -1e300, 1e300); return 0.0),
 };
+
+// Two results agree when equal or both NaN.
+bool SameResult(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
 
 void PrintTo(const DoubleCase& c, std::ostream* os)
 {
@@ -158,7 +179,7 @@ TEST_P(DoubleKernelForms, EveryFormMatchesTheReference)
     std::vector<int32_t> lengths;
     for (int32_t n = 0; n <= 67; ++n)
         lengths.push_back(n);
-    for (int32_t n : {255, 256, 257, 1000, 4096})
+    for (int32_t n : {255, 256, 257, 1000, 1001, 4096})
         lengths.push_back(n);
     for (const int32_t cap : LevelCaps())
     {
@@ -198,7 +219,8 @@ TEST_P(DoubleKernelForms, EveryFormMatchesTheReference)
                                                  std::to_string(n) + " offset=" + std::to_string(offset) +
                                                  (inPlace ? " in place" : "");
                         const bool againstFused = fused && variant == Variant::Table;
-                        EXPECT_EQ(result, againstFused ? onceResult : expectedResult) << what;
+                        EXPECT_TRUE(SameResult(result, againstFused ? onceResult : expectedResult))
+                            << what << ": " << result << " " << (againstFused ? onceResult : expectedResult);
                         EXPECT_TRUE(actual.GuardsIntact()) << what;
                         const GuardedBuffer<double>& wanted = againstFused ? once : expected;
                         ExpectClose(wanted.Storage().data(), actual.Storage().data(), wanted.Storage().size(), 0, what);
@@ -219,7 +241,7 @@ TEST_P(DoubleKernelForms, EveryFormMatchesTheReference)
                             }))
                         {
                             const std::string what = std::string(c.m_name) + " native against emulated n=" + std::to_string(n);
-                            EXPECT_EQ(nativeResult, tableResult) << what;
+                            EXPECT_TRUE(SameResult(nativeResult, tableResult)) << what;
                             ExpectClose(table.Storage().data(), native.Storage().data(), table.Storage().size(), 0, what);
                         }
                     }
@@ -269,6 +291,31 @@ TEST(DoubleKernels, EdgeValues)
         EXPECT_EQ(YKernels::FillRampDouble(c, 0, 2.5, 1.0), 2.5) << cap;
         EXPECT_EQ(YKernels::FillRampDouble(c, -3, 2.5, 1.0), 2.5) << cap;
         EXPECT_EQ(c[0], 0.0) << cap;
+    }
+}
+
+// The AVX-512 column's ramp: 32 elements (lanes only) return fma(step, 32, start); 33 write
+// element 32 as fma(step, 32, start) and return it plus step; fewer than 32 return start plus
+// step added once per element.
+TEST(DoubleKernels, Avx512RampEnds)
+{
+    const std::vector<int32_t> caps = Avx512ColumnCaps();
+    if (caps.empty())
+        GTEST_SKIP() << "the AVX-512 column: this processor lacks AVX2 for its emulation";
+    const double start = 1e6;
+    const double step = 0.1;
+    for (const int32_t cap : caps)
+    {
+        const LevelCapScope scope(cap);
+        std::vector<double> ramp(33);
+        EXPECT_EQ(YKernels::FillRampDouble(ramp.data(), 32, start, step), std::fma(step, 32.0, start)) << cap;
+        const double last = YKernels::FillRampDouble(ramp.data(), 33, start, step);
+        EXPECT_EQ(ramp[32], std::fma(step, 32.0, start)) << cap;
+        EXPECT_EQ(last, std::fma(step, 32.0, start) + step) << cap;
+        double sum = start;
+        for (int32_t i = 0; i < 31; ++i)
+            sum += step;
+        EXPECT_EQ(YKernels::FillRampDouble(ramp.data(), 31, start, step), sum) << cap;
     }
 }
 

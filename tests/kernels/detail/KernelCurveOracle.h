@@ -3,14 +3,16 @@
 // The curve segment kernels of the AVX-512 column in scalar arithmetic, step by step: std::fma
 // where a step fuses, a rounded product then a sum where it does not, the lane rule for the values
 // a vector step takes and the single-value rule for the last ones. A Fill's position i is fma(i, b,
-// a) in double (rounded to float for float blocks; the constant a where the Fill lays out its
-// positions first and not |b| >= 1e-10). Every oracle reads all inputs of a step before it writes, so
-// dst may equal src.
+// a) in double (rounded to float for float blocks); a Fill that lays out its positions first takes
+// the constant a unless |b| >= 1e-10, else the ramp slot's values (fma(i, b, a) rounded to float
+// for float blocks, the column's double ramp for double ones). Every oracle reads all inputs of a
+// step before it writes, so dst may equal src.
 
 #include "kernels/curves/YCurveSegmentParams.h"
 #include "tests/kernels/detail/KernelCurveSteps.h"
 #include "tests/kernels/detail/KernelLaneMath.h"
 #include "tests/kernels/detail/KernelLaneMathDouble.h"
+#include "tests/kernels/detail/KernelTestSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -147,6 +149,24 @@ T LaidOutPosition(double a, double b, int32_t i)
     return !(std::fabs(b) >= 1e-10) ? static_cast<T>(a) : Position<T>(a, b, i);
 }
 
+/// The positions of a Fill that lays them out before it maps them: the constant a unless
+/// |b| >= 1e-10 (so also for a NaN step), else the ramp slot's, fma(i, b, a) rounded to float in
+/// float blocks and the column's double ramp in double ones.
+template <typename T>
+void LaidOutPositions(T* dst, double a, double b, int32_t n)
+{
+    if constexpr (std::is_same_v<T, double>)
+    {
+        if (std::fabs(b) >= 1e-10)
+            Avx512RampDouble(dst, n, a, b);
+        else
+            std::fill(dst, dst + std::max(n, 0), a);
+    }
+    else
+        for (int32_t i = 0; i < n; ++i)
+            dst[i] = LaidOutPosition<T>(a, b, i);
+}
+
 /// The first index past the vector steps of a block of n whose steps take a multiple of `tail`
 /// values while that many remain (the rest one by one).
 inline int32_t VectorEnd(int32_t n, int32_t tail)
@@ -227,8 +247,7 @@ void FillBlock(T* dst, double a, double b, int32_t n, int32_t tail, F f)
 template <typename T, typename Map>
 void LaidOutFill(T* dst, double a, double b, int32_t n, Map map)
 {
-    for (int32_t i = 0; i < n; ++i)
-        dst[i] = LaidOutPosition<T>(a, b, i);
+    LaidOutPositions(dst, a, b, n);
     map(dst, static_cast<const T*>(dst), n);
 }
 

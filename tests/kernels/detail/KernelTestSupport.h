@@ -395,22 +395,25 @@ inline double Avx2RampFloat(float* dst, int32_t n, double start, double step)
     return after;
 }
 
-/// The AVX2 column's double ramp (slot 110): lanes fma(step, k, start) for k = 0 .. 3, advanced by
-/// 4 step a group over n rounded down to 16; the rest from fma(step, q, start), adding step after
-/// each element. Returns the value after the last (start for n <= 0).
-inline double Avx2RampDouble(double* dst, int32_t n, double start, double step)
+/// A double ramp (slot 110) in lanes: lane k of `lanes` starts at fma(step, k, start) and adds
+/// lanes step (one rounded product) after each store, over n rounded down to `group`; the rest
+/// from fma(step, q, start) at the first remaining index q, adding step after each element.
+/// Returns the value after the last: fma(step, n, start) when no element remains after the lanes,
+/// else the sum the last element leaves (start for n <= 0).
+inline double LaneRampDouble(double* dst, int32_t n, double start, double step, int32_t lanes, int32_t group)
 {
     if (n <= 0)
         return start;
-    const int32_t q = n & ~15;
-    double lanes[4];
-    for (int32_t k = 0; k < 4; ++k)
-        lanes[k] = std::fma(step, static_cast<double>(k), start);
-    for (int32_t i = 0; i < q; i += 4)
-        for (int32_t k = 0; k < 4; ++k)
+    const int32_t q = n / group * group;
+    std::vector<double> lane(static_cast<size_t>(lanes));
+    for (int32_t k = 0; k < lanes; ++k)
+        lane[static_cast<size_t>(k)] = std::fma(step, static_cast<double>(k), start);
+    const double advance = static_cast<double>(lanes) * step;
+    for (int32_t i = 0; i < q; i += lanes)
+        for (int32_t k = 0; k < lanes; ++k)
         {
-            dst[i + k] = lanes[k];
-            lanes[k] += 4.0 * step;
+            dst[i + k] = lane[static_cast<size_t>(k)];
+            lane[static_cast<size_t>(k)] += advance;
         }
     double value = std::fma(step, static_cast<double>(q), start);
     for (int32_t i = q; i < n; ++i)
@@ -419,6 +422,18 @@ inline double Avx2RampDouble(double* dst, int32_t n, double start, double step)
         value += step;
     }
     return value;
+}
+
+/// The AVX2 column's double ramp (slot 110): four lanes over n rounded down to 16.
+inline double Avx2RampDouble(double* dst, int32_t n, double start, double step)
+{
+    return LaneRampDouble(dst, n, start, step, 4, 16);
+}
+
+/// The AVX-512 column's double ramp (slot 110): eight lanes over n rounded down to 32.
+inline double Avx512RampDouble(double* dst, int32_t n, double start, double step)
+{
+    return LaneRampDouble(dst, n, start, step, 8, 32);
 }
 
 } // namespace KernelTest
