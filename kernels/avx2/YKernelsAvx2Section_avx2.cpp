@@ -383,63 +383,42 @@ void PrepareBiquadLayout(YBiquadFilter* section)
     _mm256_store_pd(rows + 20, _mm256_setr_pd(0.0, 0.0, 0.0, 1.0));
 }
 
-// A pair's block layout: the recursion run from a unit impulse in each of the twelve source terms
-// (x[n-1..n-4], x[n..n+3], y[n-1..n-4]) for four outputs, four sources at once in the lanes, then
-// the four outputs of each source turned into its row. Every lane takes the SSE2 form's products and
-// sums in its order, so the layout has its bits.
+// A pair's block layout from the feedback's response r0 .. r3 (1, q1, q1^2 + q2, q1^3 + 2 q1 q2
+// + q3) and the impulse response g0 .. g3 (g_j = c_j + q1 g_(j-1) + .. + q_j g0), every product
+// fused onto the sum before it (2 q1 q2 + q1^3 as the section's layout forms 2 p1 p2 + p1^3). Row
+// x[n+i] lane j is g_(j-i) (0 for j < i); rows x[n-k] and y[n-k] lane j are r_j c_k + r_(j-1)
+// c_(k+1) + .. (q in place of c), the terms past c4 and q4 left out.
 void PrepareFourthOrderLayout(YBiquadPairHolder* holder)
 {
     YBiquadPairHolder& h = *holder;
     __atomic_store_n(&h.m_changed, 0, __ATOMIC_RELAXED);
     // The layout not in force is written, then put in force at once.
     double* const layout = h.m_layout == h.m_layoutArea[0] ? h.m_layoutArea[1] : h.m_layoutArea[0];
-    const __m256d b[5] = {_mm256_set1_pd(h.m_b0), _mm256_set1_pd(h.m_b1), _mm256_set1_pd(h.m_b2),
-                          _mm256_set1_pd(h.m_b3), _mm256_set1_pd(h.m_b4)};
-    const __m256d fb[5] = {_mm256_setzero_pd(), _mm256_set1_pd(h.m_fb1), _mm256_set1_pd(h.m_fb2),
-                           _mm256_set1_pd(h.m_fb3), _mm256_set1_pd(h.m_fb4)};
-    const __m256d zero = _mm256_setzero_pd();
-    const __m256d one = _mm256_set1_pd(1.0);
-    // Lane j of unit(k) is 1 where k == j.
-    const auto unit = [&](int32_t k) {
-        const __m256i lanes = _mm256_setr_epi64x(0, 1, 2, 3);
-        return _mm256_and_pd(_mm256_castsi256_pd(_mm256_cmpeq_epi64(lanes, _mm256_set1_epi64x(k))), one);
-    };
-    for (int32_t batch = 0; batch < 3; ++batch)
+    const double c[5] = {h.m_b0, h.m_b1, h.m_b2, h.m_b3, h.m_b4};
+    const double q[5] = {0.0, h.m_fb1, h.m_fb2, h.m_fb3, h.m_fb4};
+    const double r[4] = {1.0, q[1], std::fma(q[1], q[1], q[2]), std::fma(q[1] * q[2], 2.0, (q[1] * q[1]) * q[1]) + q[3]};
+    double g[4] = {c[0], 0.0, 0.0, 0.0};
+    for (int32_t j = 1; j < 4; ++j)
     {
-        // Index 4 + m holds x[n+m] and y[n+m] for m = -4..3; lane j is source 4 batch + j.
-        __m256d x[8] = {zero, zero, zero, zero, zero, zero, zero, zero};
-        __m256d y[8] = {zero, zero, zero, zero, zero, zero, zero, zero};
-        for (int32_t j = 0; j < 4; ++j)
-        {
-            if (batch == 0)
-                x[3 - j] = _mm256_or_pd(x[3 - j], unit(j));
-            else if (batch == 1)
-                x[4 + j] = _mm256_or_pd(x[4 + j], unit(j));
-            else
-                y[3 - j] = _mm256_or_pd(y[3 - j], unit(j));
-        }
-        __m256d out[4];
-        for (int32_t k = 0; k < 4; ++k)
-        {
-            __m256d v = zero;
-            for (int32_t j = 0; j <= 4; ++j)
-                v = _mm256_add_pd(v, _mm256_mul_pd(b[j], x[4 + k - j]));
-            for (int32_t j = 1; j <= 4; ++j)
-                v = _mm256_add_pd(v, _mm256_mul_pd(fb[j], y[4 + k - j]));
-            y[4 + k] = v;
-            out[k] = v;
-        }
-        // out[k] lane j is output k of source j; row j holds outputs 0..3 of source j.
-        const __m256d t0 = _mm256_unpacklo_pd(out[0], out[1]);
-        const __m256d t1 = _mm256_unpackhi_pd(out[0], out[1]);
-        const __m256d t2 = _mm256_unpacklo_pd(out[2], out[3]);
-        const __m256d t3 = _mm256_unpackhi_pd(out[2], out[3]);
-        double* const rows = layout + 16 * batch;
-        _mm256_store_pd(rows, _mm256_permute2f128_pd(t0, t2, 0x20));
-        _mm256_store_pd(rows + 4, _mm256_permute2f128_pd(t1, t3, 0x20));
-        _mm256_store_pd(rows + 8, _mm256_permute2f128_pd(t0, t2, 0x31));
-        _mm256_store_pd(rows + 12, _mm256_permute2f128_pd(t1, t3, 0x31));
+        double v = c[j];
+        for (int32_t m = 1; m <= j; ++m)
+            v = std::fma(q[m], g[j - m], v);
+        g[j] = v;
     }
+    // r_j w_k + r_(j-1) w_(k+1) + .. of the weights w (c or q), up to w_4.
+    const auto history = [&r](const double* w, int32_t k, int32_t j) {
+        double v = r[j] * w[k];
+        for (int32_t m = 1; m <= j && k + m <= 4; ++m)
+            v = std::fma(r[j - m], w[k + m], v);
+        return v;
+    };
+    for (int32_t j = 0; j < 4; ++j)
+        for (int32_t k = 1; k <= 4; ++k)
+        {
+            layout[4 * (k - 1) + j] = history(c, k, j);
+            layout[4 * (3 + k) + j] = j >= k - 1 ? g[j - (k - 1)] : 0.0;
+            layout[4 * (7 + k) + j] = history(q, k, j);
+        }
     __atomic_store_n(&h.m_layout, layout, __ATOMIC_RELEASE);
 }
 

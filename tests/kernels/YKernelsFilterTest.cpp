@@ -1514,12 +1514,45 @@ void ExpectOneRoundingApart(double sse2, double fused, long double size, const s
     EXPECT_LE(std::fabs(static_cast<long double>(sse2) - fused), bound) << what << ": " << sse2 << " " << fused;
 }
 
+// The magnitudes of a pair's layout weights' terms: the four outputs of the recursion with every
+// coefficient's magnitude, started from a unit in each source (x[n-1..n-4], x[n..n+3], y[n-1..n-4]).
+std::vector<long double> PairLayoutMagnitudes(const YBiquadPairHolder& h)
+{
+    const long double c[5] = {std::fabs(h.m_b0), std::fabs(h.m_b1), std::fabs(h.m_b2), std::fabs(h.m_b3), std::fabs(h.m_b4)};
+    const long double q[5] = {0, std::fabs(h.m_fb1), std::fabs(h.m_fb2), std::fabs(h.m_fb3), std::fabs(h.m_fb4)};
+    std::vector<long double> sizes(48);
+    for (int32_t r = 0; r < 12; ++r)
+    {
+        long double x[8] = {};
+        long double y[8] = {};
+        if (r < 4)
+            x[3 - r] = 1;
+        else if (r < 8)
+            x[r] = 1;
+        else
+            y[11 - r] = 1;
+        for (int32_t k = 0; k < 4; ++k)
+        {
+            long double v = 0;
+            for (int32_t j = 0; j <= 4; ++j)
+                v += c[j] * x[4 + k - j];
+            for (int32_t j = 1; j <= 4; ++j)
+                v += q[j] * y[4 + k - j];
+            y[4 + k] = v;
+            sizes[static_cast<std::size_t>(4 * r + k)] = v;
+        }
+    }
+    return sizes;
+}
+
 } // namespace
 
 // The three preparation kernels through the table at every level this processor has, against the
-// SSE2 form: the pair's layout holds its bits at every level; the pair's product and the section's
-// layout round their fused sums once in the AVX2 form, so those coefficients stay within one unit
-// in the last place of the sum of their terms' magnitudes (the single-operation ones keep the bits).
+// SSE2 form: the pair's layout holds its bits but in the AVX2 column, whose weights fuse their
+// products into their sums (to the bit in tests/kernels/avx2/YAvx2FilterOracleTest.cpp), within a
+// few units of the weight and its terms; the pair's product and the section's layout round their
+// fused sums once in the AVX2 form, so those coefficients stay within one unit in the last place of
+// the sum of their terms' magnitudes (the single-operation ones keep the bits).
 TEST(BiquadPreparation, EveryLevelMatchesTheSse2Form)
 {
     const std::vector<YBiquadFilter> sections = PreparationSections();
@@ -1568,7 +1601,22 @@ TEST(BiquadPreparation, EveryLevelMatchesTheSse2Form)
                 YKernels::PrepareFourthOrderLayout(&layoutActual);
                 ASSERT_EQ(layoutActual.m_layout, layoutActual.m_layoutArea[0]) << what;
                 EXPECT_EQ(layoutActual.m_changed, 0) << what;
-                ExpectSameBits(layoutExpected.m_layout, layoutActual.m_layout, 48, what + " pair layout");
+                // The SSE2 form's unit recursion spreads a coefficient's NaN or infinity (0 NaN, 0 inf)
+                // into weights whose formulas do not hold it: such products' fused weights are held
+                // by the oracle alone. Each weight rounds several times: within 16 units of its terms'
+                // magnitudes, or 8 of the smallest subnormal.
+                const double product[9] = {expected.m_b0, expected.m_b1, expected.m_b2, expected.m_b3, expected.m_b4,
+                                           expected.m_fb1, expected.m_fb2, expected.m_fb3, expected.m_fb4};
+                const bool finite = std::all_of(std::begin(product), std::end(product), [](double c) { return std::isfinite(c); });
+                if (cap == 8 && finite)
+                {
+                    const std::vector<long double> sizes = PairLayoutMagnitudes(expected);
+                    for (int32_t w = 0; w < 48; ++w)
+                        ExpectOneRoundingApart(layoutExpected.m_layout[w], layoutActual.m_layout[w], 16 * sizes[w] + std::ldexp(1.0L, -1019),
+                                               what + " pair layout weight " + std::to_string(w));
+                }
+                else if (cap != 8)
+                    ExpectSameBits(layoutExpected.m_layout, layoutActual.m_layout, 48, what + " pair layout");
                 if (HasFailure())
                     return;
             }

@@ -265,6 +265,39 @@ std::vector<long double> PairLayout(const YBiquadPairHolder& p)
     return rows;
 }
 
+// The pair's 48 weights in double, every product fused onto the sum before it: the feedback's
+// response h = (1, q1, fma(q1, q1, q2), fma(q1 q2, 2, (q1 q1) q1) + q3), the impulse response
+// g0 = c0, g_j = fma(q_j, g0, .. fma(q1, g_(j-1), c_j)); rows x[n-k], y[n-k] lane j the sum
+// h_j c_k + h_(j-1) c_(k+1) + .. from its first product, each later one fused (terms past c4, q4
+// absent); row x[n+i] lane j g_(j-i), or 0.
+std::vector<double> FusedPairLayout(const YBiquadPairHolder& p)
+{
+    const double c[5] = {p.m_b0, p.m_b1, p.m_b2, p.m_b3, p.m_b4};
+    const double q[5] = {0.0, p.m_fb1, p.m_fb2, p.m_fb3, p.m_fb4};
+    const double h[4] = {1.0, q[1], std::fma(q[1], q[1], q[2]), std::fma(q[1] * q[2], 2.0, (q[1] * q[1]) * q[1]) + q[3]};
+    const double g1 = std::fma(q[1], c[0], c[1]);
+    const double g2 = std::fma(q[2], c[0], std::fma(q[1], g1, c[2]));
+    const double g3 = std::fma(q[3], c[0], std::fma(q[2], g1, std::fma(q[1], g2, c[3])));
+    const double g[4] = {c[0], g1, g2, g3};
+    const auto sum = [&h](const double* w, int32_t k, int32_t j) {
+        double v = h[j] * w[k];
+        for (int32_t i = 1; i <= j && k + i <= 4; ++i)
+            v = std::fma(h[j - i], w[k + i], v);
+        return v;
+    };
+    std::vector<double> rows(48, 0.0);
+    for (int32_t k = 1; k <= 4; ++k)
+        for (int32_t j = 0; j < 4; ++j)
+        {
+            rows[4 * (k - 1) + j] = sum(c, k, j);
+            rows[4 * (7 + k) + j] = sum(q, k, j);
+        }
+    for (int32_t i = 0; i < 4; ++i)
+        for (int32_t j = i; j < 4; ++j)
+            rows[4 * (4 + i) + j] = g[j - i];
+    return rows;
+}
+
 // A pair's eight state values x1 .. x4, y1 .. y4.
 double PairSample(const YBiquadPairHolder& p, double* s, double x)
 {
@@ -317,14 +350,6 @@ void PairRun(const YBiquadPairHolder& p, const double* r, double* s, double* buf
     }
     for (; done < n; ++done)
         buffer[done] = PairSample(p, s, buffer[done]);
-}
-
-// The layout the table builds for the pair, rebuilt through the table when the product changed.
-const double* TableLayout(YBiquadPairHolder* holder)
-{
-    if (holder->m_changed != 0 || holder->m_layout == nullptr)
-        YKernels::PrepareFourthOrderLayout(holder);
-    return holder->m_layout;
 }
 
 // ---- Cascades --------------------------------------------------------------------------------
@@ -463,7 +488,7 @@ void Cascade(Chain& c, const float* src, float* dst, int32_t n)
             {
                 double s[8];
                 Gather(c.m_states[i], c.m_states[i + 1], s);
-                PairRun(*holder, TableLayout(holder), s, current.data(), m);
+                PairRun(*holder, FusedPairLayout(*holder).data(), s, current.data(), m);
                 Scatter(s, c.m_states[i], c.m_states[i + 1]);
                 i += 2;
             }
@@ -651,7 +676,8 @@ TEST(Avx2FilterOracle, PairRunnersFollowTheirSteps)
     {
         const YBiquadFilter a = DesignOf(d);
         const YBiquadFilter b = DesignOf(d + 3);
-        // Slot 152 against the product's formulas; slot 154 within a few units of its terms.
+        // Slot 152 against the product's formulas; slot 154 to the bit of its fused steps and within
+        // a few units of its terms.
         YBiquadPairHolder made;
         YKernels::MultiplyBiquads(&made, &a, &b);
         YBiquadPairHolder expected;
@@ -670,6 +696,7 @@ TEST(Avx2FilterOracle, PairRunnersFollowTheirSteps)
         for (int32_t k = 0; k < 48; ++k)
             EXPECT_NEAR(static_cast<double>(rows[k]), made.m_layout[k], 1e-14 * (1.0 + std::fabs(static_cast<double>(rows[k]))))
                 << "154 layout " << d << " weight " << k;
+        ExpectSame(FusedPairLayout(made), std::vector<double>(made.m_layout, made.m_layout + 48), "154 layout " + std::to_string(d));
 
         for (const bool withoutLayout : {false, true})
         cases.push_back({withoutLayout ? "151 pair without a layout" : "151 pair", [a, b, withoutLayout](bool table, const std::vector<float>& in, std::vector<float>& out,
@@ -704,7 +731,7 @@ TEST(Avx2FilterOracle, PairRunnersFollowTheirSteps)
                                  if (table)
                                      YKernels::ProcessFourthOrder(&h, s, at, n);
                                  else
-                                     PairRun(h, TableLayout(&h), s, at, n);
+                                     PairRun(h, FusedPairLayout(h).data(), s, at, n);
                              }
                              (void)inPlace;
                              for (size_t i = 0; i < out.size(); ++i)
