@@ -404,22 +404,28 @@ void YCompressorCore::Process(const float* const* inputs, float* const* outputs,
     // The detector pointers of this block, one per channel (room for them was made at channel
     // set-up; more channels than that grow the list once).
     const int32_t count = channelCount;
-    m_detectors.Append(count - m_detectors.Count(), nullptr);
+    if (m_detectors.Count() < count)
+        m_detectors.Append(count - m_detectors.Count(), nullptr);
     const float** det = m_detectors.Data();
     const float* const* source = m_detectFromSideChain && sideChain != nullptr ? sideChain : inputs;
     for (int32_t c = 0; c < count; ++c)
         det[c] = source[c];
 
+    // The filter's switches, each read once: IsActive, CopiesOnly(true) and the stages of
+    // HasStagesBesideThreePhase as the block takes them.
     const YSideChainFilter& filter = m_sideChainFilter;
-    m_detectorFiltered = filter.HasStagesBesideThreePhase() || (filter.m_threePhase && !m_sideChainPlay);
+    const bool play = m_sideChainPlay;
+    const bool stages = filter.HasStagesBesideThreePhase();
+    const bool threePhase = filter.m_threePhase;
+    m_detectorFiltered = stages || (threePhase && !play);
     // Without a stage and at a gain of 1 the filter would only copy the detector: it stays where it is.
-    const bool filterCopiesOnly = !m_sideChainPlay && filter.CopiesOnly(true);
-    if ((m_sideChainFilter.IsActive() || m_sideChainPlay) && !filterCopiesOnly)
+    const bool filterCopiesOnly = !play && !stages && !threePhase && std::fabs(filter.m_gain - 1.0) < 1e-10;
+    if (!filterCopiesOnly && (play || stages || threePhase || std::fabs(filter.m_gain) >= 1e-10))
     {
         for (int32_t c = 0; c < count; ++c)
         {
             float* buffer = Ensure(channels[c].detectorBuffer, n);
-            m_sideChainFilter.Process(channels[c].sideChain, det[c], buffer, n, !m_sideChainPlay);
+            m_sideChainFilter.Process(channels[c].sideChain, det[c], buffer, n, !play);
             det[c] = buffer;
         }
     }
@@ -429,8 +435,15 @@ void YCompressorCore::Process(const float* const* inputs, float* const* outputs,
     // detectors after lower channels received their gains. The buffers are compared, not the arrays
     // that point to them.
     const double link = m_linkChannels;
-    const bool linked = std::fabs(link - 1.0) < 1e-10;
-    const bool partlyLinked = count > 1 && !linked && std::fabs(link) >= 1e-10;
+    if (link != m_linkTaken)
+    {
+        // Taken again only for a link that moved (compared exactly; a NaN link is taken every block).
+        m_linkTaken = link;
+        m_fullyLinked = std::fabs(link - 1.0) < 1e-10;
+        m_linkedInPart = !m_fullyLinked && std::fabs(link) >= 1e-10;
+    }
+    const bool linked = m_fullyLinked;
+    const bool partlyLinked = count > 1 && m_linkedInPart;
     if (m_lookAheadActive || partlyLinked)
     {
         for (int32_t c = 0; c < count; ++c)
@@ -476,7 +489,7 @@ void YCompressorCore::Process(const float* const* inputs, float* const* outputs,
     else if (m_nonFiniteSpan > 0)
         m_nonFiniteSpan = std::max(m_nonFiniteSpan - n, 0);
 
-    if (!gainOnly && m_sideChainFilter.m_enabled && m_sideChainPlay)
+    if (!gainOnly && play && m_sideChainFilter.m_enabled)
     {
         for (int32_t c = 0; c < count; ++c)
             YVec::Copy(det[c], outputs[c], n);

@@ -310,6 +310,10 @@ private:
     int32_t m_nonFiniteSpan = 0;
     // The last block's detector went through filter stages.
     bool m_detectorFiltered = false;
+    // The channel link the block last took and what it made of it (fully linked, or linked in part).
+    double m_linkTaken = 1.0;
+    bool m_fullyLinked = true;
+    bool m_linkedInPart = false;
     // Every channel of the last block received the first channel's gain, whose kept level and gain
     // only the first record holds (FilledRecordCount).
     bool m_recordsShared = false;

@@ -92,13 +92,31 @@ void YWaveShaper::Configure(int32_t type, double threshold, bool normalize, bool
     // threshold that moves within its range keeps them, and only the scales are taken again.
     const bool chosen = type == m_type && antialiased == m_antialiased && thresholdActive == m_thresholdActive;
     m_type = type;
-    m_threshold = static_cast<float>(threshold);
     m_antialiased = antialiased;
     m_normalize = normalize;
     m_thresholdActive = thresholdActive;
     m_keptFamily = !antialiased && type >= 0 && type < 7 ? FamilyOf(type) : -1;
 
-    if (thresholdActive)
+    if (static_cast<uint32_t>(type) > 8u)
+    {
+        m_processSample = &IdentitySample;
+        m_kernel = &CopyKernel;
+        m_pairKernel = nullptr;
+    }
+    else if (!chosen)
+    {
+        const bool folder = type >= 7 && !antialiased;
+        m_processSample = kSampleFunctions[FamilyOf(type)][VariantOf(antialiased, thresholdActive, folder)];
+        m_kernel = YKernels::SelectShaperKernel(antialiased, thresholdActive, folder, type);
+        m_pairKernel = antialiased ? nullptr : YKernels::SelectShaperPairKernel(thresholdActive, folder, type);
+    }
+    TakeThreshold(threshold);
+}
+
+void YWaveShaper::TakeThreshold(double threshold) noexcept
+{
+    m_threshold = static_cast<float>(threshold);
+    if (m_thresholdActive)
     {
         // A threshold at 1 would divide by a vanishing 1 - threshold.
         const float q = threshold >= 0.9999999999 ? 1.0f : static_cast<float>(1.0 / (1.0 - threshold));
@@ -116,30 +134,17 @@ void YWaveShaper::Configure(int32_t type, double threshold, bool normalize, bool
     m_endValue = 1.0f;
     m_outputGain = 1.0f;
     m_level = 1.0f;
-    if (static_cast<uint32_t>(type) > 8u)
-    {
-        m_processSample = &IdentitySample;
-        m_kernel = &CopyKernel;
-        m_pairKernel = nullptr;
+    // The identity keeps its unit values.
+    if (static_cast<uint32_t>(m_type) > 8u)
         return;
-    }
 
-    m_scaleA *= kScaleA[type];
-    m_scaleB *= kScaleB[type];
-    const int32_t family = FamilyOf(type);
-    if (!chosen)
-    {
-        const bool folder = type >= 7 && !antialiased;
-        m_processSample = kSampleFunctions[family][VariantOf(antialiased, thresholdActive, folder)];
-        m_kernel = YKernels::SelectShaperKernel(antialiased, thresholdActive, folder, type);
-        m_pairKernel = antialiased ? nullptr : YKernels::SelectShaperPairKernel(thresholdActive, folder, type);
-    }
-
-    m_endValue = CurveOf(family, 1.0f - m_threshold, m_scaleA, m_scaleB);
-    if (normalize)
+    m_scaleA *= kScaleA[m_type];
+    m_scaleB *= kScaleB[m_type];
+    m_endValue = CurveOf(FamilyOf(m_type), 1.0f - m_threshold, m_scaleA, m_scaleB);
+    if (m_normalize)
     {
         m_outputGain = 1.0f / (m_endValue + m_threshold);
-        if (antialiased)
+        if (m_antialiased)
             m_outputGain *= m_scaleB;
     }
     else

@@ -59,9 +59,18 @@ public:
     void Setup(int32_t type, double threshold, bool normalize, bool antialias) noexcept
     {
         const bool antialiased = antialias && threshold <= 1e-8 && type < 7 && GetSaturationAntialiasing();
-        if (type == m_type && antialiased == m_antialiased && normalize == m_normalize &&
-            std::fabs(m_threshold - static_cast<float>(threshold)) < 1e-10f)
-            return;
+        if (type == m_type && antialiased == m_antialiased && normalize == m_normalize)
+        {
+            if (std::fabs(m_threshold - static_cast<float>(threshold)) < 1e-10f)
+                return;
+            // A threshold that stays in force (or out of it) keeps the operations: only what it
+            // scales is taken again, as Configure would take it.
+            if ((threshold > 1e-8) == m_thresholdActive)
+            {
+                TakeThreshold(threshold);
+                return;
+            }
+        }
         Configure(type, threshold, normalize, antialiased);
     }
 
@@ -207,6 +216,9 @@ private:
 
     /// Setup's work once something changed; antialiased is the antialiasing in force.
     void Configure(int32_t type, double threshold, bool normalize, bool antialiased) noexcept;
+    /// The threshold and what follows from it for the configured shape, normalisation and
+    /// antialiasing: the scales, the fold scale, the curve's end value, the output gain and the level.
+    void TakeThreshold(double threshold) noexcept;
 
     /// The shape family a plain block notes for KeepAntialiasingCurrent: that of a shape that may
     /// antialias but does not, else -1 (nothing to note).

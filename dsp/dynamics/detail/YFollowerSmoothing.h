@@ -424,6 +424,16 @@ void SmoothBlock(SmoothContext& k, float* s, int32_t n)
                     }
                     i = LogReleaseRun<Steps>(k, terms, block, lx, i, m, logLevel, e, runsFrom, runsTo);
                 }
+                if (done + m >= n)
+                {
+                    // The last chunk's read-out ends the block: the state is stored first, so that
+                    // the loop keeps nothing in its registers across the call (the read-out writes
+                    // only the chunk's pending samples).
+                    channel.releaseCoefficient = releaseCoefficient;
+                    channel.envelope = e;
+                    ReadOutRuns<Steps>(k, block, lx, runsFrom, runsTo);
+                    return;
+                }
                 ReadOutRuns<Steps>(k, block, lx, runsFrom, runsTo);
                 continue;
             }

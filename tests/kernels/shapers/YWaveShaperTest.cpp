@@ -191,6 +191,37 @@ TEST(YWaveShaperTest, UnchangedSetupChangesNothing)
     EXPECT_EQ(shaper.m_level, 1.0f);
 }
 
+// A threshold moved by Setup (in force or not, as before, and the reverse) leaves the record as a
+// record set up at the new threshold has it, for every shape and antialiasing request: its scales,
+// end value, gain and level, and the block it shapes.
+TEST(YWaveShaperTest, AMovedThresholdShapesAsAFreshSetup)
+{
+    std::vector<float> in(96);
+    KernelTest::Fill(in.data(), in.size(), 17u, 1.5, true);
+    const auto same = [](float e, float a) { return std::memcmp(&e, &a, sizeof(e)) == 0; };
+    const double moves[][2] = {{0.3, 0.45}, {0.2, 0.9999999999}, {0.0, 5e-9}, {5e-9, 0.0}, {0.3, 0.0}, {0.0, 0.6}};
+    for (int32_t type = 0; type <= 9; ++type)
+        for (bool antialias : {false, true})
+            for (const auto& move : moves)
+            {
+                YWaveShaper moved = Shaper(type, move[0], antialias);
+                moved.Setup(type, move[1], true, antialias);
+                YWaveShaper fresh = Shaper(type, move[1], antialias);
+                const std::string where = "type " + std::to_string(type) + " antialias " + std::to_string(antialias) +
+                                          " from " + std::to_string(move[0]) + " to " + std::to_string(move[1]);
+                EXPECT_TRUE(same(fresh.m_threshold, moved.m_threshold)) << where;
+                EXPECT_TRUE(same(fresh.m_scaleA, moved.m_scaleA)) << where;
+                EXPECT_TRUE(same(fresh.m_scaleB, moved.m_scaleB)) << where;
+                EXPECT_TRUE(same(fresh.m_foldScale, moved.m_foldScale)) << where;
+                EXPECT_TRUE(same(fresh.m_endValue, moved.m_endValue)) << where;
+                EXPECT_TRUE(same(fresh.m_outputGain, moved.m_outputGain)) << where;
+                EXPECT_TRUE(same(fresh.m_level, moved.m_level)) << where;
+                const std::vector<float> expected = Block(fresh, in, 0.8, 1.2, 0.1);
+                const std::vector<float> got = Block(moved, in, 0.8, 1.2, 0.1);
+                EXPECT_EQ(0, std::memcmp(expected.data(), got.data(), sizeof(float) * in.size())) << where;
+            }
+}
+
 // A steady input settles on the shape's own value whether antialiased or not: after the first
 // step from the zeroed memory, the antialiased form has no step left to average over.
 TEST(YWaveShaperTest, SteadyInputGivesTheShapesValueWithAndWithoutAntialiasing)
