@@ -33,23 +33,29 @@ public:
     /// atomic step. Audio thread; never allocates, never waits.
     bool TryEnter() noexcept
     {
+        // The free section first, the usual case: a failed step leaves the word it read, which
+        // tells whether this thread holds the section already.
         const uint64_t self = YThisThread::Id();
-        if ((m_owner.load(std::memory_order_relaxed) & ~kWaiting) == self)
+        uint64_t word = 0;
+        if (m_owner.compare_exchange_strong(word, self, std::memory_order_acquire, std::memory_order_relaxed))
         {
-            ++m_depth;
+            m_depth = 1;
             return true;
         }
-        uint64_t free = 0;
-        if (!m_owner.compare_exchange_strong(free, self, std::memory_order_acquire, std::memory_order_relaxed))
+        if ((word & ~kWaiting) != self)
             return false;
-        m_depth = 1;
+        ++m_depth;
         return true;
     }
     /// Unlock without the call. Audio thread; never allocates, never waits.
     void Leave() noexcept
     {
-        if (--m_depth > 0)
+        // The depth of a free section is never read: whoever takes it next sets it.
+        if (m_depth > 1)
+        {
+            --m_depth;
             return;
+        }
         if ((m_owner.exchange(0, std::memory_order_release) & kWaiting) != 0)
             m_owner.notify_all();
     }
