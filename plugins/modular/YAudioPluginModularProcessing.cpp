@@ -79,22 +79,27 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
     const YAudioPlugin* const top = m_parent ? GetTopPlugin() : this;
     const bool mayRest =
         m_passesRestingModules && channels == 2 && !m_settlesBlock && !m_blockMIDI && !top->m_blockMIDI;
+    // The meters' switch holds for the whole block: read once for every entry.
+    const bool metersOn = (m_fxFlags & kMetersOn) != 0;
     bool swapped = false;
-    for (int32_t i = 0; i < plan.orderCount; ++i)
+    // The plan in force changes only at a block's start: its order is read once.
+    const std::unique_ptr<RouteBuffers>* const order = plan.entries.data();
+    const int32_t orderCount = plan.orderCount;
+    for (int32_t i = 0; i < orderCount; ++i)
     {
-        RouteBuffers& entry = *plan.entries[static_cast<std::size_t>(i)];
+        RouteBuffers& entry = *order[i];
         Processor& processor = *entry.processor;
         if (mayRest && processor.Rests(frames))
         {
-            swapped = processor.PassResting(entry, inputs, outputs, frames, channels, stride, swapped);
+            swapped = processor.PassResting(entry, inputs, outputs, frames, channels, stride, swapped, metersOn);
             continue;
         }
         processor.m_plugin->ResumeAfterRest(m_lastGridTransport, m_lastGridFrames);
         // Only the entries of a pair that may pass the input on take the pair's road.
         if (swapped || entry.passesBack)
-            swapped = processor.Process<true>(entry, inputs, outputs, frames, channels, stride, swapped);
+            swapped = processor.Process<true>(entry, inputs, outputs, frames, channels, stride, swapped, metersOn);
         else
-            processor.Process<false>(entry, inputs, outputs, frames, channels, stride, false);
+            processor.Process<false>(entry, inputs, outputs, frames, channels, stride, false, metersOn);
     }
     m_lastGridTransport = GetTransport();
     m_lastGridFrames = frames;
@@ -235,6 +240,18 @@ void YAudioPluginModular::Processor::GatherMeter(bool input, float peak, int32_t
     const uint8_t side = input ? kInputMetersRead : kOutputMetersRead;
     if ((m_metersRead.load(std::memory_order_relaxed) & side) == 0 && !m_modular->m_editorShowsMeters)
         return;
+    GatherSide(input, peak, frames);
+}
+
+inline uint8_t YAudioPluginModular::Processor::SeenSides() const noexcept
+{
+    // The editor of the tree's top shows both sides.
+    return m_modular->m_editorShowsMeters ? kInputMetersRead | kOutputMetersRead
+                                          : m_metersRead.load(std::memory_order_relaxed);
+}
+
+void YAudioPluginModular::Processor::GatherSide(bool input, float peak, int32_t frames)
+{
     float gathered = 0.0f;
     int32_t total = 0;
     if (!(input ? m_gatherIn : m_gatherOut).AddLargest(peak, frames, gathered, total))
@@ -257,9 +274,16 @@ void YAudioPluginModular::Processor::UpdateMeters(float inputPeak, float** outpu
 void YAudioPluginModular::Processor::UpdateOutputMeter(float** outputs, int32_t frames, int32_t channels,
                                                        const YChannelPeak* known, bool leave)
 {
-    if (!outputs || !outputs[0])
-        return;
     float peak = 0.0f;
+    if (MeasureOutput(outputs, frames, channels, known, leave, peak))
+        GatherMeter(false, peak, frames);
+}
+
+bool YAudioPluginModular::Processor::MeasureOutput(float** outputs, int32_t frames, int32_t channels,
+                                                   const YChannelPeak* known, bool leave, float& peak)
+{
+    if (!outputs || !outputs[0])
+        return false;
     // The module's clamp measured the table it was handed: only its width and length are to be
     // checked.
     if (known && known->count == channels && known->frames == frames)
@@ -281,12 +305,12 @@ void YAudioPluginModular::Processor::UpdateOutputMeter(float** outputs, int32_t 
                 m_modular->m_lastPeak = &measured;
         }
     }
-    GatherMeter(false, peak, frames);
+    return true;
 }
 
 template <bool Pair>
 bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames,
-                                             int32_t channels, int32_t stride, bool swappedTables)
+                                             int32_t channels, int32_t stride, bool swappedTables, bool metersOn)
 {
     YAudioPlugin& child = *m_plugin;
     const bool swapped = Pair && swappedTables;
@@ -300,7 +324,8 @@ bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
     PointHostChannels(entry, inputs, outputs, channels, stride);
 
     const bool bypassed = child.m_bypass.IsOn();
-    const bool metered = !bypassed && MetersOn();
+    const bool metered = !bypassed && metersOn;
+    const uint8_t seen = metered ? SeenSides() : 0;
     // Taken before the block: a write while it runs ends the rest it finds.
     const uint32_t writes = child.GetValueWrites();
     m_restFrames = 0;
@@ -345,8 +370,8 @@ bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
             child.m_clampedInput = clampedInput;
             // The input side's meters gather before the block: the peak is in hand, and they
             // still come before the output side's.
-            if (!(inputPeak < 0.0f))
-                GatherMeter(true, inputPeak, frames);
+            if (!(inputPeak < 0.0f) && (seen & kInputMetersRead))
+                GatherSide(true, inputPeak, frames);
             // A pass may leave its output where the next entry reads the input instead, or where
             // the input already is what this entry's output table is to hold.
             const bool mayLeave = Pair && clampedInput;
@@ -383,8 +408,9 @@ bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
                 written = inputTable;
                 passedOn = true;
             }
-            if (metered)
-                UpdateOutputMeter(written, frames, channels, clamped, true);
+            float peak = 0.0f;
+            if (metered && MeasureOutput(written, frames, channels, clamped, true, peak) && (seen & kOutputMetersRead))
+                GatherSide(false, peak, frames);
         });
         m_modular->m_runningHolder = nullptr;
         Send(written, frames, channels);
@@ -415,7 +441,8 @@ inline void YAudioPluginModular::Processor::PointHostChannels(RouteBuffers& entr
 }
 
 bool YAudioPluginModular::Processor::PassResting(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames,
-                                                 int32_t channels, int32_t stride, bool swappedTables) noexcept
+                                                 int32_t channels, int32_t stride, bool swappedTables,
+                                                 bool metersOn) noexcept
 {
     YAudioPlugin& child = *m_plugin;
     // Values changed for the module ramp as while its blocks run.
@@ -425,22 +452,23 @@ bool YAudioPluginModular::Processor::PassResting(RouteBuffers& entry, float** in
     float** const routedOutput = entry.outputChannels.data();
     // Where the entry before passed its input on, that input is in this entry's output table.
     float** const inputTable = swappedTables ? routedOutput : routedInput;
-    if (!inputTable || !inputTable[0] || !inputTable[1] || !routedOutput[0] || !routedOutput[1])
+    // An entry whose pair of tables the routing set and no host channel rewrites has both (either
+    // is the input table).
+    if (!entry.ownPairTables &&
+        (!inputTable || !inputTable[0] || !inputTable[1] || !routedOutput[0] || !routedOutput[1]))
     {
         m_restFrames = 0;
         return false;
     }
-    const bool metered = MetersOn();
+    // The sides whose meters are read, from one look at the readers.
+    const uint8_t seen = metersOn ? SeenSides() : 0;
     const YChannelPeak* const lastPeak = m_modular->m_lastPeak;
-    // What the module's block takes for a clamped input: another module's clamp peak over it.
-    const bool clamped = lastPeak && lastPeak != &m_modular->m_measuredPeak &&
-                         (entry.readsPrevious || lastPeak->Matches(inputTable, frames, channels));
-    const bool metersSeen = metered && (m_metersRead.load(std::memory_order_relaxed) != 0 || m_modular->m_editorShowsMeters);
-    if (metersSeen && (m_metersRead.load(std::memory_order_relaxed) & kInputMetersRead || m_modular->m_editorShowsMeters))
-    {
-        const bool known = lastPeak && (entry.readsPrevious || lastPeak->Matches(inputTable, frames, channels));
-        GatherMeter(true, known ? lastPeak->peak : TableMagnitude(inputTable, frames, channels), frames);
-    }
+    // The peak the entry before left over this input, and what the module's block takes for a
+    // clamped input: another module's clamp peak over it.
+    const bool known = lastPeak && (entry.readsPrevious || lastPeak->Matches(inputTable, frames, channels));
+    const bool clamped = known && lastPeak != &m_modular->m_measuredPeak;
+    if (seen & kInputMetersRead)
+        GatherSide(true, known ? lastPeak->peak : TableMagnitude(inputTable, frames, channels), frames);
     bool passedOn = false;
     float peak = 0.0f;
     if (!clamped)
@@ -449,7 +477,7 @@ bool YAudioPluginModular::Processor::PassResting(RouteBuffers& entry, float** in
         peak = YKernels::ClampTwo(routedOutput[0], routedOutput[1], inputTable[0], inputTable[1], frames,
                                   YAudioPlugin::kOutputLimit);
         child.m_outputPeak.SetPair(routedOutput[0], routedOutput[1], frames, peak);
-        m_modular->m_lastPeak = metered ? &child.m_outputPeak : nullptr;
+        m_modular->m_lastPeak = metersOn ? &child.m_outputPeak : nullptr;
     }
     else
     {
@@ -471,8 +499,8 @@ bool YAudioPluginModular::Processor::PassResting(RouteBuffers& entry, float** in
         child.m_outputPeak.SetPair(held[0], held[1], frames, peak);
         m_modular->m_lastPeak = &child.m_outputPeak;
     }
-    if (metersSeen)
-        GatherMeter(false, peak, frames);
+    if (seen & kOutputMetersRead)
+        GatherSide(false, peak, frames);
     if (entry.alignment)
         m_modular->AlignColumns(*entry.alignment, inputs, frames, channels, stride);
     return passedOn;

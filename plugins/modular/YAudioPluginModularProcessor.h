@@ -158,7 +158,7 @@ private:
     /// allocates, never waits.
     template <bool Pair>
     bool Process(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames, int32_t channels,
-                 int32_t stride, bool swappedTables);
+                 int32_t stride, bool swappedTables, bool metersOn);
     /// The entry's channel tables pointed at the buffers the host handed this block, where the
     /// routing names host channels: by the entry's lists when they are for the block's layout.
     void PointHostChannels(RouteBuffers& entry, float** inputs, float** outputs, int32_t channels,
@@ -183,10 +183,18 @@ private:
                       const YChannelPeak* known = nullptr, bool leave = false);
     /// UpdateMeters' output side alone.
     void UpdateOutputMeter(float** outputs, int32_t frames, int32_t channels, const YChannelPeak* known, bool leave);
+    /// Its measure without the gathering: false (peak untouched) for a table without channels.
+    bool MeasureOutput(float** outputs, int32_t frames, int32_t channels, const YChannelPeak* known, bool leave,
+                       float& peak);
+    /// The sides whose meters are read now (kInputMetersRead, kOutputMetersRead): both while the
+    /// editor shows them, else those something else reads.
+    uint8_t SeenSides() const noexcept;
     /// Whether the plug-in's meters are on.
     bool MetersOn() const noexcept;
     /// Adds a side's peak to its gathering and sets the side's meters when they are due.
     void GatherMeter(bool input, float peak, int32_t frames);
+    /// The same for a side whose meters are known to be read.
+    void GatherSide(bool input, float peak, int32_t frames);
     /// The state road's run of the processor's entry against its sub-record, with the channel
     /// tables taken from the entry (and, with buffers, the record's own column buffers); the
     /// entry itself is not changed. Meters, mute and send follow the plug-in's own road; the
@@ -203,7 +211,7 @@ private:
     /// Process returns it) when the input is clamped already; the row aligned. Audio thread;
     /// never allocates, never waits.
     bool PassResting(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames, int32_t channels,
-                     int32_t stride, bool swappedTables) noexcept;
+                     int32_t stride, bool swappedTables, bool metersOn) noexcept;
 
     /// The rest the module's latest block found: the longest block it covers (0: none) and the
     /// count of writes at the module it holds at.

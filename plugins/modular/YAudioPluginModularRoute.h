@@ -41,6 +41,8 @@ struct YAudioPluginModular::RouteBuffers
     bool hostOutputs = false;
     /// Either of the two: the one test of an entry's block.
     bool hostChannels = false;
+    /// Neither, and the first two slots of both tables name buffers: the blocks never change them.
+    bool ownPairTables = false;
     /// A table slot that takes a host channel at every block: the slot and the index into the
     /// plug-in's own table.
     struct HostSlot
@@ -73,6 +75,8 @@ struct YAudioPluginModular::RouteBuffers
         hostInputs = names(inputHostChannel);
         hostOutputs = names(outputHostChannel);
         hostChannels = hostInputs || hostOutputs;
+        ownPairTables = !hostChannels && inputChannels.size() >= 2 && outputChannels.size() >= 2 && inputChannels[0] &&
+                        inputChannels[1] && outputChannels[0] && outputChannels[1];
     }
 
     /// Lists the slots naming host channels for blocks of the channel count, in buses of stride
@@ -143,6 +147,7 @@ struct YAudioPluginModular::RouteBuffers
         hostInputs = false;
         hostOutputs = false;
         hostChannels = false;
+        ownPairTables = false;
         hostInputSlots.clear();
         hostOutputSlots.clear();
         hostSlotChannels = 0;
