@@ -8,8 +8,9 @@
 // w[n+2], w[n+3], y[n-2] and y[n-1] fused on; four outputs of a pair are x[n] .. x[n+3], x1 .. x4
 // and y1 .. y4 times the pair's rows in one chain of fused steps; short blocks and the last one to
 // three samples run the sample steps (a section's y = fma(b0, x, (fb1 y1 + fb2 y2) + (b1 x1 + b2
-// x2)), a pair's in four fused lanes). Every output is held within +-100000, and a NaN output
-// restarts its section or pair from silence. The two-channel forms run each channel through
+// x2)), a pair's in four fused lanes). The outputs of sections, and of pairs in their blocks, are
+// held within +-100000 (a cascade's last samples leave their pairs' outputs as they come), and a
+// NaN output restarts its section or pair from silence. The two-channel forms run each channel through
 // exactly the steps of the one-channel forms, side by side, so each channel gets the one-channel
 // result to the bit.
 //

@@ -12,9 +12,10 @@
 // The cascades are the AVX2 forms' (kernels/avx2/detail/YBiquadBlocksAvx2.h): their whole groups
 // of four samples through the table's section and pair runners (double work buffers of 256
 // samples), the rest sample by sample in groups of at most four sections, a section by its sample
-// step, a pair by this column's (kernels/avx512/detail/YAvx512PairStep.h). Sections and pairs alike
-// hold their output within +-100000 and carry the held value on; a NaN output restarts its section
-// or pair from silence with a 0 output, as at every level.
+// step, a pair by this column's (kernels/avx512/detail/YAvx512PairStep.h). Sections, and pairs in
+// their blocks, hold their output within +-100000 and carry the held value on (the pairs of the
+// last samples are not held); a NaN output restarts its section or pair from silence with a 0
+// output, as at every level.
 //
 // This file is built for AVX-512 (and on SIMDe for the tests). Everything here that is not a form
 // has internal linkage, so no inline code shared with the baseline files is emitted from it.

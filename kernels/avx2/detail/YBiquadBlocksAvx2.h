@@ -2,13 +2,14 @@
 
 // The filter runners of the AVX2 and the AVX-512 forms (both run four doubles a step): the sample
 // steps of a section and of a pair, the layouts' weight vectors, the feed-forward sums, the
-// section's and the pair's block steps over one or two channels, and the cascade over them. Every
-// output is held within +-100000 and the held values are what the recursion continues from: a
-// block step whose lanes need the limit runs again sample by sample from the state before it, so
-// that every value fed back is held. A NaN output becomes 0 and restarts its section or pair from
-// silence at that sample, so that one bad sample neither reaches the output at full scale nor
-// stays in the recursion. A form supplies the sample step of a pair (Pair::Step); everything else
-// is the same in both.
+// section's and the pair's block steps over one or two channels, and the cascade over them. The
+// outputs of sections, and of pairs in their blocks, are held within +-100000 and the held values
+// are what the recursion continues from: a block step holds its four lanes as computed; the pairs
+// of a cascade's last samples are not held. A NaN output becomes 0 and restarts its section or
+// pair from silence at that sample, so that one bad sample neither reaches the output at full
+// scale nor stays in the recursion: a block step with a NaN lane runs again sample by sample from
+// the state before it, to find that sample. A form supplies the sample step of a pair
+// (Pair::Step); everything else is the same in both.
 //
 // Only files built for AVX2 or AVX-512 include this; everything here has internal linkage.
 
@@ -49,6 +50,12 @@ constexpr int32_t kChunk = 256;
     return true;
 }
 
+// y held within +-100000 where `held`; false for a NaN, which restarts the pair from silence.
+[[gnu::always_inline]] inline bool Keep(double& y, bool held)
+{
+    return held ? Hold(y) : !std::isnan(y);
+}
+
 // One sample of a section: the state (y1, x1, y2, x2) times (fb1, b1, fb2, b2), the halves added
 // lane by lane and the two lanes added, s = (fb1 y1 + fb2 y2) + (b1 x1 + b2 x2); then
 // y = fma(b0, x, s), held; the state moves on (a NaN output: 0, and silence).
@@ -85,18 +92,18 @@ struct PairHistory
 
 // One sample of a pair straight from its product, the AVX2 form's: the lanes (c0 x + c4 x4,
 // c1 x1 + q1 y1, c2 x2 + q2 y2, c3 x3 + q3 y3), each the second product fused onto the first,
-// summed as (lane 0 + lane 2) + (lane 1 + lane 3), then q4 y4 fused on; held like a section (a NaN
-// output: 0, and the pair starts again from silence).
+// summed as (lane 0 + lane 2) + (lane 1 + lane 3), then q4 y4 fused on; held like a section where
+// `held` (a NaN output: 0, and the pair starts again from silence).
 struct FusedPair
 {
-    [[gnu::always_inline]] static double Step(const YBiquadPairHolder& p, PairHistory& h, double x)
+    [[gnu::always_inline]] static double Step(const YBiquadPairHolder& p, PairHistory& h, double x, bool held)
     {
         const double l0 = std::fma(p.m_b4, h.x[3], p.m_b0 * x);
         const double l1 = std::fma(p.m_fb1, h.y[0], p.m_b1 * h.x[0]);
         const double l2 = std::fma(p.m_fb2, h.y[1], p.m_b2 * h.x[1]);
         const double l3 = std::fma(p.m_fb3, h.y[2], p.m_b3 * h.x[2]);
         double y = std::fma(p.m_fb4, h.y[3], (l0 + l2) + (l1 + l3));
-        if (!Hold(y)) [[unlikely]]
+        if (!Keep(y, held)) [[unlikely]]
         {
             h = PairHistory{};
             return 0.0;
@@ -106,14 +113,14 @@ struct FusedPair
     }
 };
 
-// n samples of a pair by Pair's sample step; state is a pair's eight doubles.
+// n samples of a pair by Pair's sample step, held as its blocks are; state is a pair's eight doubles.
 template <typename Pair, typename S, typename T>
 void PairSamples(const YBiquadPairHolder& holder, double* state, const S* src, T* dst, int32_t n)
 {
     PairHistory h;
     std::memcpy(&h, state, sizeof h);
     for (int32_t i = 0; i < n; ++i)
-        dst[i] = static_cast<T>(Pair::Step(holder, h, static_cast<double>(src[i])));
+        dst[i] = static_cast<T>(Pair::Step(holder, h, static_cast<double>(src[i]), true));
     std::memcpy(state, &h, sizeof h);
 }
 
@@ -181,6 +188,17 @@ inline bool WithinLimit(__m256d y)
     return _mm256_movemask_pd(_mm256_cmp_pd(magnitude, _mm256_set1_pd(kLimit), _CMP_LE_OQ)) == 0xF;
 }
 
+inline bool HasNaN(__m256d y)
+{
+    return _mm256_movemask_pd(_mm256_cmp_pd(y, y, _CMP_UNORD_Q)) != 0;
+}
+
+// A block step's lanes held: at least -100000, then at most 100000.
+inline __m256d Held(__m256d y)
+{
+    return _mm256_min_pd(_mm256_max_pd(y, _mm256_set1_pd(-kLimit)), _mm256_set1_pd(kLimit));
+}
+
 inline void Widen(const float* src, double* dst, int32_t m)
 {
     for (int32_t j = 0; j < m; j += 4)
@@ -222,17 +240,18 @@ inline double Lane(__m256d v, int32_t lane)
     return lanes[lane];
 }
 
-// A step whose four outputs need the limit (beyond it, or NaN): run again sample by sample from the
-// state before it (previous outputs y, the inputs at x), so that every value fed back within the
-// step is held too, and a NaN restarts the section at its own sample, not before; its state is the
-// next step's history. Returns the outputs to carry on from.
+// A step whose four outputs need the limit: lanes beyond it are held; a NaN lane runs the step
+// again sample by sample from the state before it (previous outputs y, the inputs at x), so that
+// the NaN restarts the section at its own sample, not before; its state is the next step's
+// history. Returns the outputs to carry on from.
 template <typename T>
 [[gnu::noinline]] __m256d LimitedStep(YBiquadFilter* section, double* x, __m256d y, __m256d next, const T* src, T* dst)
 {
-    if (WithinLimit(next))
+    if (!HasNaN(next))
     {
-        Store(dst, next);
-        return next;
+        const __m256d held = Held(next);
+        Store(dst, held);
+        return held;
     }
     YBiquadState st{_mm256_cvtsd_f64(_mm256_permute4x64_pd(y, 0xFF)), x[-1],
                     _mm256_cvtsd_f64(_mm256_permute4x64_pd(y, 0xAA)), x[-2]};
@@ -413,15 +432,16 @@ FourthWeights MakeFourthWeights(const double* layout)
     return _mm256_fmadd_pd(_mm256_permute4x64_pd(previous, 0x00), w.m_row[11], y);
 }
 
-// A pair's step whose outputs need the limit, as LimitedStep: run again by Pair's sample step from
-// the state before it (x1..x4, y1..y4) on the step's inputs x[0..3] into dst.
+// A pair's step whose outputs need the limit, as LimitedStep: a NaN lane runs it again by Pair's
+// sample step from the state before it (x1..x4, y1..y4) on the step's inputs x[0..3] into dst.
 template <typename Pair, typename T>
 [[gnu::noinline]] __m256d LimitedFourthStep(YBiquadPairHolder* holder, double* x, __m256d y, __m256d next, T* dst)
 {
-    if (WithinLimit(next))
+    if (!HasNaN(next))
     {
-        Store(dst, next);
-        return next;
+        const __m256d held = Held(next);
+        Store(dst, held);
+        return held;
     }
     double st[8] = {x[-1], x[-2], x[-3], x[-4], Lane(y, 3), Lane(y, 2), Lane(y, 1), Lane(y, 0)};
     PairSamples<Pair>(*holder, st, x, dst, 4);
@@ -579,7 +599,7 @@ inline YBiquadPairHolder* PairOf(const KnownPairChain& chain, int32_t i, int32_t
 // The samples outside a cascade's block part: groups of at most four sections, the first from src
 // into dst, the others in place on dst, every sample through a whole group before the next; a
 // group of one section is the table's section runner, a pair in a group runs by Pair's sample
-// step, a lone section by the section's.
+// step (not held), a lone section by the section's.
 template <typename Pair, typename Chain>
 void RunTail(const Chain& chain, int32_t count, bool paired, const float* src, float* dst, int32_t n)
 {
@@ -614,7 +634,7 @@ void RunTail(const Chain& chain, int32_t count, bool paired, const float* src, f
                 const int32_t k = (i - first) / 2;
                 if ((i - first) % 2 == 0 && pairs[k] != nullptr)
                 {
-                    v = Pair::Step(*pairs[k], history[k], v);
+                    v = Pair::Step(*pairs[k], history[k], v, false);
                     i += 2;
                 }
                 else

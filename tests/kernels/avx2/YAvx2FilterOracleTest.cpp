@@ -1,15 +1,18 @@
-// The AVX2 column's filter runners through the table at level 8, held to an oracle of their own
-// steps: scalar code that takes each step as the forms' text gives it. A section's sample step
+// The filter runners of the AVX2 column (level 8) and of the AVX-512 column (native where the
+// processor has it, and emulated) through the table, held to an oracle of their own steps: scalar
+// code that takes each step as the forms' text gives it. A section's sample step
 // s = (p1 y1 + p2 y2) + (b1 x1 + b2 x2), y = fma(b0, x, s); its block step w[m] = fma(b2, x[m-2],
 // fma(b1, x[m-1], b0 x[m])), then w[n] times the layout's row R2 and fma of w[n+1] R3, w[n+2] R4,
 // w[n+3] R5, y[n-2] R0, y[n-1] R1; a pair's block step x[n] times its row, then x[n+1] .. x[n+3],
-// x1 .. x4 and y1 .. y4 fused on in one chain; a pair's sample step in four fused lanes; the
-// layouts, the product of two sections, the saturated section and the one-pole smoother in their
-// fused steps. Every output is held within +-100000: a block step whose lanes need the limit is run
-// again by the sample steps from the state before it, and a NaN output becomes 0 and restarts the
-// section or pair from silence. Blocks with NaN, infinities, denormals, signed zeros and huge
-// values, lengths 0 to 40, 67, 255 to 257, 1001 and 1003, offsets 0 to 3, apart and in place, two
-// calls in a row.
+// x1 .. x4 and y1 .. y4 fused on in one chain; a pair's sample step in four fused lanes (AVX2) or
+// from eight rounded products summed in pairs (AVX-512); the layouts, the product of two sections,
+// the saturated section and the one-pole smoother in their fused steps. The outputs of sections,
+// and of pairs in their blocks, are held within +-100000: a block step holds its four lanes as
+// computed (at least -100000, then at most 100000) and the recursion goes on from them; the pairs
+// of a cascade's last samples are not held. A NaN output becomes 0 and restarts the section or
+// pair from silence: a block step with a NaN lane is run again by the sample steps from the state
+// before it. Blocks with NaN, infinities, denormals, signed zeros and huge values, lengths 0 to
+// 40, 67, 255 to 257, 1001 and 1003, offsets 0 to 3, apart and in place, two calls in a row.
 
 #include "kernels/YKernels.h"
 #include "kernels/filters/YBiquadFilter.h"
@@ -33,6 +36,21 @@ namespace
 {
 
 constexpr double kLimit = 100000.0;
+
+// Whether the oracle takes the AVX-512 column's steps where they differ from the AVX2 column's
+// (the pair's sample step and the pair's layout, whose order that column's text leaves open).
+bool s_avx512 = false;
+
+bool HasNaN(const double* lanes)
+{
+    return std::any_of(lanes, lanes + 4, [](double v) { return std::isnan(v); });
+}
+
+// A block step's lane held: at least -100000, then at most 100000.
+double HeldLane(double y)
+{
+    return std::min(std::max(y, -kLimit), kLimit);
+}
 
 const std::vector<int32_t>& OracleLengths()
 {
@@ -116,8 +134,8 @@ bool SectionBlock(const YBiquadFilter& f, const std::vector<double>& r, const do
     return within;
 }
 
-// A section over n samples: blocks of at least `blocks` samples four at a time, the last n mod 4
-// and shorter blocks by the sample step.
+// A section over n samples: blocks of at least `blocks` samples four at a time (a step with a NaN
+// lane again by the sample step), the last n mod 4 and shorter blocks by the sample step.
 template <typename T>
 void SectionRun(const YBiquadFilter& f, YBiquadState& st, const T* src, T* dst, int32_t n, int32_t blocks)
 {
@@ -130,10 +148,13 @@ void SectionRun(const YBiquadFilter& f, YBiquadState& st, const T* src, T* dst, 
             const double x[6] = {st.m_x2, st.m_x1, static_cast<double>(src[done]), static_cast<double>(src[done + 1]),
                                  static_cast<double>(src[done + 2]), static_cast<double>(src[done + 3])};
             double out[4];
-            if (SectionBlock(f, r, x + 2, st.m_y2, st.m_y1, out))
+            if (SectionBlock(f, r, x + 2, st.m_y2, st.m_y1, out) || !HasNaN(out))
             {
                 for (int32_t k = 0; k < 4; ++k)
+                {
+                    out[k] = HeldLane(out[k]);
                     dst[done + k] = static_cast<T>(out[k]);
+                }
                 st = YBiquadState{out[3], x[5], out[2], x[4]};
             }
             else
@@ -298,15 +319,30 @@ std::vector<double> FusedPairLayout(const YBiquadPairHolder& p)
     return rows;
 }
 
-// A pair's eight state values x1 .. x4, y1 .. y4.
-double PairSample(const YBiquadPairHolder& p, double* s, double x)
+// A pair's sample step on its eight state values x1 .. x4, y1 .. y4, held where `held`: in the
+// AVX2 column the four lanes (c0 x + c4 x4, c1 x1 + q1 y1, c2 x2 + q2 y2, c3 x3 + q3 y3), the
+// second product fused onto the first, summed (lane 0 + lane 2) + (lane 1 + lane 3); in the
+// AVX-512 column the eight products rounded, summed ((p0 + p4) + (p2 + p6)) + ((p1 + p5) + (p3 +
+// p7)); then q4 y4 fused on.
+double PairSample(const YBiquadPairHolder& p, double* s, double x, bool held)
 {
-    const double l0 = std::fma(p.m_b4, s[3], p.m_b0 * x);
-    const double l1 = std::fma(p.m_fb1, s[4], p.m_b1 * s[0]);
-    const double l2 = std::fma(p.m_fb2, s[5], p.m_b2 * s[1]);
-    const double l3 = std::fma(p.m_fb3, s[6], p.m_b3 * s[2]);
-    double y = std::fma(p.m_fb4, s[7], (l0 + l2) + (l1 + l3));
-    if (!Held(y))
+    double sum;
+    if (s_avx512)
+    {
+        const double p0 = p.m_b0 * x, p1 = p.m_b1 * s[0], p2 = p.m_b2 * s[1], p3 = p.m_b3 * s[2];
+        const double p4 = p.m_b4 * s[3], p5 = p.m_fb1 * s[4], p6 = p.m_fb2 * s[5], p7 = p.m_fb3 * s[6];
+        sum = ((p0 + p4) + (p2 + p6)) + ((p1 + p5) + (p3 + p7));
+    }
+    else
+    {
+        const double l0 = std::fma(p.m_b4, s[3], p.m_b0 * x);
+        const double l1 = std::fma(p.m_fb1, s[4], p.m_b1 * s[0]);
+        const double l2 = std::fma(p.m_fb2, s[5], p.m_b2 * s[1]);
+        const double l3 = std::fma(p.m_fb3, s[6], p.m_b3 * s[2]);
+        sum = (l0 + l2) + (l1 + l3);
+    }
+    double y = std::fma(p.m_fb4, s[7], sum);
+    if (held ? !Held(y) : std::isnan(y))
     {
         std::fill(s, s + 8, 0.0);
         return 0.0;
@@ -316,8 +352,8 @@ double PairSample(const YBiquadPairHolder& p, double* s, double x)
     return y;
 }
 
-// A pair in place over n doubles through its layout r: groups of four by the block step, a group
-// whose lanes need the limit and the last n mod 4 by the sample step.
+// A pair in place over n doubles through its layout r: groups of four by the block step, held (a
+// group with a NaN lane and the last n mod 4 by the held sample step).
 void PairRun(const YBiquadPairHolder& p, const double* r, double* s, double* buffer, int32_t n)
 {
     int32_t done = 0;
@@ -338,18 +374,41 @@ void PairRun(const YBiquadPairHolder& p, const double* r, double* s, double* buf
             out[lane] = acc;
             within = within && std::fabs(acc) <= kLimit;
         }
-        if (within)
+        if (within || !HasNaN(out))
         {
+            for (double& v : out)
+                v = HeldLane(v);
             const double next[8] = {x[3], x[2], x[1], x[0], out[3], out[2], out[1], out[0]};
             std::copy(out, out + 4, buffer + done);
             std::copy(next, next + 8, s);
         }
         else
             for (int32_t k = 0; k < 4; ++k)
-                buffer[done + k] = PairSample(p, s, buffer[done + k]);
+                buffer[done + k] = PairSample(p, s, buffer[done + k], true);
     }
     for (; done < n; ++done)
-        buffer[done] = PairSample(p, s, buffer[done]);
+        buffer[done] = PairSample(p, s, buffer[done], true);
+}
+
+// The layout the oracle runs a pair through: the fused weights in the AVX2 column; in the AVX-512
+// column, whose text leaves the weights' order open, the table's (held within a few units of the
+// weights' formulas by PairRunnersFollowTheirSteps).
+std::vector<double> OracleLayout(const YBiquadPairHolder& p)
+{
+    if (!s_avx512)
+        return FusedPairLayout(p);
+    YBiquadPairHolder copy;
+    copy.m_b0 = p.m_b0;
+    copy.m_b1 = p.m_b1;
+    copy.m_b2 = p.m_b2;
+    copy.m_b3 = p.m_b3;
+    copy.m_b4 = p.m_b4;
+    copy.m_fb1 = p.m_fb1;
+    copy.m_fb2 = p.m_fb2;
+    copy.m_fb3 = p.m_fb3;
+    copy.m_fb4 = p.m_fb4;
+    YKernels::PrepareFourthOrderLayout(&copy);
+    return std::vector<double>(copy.m_layout, copy.m_layout + 48);
 }
 
 // ---- Cascades --------------------------------------------------------------------------------
@@ -448,7 +507,7 @@ void CascadeTail(Chain& c, bool paired, const float* src, float* dst, int32_t n)
                 const int32_t k = (i - first) / 2;
                 if ((i - first) % 2 == 0 && pairs[k] != nullptr)
                 {
-                    v = PairSample(*pairs[k], states[k], v);
+                    v = PairSample(*pairs[k], states[k], v, false);
                     i += 2;
                 }
                 else
@@ -488,7 +547,7 @@ void Cascade(Chain& c, const float* src, float* dst, int32_t n)
             {
                 double s[8];
                 Gather(c.m_states[i], c.m_states[i + 1], s);
-                PairRun(*holder, FusedPairLayout(*holder).data(), s, current.data(), m);
+                PairRun(*holder, OracleLayout(*holder).data(), s, current.data(), m);
                 Scatter(s, c.m_states[i], c.m_states[i + 1]);
                 i += 2;
             }
@@ -549,6 +608,30 @@ void TwoCalls(const std::vector<float>& in, std::vector<float>& out, bool inPlac
     }
 }
 
+// The level the sweep runs at, for the failures' text.
+std::string s_level;
+
+// body at each level of a wide column this processor has: the AVX2 column (8), the AVX-512 column
+// natively (9) and emulated; skipped without AVX2.
+template <typename Body>
+void ForEachWideColumn(Body body)
+{
+    if (!RunsTheAvx2Column())
+        GTEST_SKIP() << "the AVX2 level (8): this processor or the run's level cap lacks it";
+    for (const int32_t cap : LevelCaps())
+    {
+        if (cap != 8 && !RunsAvx512Column(cap))
+            continue;
+        const LevelCapScope scope(cap);
+        s_avx512 = RunsAvx512Column(cap);
+        s_level = "level " + std::to_string(cap) + ": ";
+        body();
+        s_avx512 = false;
+        if (::testing::Test::HasFailure())
+            return;
+    }
+}
+
 void RunTable(const std::vector<Case>& cases)
 {
     for (const Case& c : cases)
@@ -556,7 +639,7 @@ void RunTable(const std::vector<Case>& cases)
             for (const int32_t offset : Offsets())
                 for (const int32_t n : OracleLengths())
                 {
-                    const std::string what = std::string(c.m_name) + " n=" + std::to_string(n) +
+                    const std::string what = s_level + std::string(c.m_name) + " n=" + std::to_string(n) +
                                              " offset=" + std::to_string(offset) + (inPlace ? " in place" : "");
                     const size_t size = static_cast<size_t>(2 * n + offset + 3);
                     const auto in = Inputs<float>(size, 5u + static_cast<uint32_t>(n + offset));
@@ -577,203 +660,189 @@ void RunTable(const std::vector<Case>& cases)
 // the section's layout.
 TEST(Avx2FilterOracle, SectionRunnersFollowTheirSteps)
 {
-    if (!RunsTheAvx2Column())
-        GTEST_SKIP() << "the AVX2 level (8): this processor or the run's level cap lacks it";
-    const LevelCapScope scope(8);
-    std::vector<Case> cases;
-    for (int32_t d = 0; d < 8; ++d)
-    {
-        const YBiquadFilter section = DesignOf(d);
-        const YBiquadState start{0.1, -0.2, 0.05, 0.3};
-        cases.push_back({"148 float", [section, start](bool table, const std::vector<float>& in, std::vector<float>& out,
-                                                      bool inPlace, int32_t offset, int32_t n) {
-                             YBiquadFilter f = section;
-                             YBiquadState st = start;
-                             TwoCalls(in, out, inPlace, offset, n, [&](const float* s, float* o) {
-                                 if (table)
-                                     YKernels::ProcessBiquadFloat(&f, &st, s, o, n);
-                                 else
-                                     SectionRun(f, st, s, o, n, 8);
-                             });
-                             return Values(st);
-                         }});
-        cases.push_back({"147 double", [section, start](bool table, const std::vector<float>& in,
-                                                       std::vector<float>& out, bool inPlace, int32_t offset, int32_t n) {
-                             // Whole groups of four, as the cascades call it, from a block apart.
-                             const int32_t m = n & ~3;
-                             std::vector<double> src(in.begin(), in.end());
-                             std::vector<double> dst(src.size(), -7.0);
-                             YBiquadFilter f = section;
-                             YBiquadState st = start;
-                             for (int32_t k = 0; k < 2; ++k)
-                             {
-                                 const int32_t at = offset + k * m;
-                                 if (table)
-                                     YKernels::ProcessBiquadDouble(&f, &st, src.data() + at, dst.data() + at, m);
-                                 else
-                                     SectionRun(f, st, src.data() + at, dst.data() + at, m, 4);
-                             }
-                             (void)inPlace;
-                             for (size_t i = 0; i < out.size(); ++i)
-                                 out[i] = static_cast<float>(dst[i]);
-                             dst.push_back(st.m_y1);
-                             dst.push_back(st.m_x1);
-                             dst.push_back(st.m_y2);
-                             dst.push_back(st.m_x2);
-                             return dst;
-                         }});
-        cases.push_back({"149 saturated", [section, start, d](bool table, const std::vector<float>& in,
-                                                             std::vector<float>& out, bool inPlace, int32_t offset,
-                                                             int32_t n) {
-                             const double amount = 0.25 * (d % 5);
-                             YBiquadFilter f = section;
-                             YBiquadState st = start;
-                             TwoCalls(in, out, inPlace, offset, n, [&](const float* s, float* o) {
-                                 if (table)
-                                     YKernels::ProcessBiquadSaturated(&f, &st, s, o, n, amount);
-                                 else
-                                     SaturatedRun(f, st, s, o, n, amount);
-                             });
-                             return Values(st);
-                         }});
-    }
-    for (const double a : {0.0, 0.5, 0.999, -0.3})
-        cases.push_back({"150 one-pole", [a](bool table, const std::vector<float>& in, std::vector<float>& out,
-                                             bool inPlace, int32_t offset, int32_t n) {
-                             double y = 0.125;
-                             const double k = 1.0 - a;
-                             TwoCalls(in, out, inPlace, offset, n, [&](const float* s, float* o) {
-                                 y = table ? YKernels::OnePoleLowpass(o, s, n, k, a, y) : OnePoleRun(o, s, n, k, a, y);
-                             });
-                             return std::vector<double>{y};
-                         }});
-    RunTable(cases);
+    ForEachWideColumn([&] {
+        std::vector<Case> cases;
+        for (int32_t d = 0; d < 8; ++d)
+        {
+            const YBiquadFilter section = DesignOf(d);
+            const YBiquadState start{0.1, -0.2, 0.05, 0.3};
+            cases.push_back({"148 float", [section, start](bool table, const std::vector<float>& in, std::vector<float>& out,
+                                                          bool inPlace, int32_t offset, int32_t n) {
+                                 YBiquadFilter f = section;
+                                 YBiquadState st = start;
+                                 TwoCalls(in, out, inPlace, offset, n, [&](const float* s, float* o) {
+                                     if (table)
+                                         YKernels::ProcessBiquadFloat(&f, &st, s, o, n);
+                                     else
+                                         SectionRun(f, st, s, o, n, 8);
+                                 });
+                                 return Values(st);
+                             }});
+            cases.push_back({"147 double", [section, start](bool table, const std::vector<float>& in,
+                                                           std::vector<float>& out, bool inPlace, int32_t offset, int32_t n) {
+                                 // Whole groups of four, as the cascades call it, from a block apart.
+                                 const int32_t m = n & ~3;
+                                 std::vector<double> src(in.begin(), in.end());
+                                 std::vector<double> dst(src.size(), -7.0);
+                                 YBiquadFilter f = section;
+                                 YBiquadState st = start;
+                                 for (int32_t k = 0; k < 2; ++k)
+                                 {
+                                     const int32_t at = offset + k * m;
+                                     if (table)
+                                         YKernels::ProcessBiquadDouble(&f, &st, src.data() + at, dst.data() + at, m);
+                                     else
+                                         SectionRun(f, st, src.data() + at, dst.data() + at, m, 4);
+                                 }
+                                 (void)inPlace;
+                                 for (size_t i = 0; i < out.size(); ++i)
+                                     out[i] = static_cast<float>(dst[i]);
+                                 dst.push_back(st.m_y1);
+                                 dst.push_back(st.m_x1);
+                                 dst.push_back(st.m_y2);
+                                 dst.push_back(st.m_x2);
+                                 return dst;
+                             }});
+            cases.push_back({"149 saturated", [section, start, d](bool table, const std::vector<float>& in,
+                                                                 std::vector<float>& out, bool inPlace, int32_t offset,
+                                                                 int32_t n) {
+                                 const double amount = 0.25 * (d % 5);
+                                 YBiquadFilter f = section;
+                                 YBiquadState st = start;
+                                 TwoCalls(in, out, inPlace, offset, n, [&](const float* s, float* o) {
+                                     if (table)
+                                         YKernels::ProcessBiquadSaturated(&f, &st, s, o, n, amount);
+                                     else
+                                         SaturatedRun(f, st, s, o, n, amount);
+                                 });
+                                 return Values(st);
+                             }});
+        }
+        for (const double a : {0.0, 0.5, 0.999, -0.3})
+            cases.push_back({"150 one-pole", [a](bool table, const std::vector<float>& in, std::vector<float>& out,
+                                                 bool inPlace, int32_t offset, int32_t n) {
+                                 double y = 0.125;
+                                 const double k = 1.0 - a;
+                                 TwoCalls(in, out, inPlace, offset, n, [&](const float* s, float* o) {
+                                     y = table ? YKernels::OnePoleLowpass(o, s, n, k, a, y) : OnePoleRun(o, s, n, k, a, y);
+                                 });
+                                 return std::vector<double>{y};
+                             }});
+        RunTable(cases);
 
-    // Slot 153: the rows from p1 and p2, the changed flag cleared, the layout aligned in its area.
-    for (int32_t d = 0; d < 8; ++d)
-    {
-        YBiquadFilter f = DesignOf(d);
-        f.m_changed = 1;
-        YKernels::PrepareBiquadLayout(&f);
-        EXPECT_EQ(f.m_changed, 0);
-        ASSERT_NE(f.m_layout, nullptr);
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(f.m_layout) % 32, 0u);
-        EXPECT_GE(f.m_layout, f.m_layoutArea);
-        ExpectSame(SectionLayout(f.m_fb1, f.m_fb2), std::vector<double>(f.m_layout, f.m_layout + 24),
-                   "153 layout " + std::to_string(d));
-    }
+        // Slot 153: the rows from p1 and p2, the changed flag cleared, the layout aligned in its area.
+        for (int32_t d = 0; d < 8; ++d)
+        {
+            YBiquadFilter f = DesignOf(d);
+            f.m_changed = 1;
+            YKernels::PrepareBiquadLayout(&f);
+            EXPECT_EQ(f.m_changed, 0);
+            ASSERT_NE(f.m_layout, nullptr);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(f.m_layout) % 32, 0u);
+            EXPECT_GE(f.m_layout, f.m_layoutArea);
+            ExpectSame(SectionLayout(f.m_fb1, f.m_fb2), std::vector<double>(f.m_layout, f.m_layout + 24),
+                       "153 layout " + std::to_string(d));
+        }
+    });
 }
 
 // Slots 151, 152 and 154: a pair in place over doubles, the product of two sections and the pair's
 // layout.
 TEST(Avx2FilterOracle, PairRunnersFollowTheirSteps)
 {
-    if (!RunsTheAvx2Column())
-        GTEST_SKIP() << "the AVX2 level (8): this processor or the run's level cap lacks it";
-    const LevelCapScope scope(8);
-    std::vector<Case> cases;
-    for (int32_t d = 0; d < 8; ++d)
-    {
-        const YBiquadFilter a = DesignOf(d);
-        const YBiquadFilter b = DesignOf(d + 3);
-        // Slot 152 against the product's formulas; slot 154 to the bit of its fused steps and within
-        // a few units of its terms.
-        YBiquadPairHolder made;
-        YKernels::MultiplyBiquads(&made, &a, &b);
-        YBiquadPairHolder expected;
-        Multiply(expected, a, b);
-        const std::vector<double> want = {expected.m_b0,  expected.m_b1,  expected.m_b2,  expected.m_b3, expected.m_b4,
-                                          expected.m_fb1, expected.m_fb2, expected.m_fb3, expected.m_fb4};
-        const std::vector<double> got = {made.m_b0,  made.m_b1,  made.m_b2,  made.m_b3, made.m_b4,
-                                         made.m_fb1, made.m_fb2, made.m_fb3, made.m_fb4};
-        ExpectSame(want, got, "152 product " + std::to_string(d));
-        EXPECT_EQ(made.m_changed, 1);
-        YKernels::PrepareFourthOrderLayout(&made);
-        EXPECT_EQ(made.m_changed, 0);
-        ASSERT_NE(made.m_layout, nullptr);
-        EXPECT_EQ(reinterpret_cast<uintptr_t>(made.m_layout) % 32, 0u);
-        const std::vector<long double> rows = PairLayout(made);
-        for (int32_t k = 0; k < 48; ++k)
-            EXPECT_NEAR(static_cast<double>(rows[k]), made.m_layout[k], 1e-14 * (1.0 + std::fabs(static_cast<double>(rows[k]))))
-                << "154 layout " << d << " weight " << k;
-        ExpectSame(FusedPairLayout(made), std::vector<double>(made.m_layout, made.m_layout + 48), "154 layout " + std::to_string(d));
+    ForEachWideColumn([&] {
+        std::vector<Case> cases;
+        for (int32_t d = 0; d < 8; ++d)
+        {
+            const YBiquadFilter a = DesignOf(d);
+            const YBiquadFilter b = DesignOf(d + 3);
+            // Slot 152 against the product's formulas; slot 154 to the bit of its fused steps and within
+            // a few units of its terms.
+            YBiquadPairHolder made;
+            YKernels::MultiplyBiquads(&made, &a, &b);
+            YBiquadPairHolder expected;
+            Multiply(expected, a, b);
+            const std::vector<double> want = {expected.m_b0,  expected.m_b1,  expected.m_b2,  expected.m_b3, expected.m_b4,
+                                              expected.m_fb1, expected.m_fb2, expected.m_fb3, expected.m_fb4};
+            const std::vector<double> got = {made.m_b0,  made.m_b1,  made.m_b2,  made.m_b3, made.m_b4,
+                                             made.m_fb1, made.m_fb2, made.m_fb3, made.m_fb4};
+            ExpectSame(want, got, "152 product " + std::to_string(d));
+            EXPECT_EQ(made.m_changed, 1);
+            YKernels::PrepareFourthOrderLayout(&made);
+            EXPECT_EQ(made.m_changed, 0);
+            ASSERT_NE(made.m_layout, nullptr);
+            EXPECT_EQ(reinterpret_cast<uintptr_t>(made.m_layout) % 32, 0u);
+            const std::vector<long double> rows = PairLayout(made);
+            for (int32_t k = 0; k < 48; ++k)
+                EXPECT_NEAR(static_cast<double>(rows[k]), made.m_layout[k], 1e-14 * (1.0 + std::fabs(static_cast<double>(rows[k]))))
+                    << "154 layout " << d << " weight " << k;
+            if (!s_avx512)
+                ExpectSame(FusedPairLayout(made), std::vector<double>(made.m_layout, made.m_layout + 48),
+                           s_level + "154 layout " + std::to_string(d));
 
-        for (const bool withoutLayout : {false, true})
-        cases.push_back({withoutLayout ? "151 pair without a layout" : "151 pair", [a, b, withoutLayout](bool table, const std::vector<float>& in, std::vector<float>& out,
-                                           bool inPlace, int32_t offset, int32_t n) {
-                             YBiquadPairHolder h;
-                             YKernels::MultiplyBiquads(&h, &a, &b);
-                             double s[8] = {0.1, 0.2, -0.3, 0.4, 0.05, -0.1, 0.15, 0.02};
-                             // While another channel rebuilds a pair that has no layout yet, the pair
-                             // runs from its product by the sample step.
-                             if (withoutLayout)
-                             {
-                                 h.m_rebuilding = 1;
+            for (const bool withoutLayout : {false, true})
+            cases.push_back({withoutLayout ? "151 pair without a layout" : "151 pair", [a, b, withoutLayout](bool table, const std::vector<float>& in, std::vector<float>& out,
+                                               bool inPlace, int32_t offset, int32_t n) {
+                                 YBiquadPairHolder h;
+                                 YKernels::MultiplyBiquads(&h, &a, &b);
+                                 double s[8] = {0.1, 0.2, -0.3, 0.4, 0.05, -0.1, 0.15, 0.02};
+                                 // While another channel rebuilds a pair that has no layout yet, the pair
+                                 // runs from its product by the sample step.
+                                 if (withoutLayout)
+                                     h.m_rebuilding = 1;
                                  std::vector<double> buffer(in.begin(), in.end());
                                  for (int32_t k = 0; k < 2; ++k)
                                  {
                                      double* at = buffer.data() + offset + k * n;
                                      if (table)
                                          YKernels::ProcessFourthOrder(&h, s, at, n);
-                                     else
+                                     else if (withoutLayout)
                                          for (int32_t i = 0; i < n; ++i)
-                                             at[i] = PairSample(h, s, at[i]);
+                                             at[i] = PairSample(h, s, at[i], true);
+                                     else
+                                         PairRun(h, OracleLayout(h).data(), s, at, n);
                                  }
+                                 (void)inPlace;
                                  for (size_t i = 0; i < out.size(); ++i)
                                      out[i] = static_cast<float>(buffer[i]);
                                  buffer.insert(buffer.end(), s, s + 8);
                                  return buffer;
-                             }
-                             std::vector<double> buffer(in.begin(), in.end());
-                             for (int32_t k = 0; k < 2; ++k)
-                             {
-                                 double* at = buffer.data() + offset + k * n;
-                                 if (table)
-                                     YKernels::ProcessFourthOrder(&h, s, at, n);
-                                 else
-                                     PairRun(h, FusedPairLayout(h).data(), s, at, n);
-                             }
-                             (void)inPlace;
-                             for (size_t i = 0; i < out.size(); ++i)
-                                 out[i] = static_cast<float>(buffer[i]);
-                             buffer.insert(buffer.end(), s, s + 8);
-                             return buffer;
-                         }});
-    }
-    RunTable(cases);
+                             }});
+        }
+        RunTable(cases);
+    });
 }
 
 // Slots 155 and 156: cascades of 0 to 9 sections, singly and paired, contiguous and through
 // pointers.
 TEST(Avx2FilterOracle, CascadesFollowTheirSteps)
 {
-    if (!RunsTheAvx2Column())
-        GTEST_SKIP() << "the AVX2 level (8): this processor or the run's level cap lacks it";
-    const LevelCapScope scope(8);
-    std::vector<Case> cases;
-    for (const bool indirect : {false, true})
-        for (const bool pairs : {false, true})
-            for (int32_t count = 0; count <= 9; ++count)
-                cases.push_back({indirect ? (pairs ? "156 paired" : "156") : (pairs ? "155 paired" : "155"),
-                                 [=](bool table, const std::vector<float>& in, std::vector<float>& out, bool inPlace,
-                                     int32_t offset, int32_t n) {
-                                     Chain chain(count, pairs);
-                                     TwoCalls(in, out, inPlace, offset, n, [&](const float* s, float* o) {
-                                         if (!table)
-                                             Cascade(chain, s, o, n);
-                                         else if (indirect)
-                                             YKernels::ProcessBiquadCascadeIndirect(chain.m_sectionPointers.data(),
-                                                                                    chain.m_statePointers.data(), count,
-                                                                                    s, o, n, 1);
-                                         else
-                                             YKernels::ProcessBiquadCascade(chain.m_sections.data(),
-                                                                            chain.m_states.data(), count, s, o, n, 1);
-                                     });
-                                     std::vector<double> values;
-                                     for (const YBiquadState& st : chain.m_states)
-                                         for (const double v : Values(st))
-                                             values.push_back(v);
-                                     return values;
-                                 }});
-    RunTable(cases);
+    ForEachWideColumn([&] {
+        std::vector<Case> cases;
+        for (const bool indirect : {false, true})
+            for (const bool pairs : {false, true})
+                for (int32_t count = 0; count <= 9; ++count)
+                    cases.push_back({indirect ? (pairs ? "156 paired" : "156") : (pairs ? "155 paired" : "155"),
+                                     [=](bool table, const std::vector<float>& in, std::vector<float>& out, bool inPlace,
+                                         int32_t offset, int32_t n) {
+                                         Chain chain(count, pairs);
+                                         TwoCalls(in, out, inPlace, offset, n, [&](const float* s, float* o) {
+                                             if (!table)
+                                                 Cascade(chain, s, o, n);
+                                             else if (indirect)
+                                                 YKernels::ProcessBiquadCascadeIndirect(chain.m_sectionPointers.data(),
+                                                                                        chain.m_statePointers.data(), count,
+                                                                                        s, o, n, 1);
+                                             else
+                                                 YKernels::ProcessBiquadCascade(chain.m_sections.data(),
+                                                                                chain.m_states.data(), count, s, o, n, 1);
+                                         });
+                                         std::vector<double> values;
+                                         for (const YBiquadState& st : chain.m_states)
+                                             for (const double v : Values(st))
+                                                 values.push_back(v);
+                                         return values;
+                                     }});
+        RunTable(cases);
+    });
 }
