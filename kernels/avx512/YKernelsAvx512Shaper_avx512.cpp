@@ -179,8 +179,9 @@ Y_LANES_INLINE __m512 FoldLanes(__m512 t)
     return Select(odd, _mm512_sub_ps(Constant(1.0f), f), f);
 }
 
-// The record's fields on every lane, with the products formed once per block: G = outputScale
-// outputGain, k = fma(-threshold, inputScale, inputScale) and 1 - threshold, 1 - mix.
+// The block's copy of the record's fields on every lane, with the products formed once per block:
+// G = outputScale outputGain, k = fma(-threshold, inputScale, inputScale) and 1 - threshold, 1 - mix;
+// the input gain and the clamp.
 struct Fields
 {
     __m512 m_level;
@@ -195,6 +196,9 @@ struct Fields
     __m512 m_scaledGain;
     __m512 m_foldedScale;
     __m512 m_span;
+    __m512 m_inputGain;
+    bool m_applyInputGain;
+    bool m_clamp;
 };
 
 // The unsigned shaped value of the magnitudes a in a lane step of the family and variant. The
@@ -326,10 +330,10 @@ Y_LANES_INLINE __m512 MagnitudeLanes(const Fields& k, __m512 a)
 // m = min(|y|, |y - x|) (fma(mix, y, x (1 - mix)) without the term), held to [-1, 1] when the
 // record clamps.
 template <int32_t F, int32_t V, bool Even, bool Wide>
-Y_LANES_INLINE __m512 ShapeStep(const Fields& k, const YWaveShaper* s, __m512 inputGain, __m512 x)
+Y_LANES_INLINE __m512 ShapeStep(const Fields& k, __m512 x)
 {
-    if (s->m_applyInputGain)
-        x = _mm512_mul_ps(x, inputGain);
+    if (k.m_applyInputGain)
+        x = _mm512_mul_ps(x, k.m_inputGain);
     const __m512 magnitude = MagnitudeLanes<F, V, Wide>(k, Abs(x));
     const __m512 y = Select(_mm512_cmp_ps_mask(x, _mm512_setzero_ps(), _CMP_LT_OS), YAvx512Math::FlipSign(magnitude),
                             magnitude);
@@ -340,37 +344,38 @@ Y_LANES_INLINE __m512 ShapeStep(const Fields& k, const YWaveShaper* s, __m512 in
         wet = _mm512_fmadd_ps(_mm512_mul_ps(m, m), k.m_even, y);
     }
     const __m512 mixed = _mm512_fmadd_ps(k.m_mix, wet, _mm512_mul_ps(x, k.m_dry));
-    if (!s->m_clampOutput)
+    if (!k.m_clamp)
         return mixed;
     // NaN as 0, then at most 1, then at least -1, as the Clamp slot does.
     const __m512 finite = _mm512_maskz_mov_ps(_mm512_cmp_ps_mask(mixed, mixed, _CMP_ORD_Q), mixed);
     return _mm512_max_ps(_mm512_min_ps(finite, Constant(1.0f)), Constant(-1.0f));
 }
 
-// A block: sixteen samples a step while sixteen remain, then one step of eight and one of four
-// where that many remain (on the low lanes of a register), then the
-// last count mod 4 samples one at a time.
+// A block on the copy of the record's fields taken at the kernel's entry: sixteen samples a step
+// while sixteen remain, then one step of eight and one of four where that many remain (on the low
+// lanes of a register), then the last count mod 4 samples one at a time.
 template <int32_t F, int32_t V, bool Even>
-void PlainBlock(const YWaveShaper* s, const float* input, float* output, int32_t frames)
+void PlainBlock(const YShaperSingleSteps::SampleFields& block, const float* input, float* output, int32_t frames)
 {
-    const __m512 inputGain = Constant(s->m_inputGain);
-    const float span = 1.0f - s->m_threshold;
-    const Fields k{Constant(s->m_level),
-                   Constant(s->m_outputGain),
-                   Constant(s->m_scaleA),
-                   Constant(s->m_scaleB),
-                   Constant(s->m_threshold),
-                   Constant(s->m_foldScale),
-                   Constant(s->m_mix),
-                   Constant(1.0f - s->m_mix),
-                   Constant(s->m_evenHarmonics),
-                   Constant(s->m_scaleB * s->m_outputGain),
-                   Constant(std::fma(-s->m_threshold, s->m_scaleA, s->m_scaleA)),
-                   Constant(span)};
+    const Fields k{Constant(block.m_level),
+                   Constant(block.m_gain),
+                   Constant(block.m_scaleA),
+                   Constant(block.m_scaleB),
+                   Constant(block.m_threshold),
+                   Constant(block.m_foldScale),
+                   Constant(block.m_mix),
+                   Constant(1.0f - block.m_mix),
+                   Constant(block.m_even),
+                   Constant(block.m_scaleB * block.m_gain),
+                   Constant(std::fma(-block.m_threshold, block.m_scaleA, block.m_scaleA)),
+                   Constant(block.m_span),
+                   Constant(block.m_inputGain),
+                   block.m_applyInputGain,
+                   block.m_clamp};
     int32_t i = 0;
     for (; i + 16 <= frames; i += 16)
     {
-        const __m512 step = ShapeStep<F, V, Even, true>(k, s, inputGain, _mm512_loadu_ps(input + i));
+        const __m512 step = ShapeStep<F, V, Even, true>(k, _mm512_loadu_ps(input + i));
         _mm512_storeu_ps(output + i, step);
     }
     constexpr int32_t kNarrowSteps[2] = {8, 4};
@@ -380,25 +385,28 @@ void PlainBlock(const YWaveShaper* s, const float* input, float* output, int32_t
             // The register's other lanes hold 0, which no lane's result depends on.
             alignas(64) float lane[16] = {};
             std::memcpy(lane, input + i, sizeof(float) * static_cast<size_t>(lanes));
-            const __m512 step = ShapeStep<F, V, Even, false>(k, s, inputGain, _mm512_load_ps(lane));
+            const __m512 step = ShapeStep<F, V, Even, false>(k, _mm512_load_ps(lane));
             _mm512_store_ps(lane, step);
             std::memcpy(output + i, lane, sizeof(float) * static_cast<size_t>(lanes));
             i += lanes;
         }
-    const YShaperSingleSteps::SampleFields one = YShaperSingleSteps::SampleFieldsOf(*s);
     for (; i < frames; ++i)
-        output[i] = YShaperSingleSteps::ShapeSample<F, V, Even>(one, s, input[i]);
+        output[i] = YShaperSingleSteps::ShapeSample<F, V, Even>(block, input[i]);
 }
 
+// A plain kernel: one copy of the record's fields taken at entry, so that a change of the record
+// during the block reaches only later blocks; the loop with the even-harmonic term where its
+// weight, widened to double, exceeds 1e-8 (not for NaN).
 template <int32_t F, int32_t V>
 void Kernel(const YWaveShaper* s, YShaperChannelState*, const float* input, float* output, int32_t frames)
 {
     if (frames <= 0)
         return;
-    if (static_cast<double>(s->m_evenHarmonics) > 1e-8)
-        PlainBlock<F, V, true>(s, input, output, frames);
+    const YShaperSingleSteps::SampleFields block = YShaperSingleSteps::SampleFieldsOf(*s);
+    if (static_cast<double>(block.m_even) > 1e-8)
+        PlainBlock<F, V, true>(block, input, output, frames);
     else
-        PlainBlock<F, V, false>(s, input, output, frames);
+        PlainBlock<F, V, false>(block, input, output, frames);
 }
 
 // The antiderivatives of this column's antialiased kernels, each product that meets a sum fused:

@@ -17,7 +17,8 @@ namespace YShaperSingleSteps
 
 using namespace YShaperMath;
 
-/// The record's fields for the samples taken one at a time, 1 - threshold formed once.
+/// A copy of the record's fields a plain kernel reads, 1 - threshold formed once: with the input
+/// gain and the clamp, so that a kernel taking it at entry reads nothing more of the record.
 struct SampleFields
 {
     float m_level;
@@ -29,12 +30,16 @@ struct SampleFields
     float m_mix;
     float m_even;
     float m_span;
+    float m_inputGain;
+    bool m_applyInputGain;
+    bool m_clamp;
 };
 
 static inline SampleFields SampleFieldsOf(const YWaveShaper& s) noexcept
 {
-    return {s.m_level,     s.m_outputGain, s.m_scaleA,        s.m_scaleB,          s.m_threshold,
-            s.m_foldScale, s.m_mix,        s.m_evenHarmonics, 1.0f - s.m_threshold};
+    return {s.m_level,     s.m_outputGain, s.m_scaleA,        s.m_scaleB,           s.m_threshold,
+            s.m_foldScale, s.m_mix,        s.m_evenHarmonics, 1.0f - s.m_threshold, s.m_inputGain,
+            s.m_applyInputGain, s.m_clampOutput};
 }
 
 /// The fold of one value: n = trunc(t) by the conversion (2^31 and more, and NaN, give -2^31),
@@ -158,14 +163,14 @@ static inline float MagnitudeSample(const SampleFields& k, float a) noexcept
     }
 }
 
-/// One sample: the shaped value with the input's sign (the record's input gain first), then
+/// One sample: the shaped value with the input's sign (the input gain first), then
 /// fma(fma(m m, even, y - x), mix, x) with m = min(|y|, |y - x|) (fma(mix, y - x, x) without the
-/// term), held to [-1, 1] (NaN as 0) when the record clamps.
+/// term), held to [-1, 1] (NaN as 0) when the fields clamp.
 template <int32_t F, int32_t V, bool Even>
-static inline float ShapeSample(const SampleFields& k, const YWaveShaper* s, float x) noexcept
+static inline float ShapeSample(const SampleFields& k, float x) noexcept
 {
-    if (s->m_applyInputGain)
-        x *= s->m_inputGain;
+    if (k.m_applyInputGain)
+        x *= k.m_inputGain;
     const float magnitude = MagnitudeSample<F, V>(k, std::fabs(x));
     const float y = x < 0.0f ? -magnitude : magnitude;
     float out;
@@ -176,9 +181,20 @@ static inline float ShapeSample(const SampleFields& k, const YWaveShaper* s, flo
     }
     else
         out = std::fma(k.m_mix, y - x, x);
-    if (s->m_clampOutput)
+    if (k.m_clamp)
         out = out != out ? 0.0f : std::fmax(std::fmin(out, 1.0f), -1.0f);
     return out;
+}
+
+/// One sample as above, the input gain and the clamp read from the record at the sample.
+template <int32_t F, int32_t V, bool Even>
+static inline float ShapeSample(const SampleFields& k, const YWaveShaper* s, float x) noexcept
+{
+    SampleFields current = k;
+    current.m_inputGain = s->m_inputGain;
+    current.m_applyInputGain = s->m_applyInputGain;
+    current.m_clamp = s->m_clampOutput;
+    return ShapeSample<F, V, Even>(current, x);
 }
 
 } // namespace YShaperSingleSteps
