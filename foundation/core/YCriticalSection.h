@@ -60,6 +60,20 @@ public:
             m_owner.notify_all();
     }
 
+    /// Leaves a section that TryEnter entered when the scope ends: the form of YTryLock for a
+    /// caller that goes on only once the try held the section. Audio thread; never waits.
+    class Held
+    {
+    public:
+        explicit Held(YCriticalSection& section) noexcept : m_section(section) {}
+        ~Held() { m_section.Leave(); }
+        Held(const Held&) = delete;
+        Held& operator=(const Held&) = delete;
+
+    private:
+        YCriticalSection& m_section;
+    };
+
 private:
     // Bit 0 of the owner word: a caller waits for the section (ids are even).
     static constexpr uint64_t kWaiting = 1;

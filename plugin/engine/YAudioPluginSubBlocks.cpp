@@ -1087,16 +1087,19 @@ inline void YAudioPlugin::EndProcessedBlock(float** inputs, float** outputs, int
     const YChannelPeak* const clampedInput = m_clampedInput;
     m_restFound = false;
     SetAudioIdle(false);
-    bool ran = false;
     {
-        const YTryLock processing(m_processingLock);
-        if (!processing.Held())
+        // Either lock busy sends the block to the full road, which tries them again: the block
+        // goes on only with both held.
+        if (!m_processingLock.TryEnter())
             return false;
+        const YCriticalSection::Held processing(m_processingLock);
         const YBlockUpdateMark::Scope mark(GetBlockUpdateMark());
-        const YTryLock events(m_eventLock);
+        if (!m_eventLock.TryEnter())
+            return false;
+        const YCriticalSection::Held events(m_eventLock);
         // Nothing for the block's start to take over (MIDI, an arpeggiator, values to jump to),
-        // and the plain road: anything else takes the full road, which tries the locks again.
-        if (!events.Held() || HasPendingMIDI() || m_arp || JumpsToValues() || !IsPlainModuleBlock(inputs, outputs))
+        // and the plain road: anything else takes the full road.
+        if (HasPendingMIDI() || m_arp || JumpsToValues() || !IsPlainModuleBlock(inputs, outputs))
             return false;
         m_blockMIDI = false;
         YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
@@ -1105,13 +1108,12 @@ inline void YAudioPlugin::EndProcessedBlock(float** inputs, float** outputs, int
             const bool passed = ProcessPlainModuleBlock(inputs, outputs, frames, transport);
             EndProcessedBlock(inputs, outputs, frames, passed, clampedInput, false, false);
         });
-        ran = true;
     }
     YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] { RunLatencyCountdown(frames); });
     m_clampedInput = nullptr;
     m_inBlockThread.store(0, std::memory_order_relaxed);
     m_blocksEnded.fetch_add(1, std::memory_order_release);
-    return ran;
+    return true;
 }
 
 void YAudioPlugin::HandOverBlock(float** outputs, int32_t frames, const YBlockLayout& layout, bool busy) noexcept
