@@ -129,12 +129,11 @@ YString YParameterBase::ExtraText() const
 
 void YParameterBase::Store(const YStoreContext&, bool) {}
 
-void YParameterBase::NotifyGUI() noexcept
+void YParameterBase::PostGuiUpdateLatest(YParameterEvent& event) noexcept
 {
     // Links, modulators and host values reach this from the audio thread: the update is a note
     // that the value changed, which the editor reads when it runs, so one waiting stands for all.
-    if (YParameterEvent* const event = m_guiUpdateEvent.Find())
-        event->PostLatest(&YEventQueue::GetGlobal(), MakeEventArgs());
+    event.PostLatest(&YEventQueue::GetGlobal(), MakeEventArgs());
 }
 
 void YParameterBase::PostGuiUpdate()
@@ -143,13 +142,9 @@ void YParameterBase::PostGuiUpdate()
         event->PostEvent(&YEventQueue::GetGlobal(), MakeEventArgs());
 }
 
-void YParameterBase::NotifyChanged()
+void YParameterBase::FireChanged(YParameterEvent& event)
 {
-    YParameterOwner* const owner = GetOwner();
-    if (HasFlag(kMarksOwner) && owner != nullptr)
-        owner->SetParametersChanged(true);
-    if (YParameterEvent* const event = m_changedEvent.Find())
-        event->ExecuteImmediately(MakeEventArgs());
+    event.ExecuteImmediately(MakeEventArgs());
 }
 
 void YParameterBase::NotifyEdited()

@@ -129,13 +129,26 @@ public:
     /// The GUI-update step: posts one update to the global GUI queue when the GUI-update event has
     /// handlers, folded into the one the event's latest post left waiting (`YEvent::PostLatest`).
     /// Audio thread; takes no lock, never allocates, never waits.
-    void NotifyGUI() noexcept;
+    void NotifyGUI() noexcept
+    {
+        // Most parameters have no editor listening: the test stays in the writer's code.
+        if (YParameterEvent* const event = m_guiUpdateEvent.Find())
+            PostGuiUpdateLatest(*event);
+    }
     /// Posts one GUI update when the GUI-update event has handlers, however many are pending (the
     /// meters' form). Under the library-wide lock: the timer's thread, not the audio thread.
     void PostGuiUpdate();
     /// The changed step: sets the owner's parameters-changed flag when the marks-owner flag is set,
     /// then fires the changed event at once.
-    void NotifyChanged();
+    void NotifyChanged()
+    {
+        // Asked at every changed step: the tests stay in the writer's code.
+        if (HasFlag(kMarksOwner))
+            if (YParameterOwner* const owner = GetOwner())
+                owner->SetParametersChanged(true);
+        if (YParameterEvent* const event = m_changedEvent.Find())
+            FireChanged(*event);
+    }
     /// Fires the edited event at once (the editor's edits, "send all automation").
     void NotifyEdited();
 
@@ -203,5 +216,10 @@ protected:
     YCompactString m_helpText;
 
 private:
+    /// NotifyGUI's post, with the event that has handlers.
+    void PostGuiUpdateLatest(YParameterEvent& event) noexcept;
+    /// NotifyChanged's firing, with the event that has handlers.
+    void FireChanged(YParameterEvent& event);
+
     std::atomic<YParameterOwner*> m_owner{nullptr};
 };
