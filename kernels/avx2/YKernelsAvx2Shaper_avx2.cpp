@@ -506,38 +506,6 @@ void PairKernel(const YWaveShaper* s, const float* in0, const float* in1, float*
     Blocks<F, V>(s, blocks, 2, frames);
 }
 
-// The antiderivatives of this form's antialiased kernels, each product that meets a sum fused: the
-// cubic's fma(fma(-0.05, |u|, fma(-0.0375, u u, 0.5)), ., .) times u u, the parabola's
-// fma(-|u| / 3, u u, u u), the rational's 0.5 ln(fma(u, u, 1)), the rational tangent's
-// fma(4/3, ln(fma(9, u u, 27)), fma(u u, 1/18, -4.394449155)), the arctangent's
-// fma(|u|, atan |u|, -0.5 ln(fma(u, u, 1))), and the lines beyond full scale as fused steps.
-struct FusedAntiderivatives
-{
-    template <int32_t F>
-    static double Of(double u, bool inside) noexcept
-    {
-        const double au = std::fabs(u);
-        const double q = u * u;
-        if constexpr (F == kSine)
-            return inside ? 1.0 - std::cos(u) : au - 0.5707963267948966;
-        else if constexpr (F == kCubic)
-            return inside ? std::fma(-0.05, au, std::fma(-0.0375, q, 0.5)) * q
-                          : std::fma(au, 0.7248232177119183, -0.31394781631824953);
-        else if constexpr (F == kParabola)
-            return inside ? std::fma(au * -0.3333333333333333, q, q) : au + -0.33333333333333326;
-        else if constexpr (F == kRational)
-            return inside ? 0.5 * std::log(std::fma(u, u, 1.0)) : std::fma(0.5, au, -0.15342640972002736);
-        else if constexpr (F == kTanh)
-            return inside ? std::log(std::cosh(au)) : std::fma(au, 0.99627207622075, -0.6795698613736127);
-        else if constexpr (F == kRationalTangent)
-            return inside ? std::fma(1.3333333333333333, std::log(std::fma(9.0, q, 27.0)), std::fma(q, 0.05555555555555555, -4.394449155))
-                          : au - 0.651607518834374;
-        else
-            return inside ? std::fma(au, std::atan(au), -0.5 * std::log(std::fma(u, u, 1.0)))
-                          : std::fma(au, 1.4129651365067377, -1.8503844667068492);
-    }
-};
-
 // The antiderivative of a family on four scaled inputs u of the inputs x: the polynomial families
 // as vectors, each lane taking FusedAntiderivatives' operations in their order; the others lane by
 // lane through it (the library's cosine, logarithm, hyperbolic cosine and arctangent).

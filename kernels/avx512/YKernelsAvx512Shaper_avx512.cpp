@@ -409,38 +409,6 @@ void Kernel(const YWaveShaper* s, YShaperChannelState*, const float* input, floa
         PlainBlock<F, V, false>(block, input, output, frames);
 }
 
-// The antiderivatives of this column's antialiased kernels, each product that meets a sum fused:
-// the cubic's u u fma(|u|, -0.05, fma(u u, -0.0375, 0.5)), the parabola's fma(|u| (-1/3), u u, u u),
-// the tanh's ln cosh |u|, the rational tangent's fma(ln(fma(u u, 9, 27)), 4/3,
-// fma(u u, 1/18, -4.394449155)), the arctangent's fma(|u|, atan |u|, -0.5 ln(fma(u, u, 1))); beyond
-// full scale the lines fma(|u|, slope, offset) (|u| - offset where the slope is 1).
-struct FusedAntiderivatives
-{
-    template <int32_t F>
-    static double Of(double u, bool inside) noexcept
-    {
-        const double au = std::fabs(u);
-        const double q = u * u;
-        if constexpr (F == kCubic)
-            return inside ? q * std::fma(au, -0.05, std::fma(q, -0.0375, 0.5))
-                          : std::fma(au, 0.7248232177119183, -0.31394781631824953);
-        else if constexpr (F == kParabola)
-            return inside ? std::fma(au * -0.3333333333333333, q, q) : au - 0.33333333333333326;
-        else if constexpr (F == kTanh)
-            return inside ? std::log(std::cosh(au)) : std::fma(au, 0.99627207622075, -0.6795698613736127);
-        else if constexpr (F == kRationalTangent)
-            return inside ? std::fma(std::log(std::fma(q, 9.0, 27.0)), 1.3333333333333333,
-                                     std::fma(q, 0.05555555555555555, -4.394449155))
-                          : au - 0.651607518834374;
-        else
-        {
-            static_assert(F == kArctangent);
-            return inside ? std::fma(au, std::atan(au), -0.5 * std::log(std::fma(u, u, 1.0)))
-                          : std::fma(au, 1.4129651365067377, -1.8503844667068492);
-        }
-    }
-};
-
 // The antiderivative of a family on eight scaled inputs u of the inputs x: the polynomial families
 // as vectors, each lane taking FusedAntiderivatives' operations in their order; the others lane by
 // lane through it.
