@@ -394,7 +394,7 @@ void YEnvelopeFollower::ProcessStereoMean(YEnvelopeFollowerChannel& channel, con
 
 void YEnvelopeFollower::ProcessLinked(const float* const* inputs, float* const* outputs, int32_t n,
                                       int32_t channelCount, YEnvelopeFollowerChannel* channels, double link,
-                                      float inputScale) noexcept
+                                      float inputScale, bool fillEveryOutput) noexcept
 {
     if (n <= 0 || channelCount <= 0)
         return;
@@ -416,7 +416,7 @@ void YEnvelopeFollower::ProcessLinked(const float* const* inputs, float* const* 
             YKernels::SumOfSquaresScaled(outputs[0], scaled ? outputs : inputs, channelCount, n, mean);
             Process(channels[0], outputs[0], n);
         }
-        for (int32_t c = 1; c < channelCount; ++c)
+        for (int32_t c = 1; c < channelCount && fillEveryOutput; ++c)
             std::memcpy(outputs[c], outputs[0], sizeof(float) * static_cast<std::size_t>(n));
         return;
     }

@@ -146,9 +146,13 @@ public:
     /// outputs[c] may be inputs[c]: the detector powers are mixed from the untouched inputs. Audio
     /// thread; never allocates, never waits (beyond the channel count given to ReserveChannels, the
     /// mix runs in shorter passes).
-    /// Each input is taken times inputScale (in float, as a scaled copy of it would hold it).
+    /// Each input is taken times inputScale (in float, as a scaled copy of it would hold it). Fully
+    /// linked (LinksFully), the one level goes into every output, or into outputs[0] alone when
+    /// fillEveryOutput is false, for a caller that reads only that one (the other outputs then hold
+    /// no level).
     void ProcessLinked(const float* const* inputs, float* const* outputs, int32_t n, int32_t channelCount,
-                       YEnvelopeFollowerChannel* channels, double link, float inputScale = 1.0f) noexcept;
+                       YEnvelopeFollowerChannel* channels, double link, float inputScale = 1.0f,
+                       bool fillEveryOutput = true) noexcept;
 
     /// True for a link at which ProcessLinked runs one detector for all channels and gives every
     /// output the same bits.

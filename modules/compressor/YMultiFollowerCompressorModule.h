@@ -201,6 +201,9 @@ public:
         YGeneratorParameter transformInPoints;
     };
     FollowerState m_followerStates[kFollowerCount];
+    /// The last follower the update found enabled (-1: none), whose block may leave one level for
+    /// all channels in the first channel's buffer (RunFollowers).
+    int32_t m_lastFollower = -1;
 
     /// The embedded equalizer; its owner is the module.
     YCompressorEqualizer m_equalizer;
@@ -245,8 +248,9 @@ private:
     // leave the block as it is (the input gain's then copies).
     bool GainsRestAtUnity() noexcept;
     void RunEqualizer(float** outputs, float** sideChain, int32_t n, int32_t c);
-    // Leaves the combined levels in the accumulators. True when every channel's accumulator holds
-    // the same bits: every follower that ran is fully linked and undelayed, or none ran.
+    // Leaves the combined levels in the accumulators. True when every channel's level has the same
+    // bits (every follower that ran is fully linked and undelayed, or none ran): the first channel's
+    // accumulator holds it then, the others may not.
     bool RunFollowers(float** outputs, float** sideChain, int32_t n, int32_t c, double inputGain);
     // Hands the block's detector levels and gains to their readers and feeds the output meter.
     // Expanded into the block, its only caller.

@@ -114,15 +114,16 @@ void YMultiFollowerCompressorModule::ProcessPiece(float** inputs, float** output
         m_saturators[0].Process(*this, m_dcBlocker, m_shaperStates[0].get(), m_dcStates[0].get(),
                                 saturatorReadsInputs ? inputs : outputs, outputs, n, c, m_dryWet, false);
     const bool sameLevels = RunFollowers(outputs, sideChain, n, c, inputGain);
-    // The level markers of the transfer graph read each channel's level after the block.
-    for (int32_t i = 0; i < c && i < kMaxPieceChannels; ++i)
-        m_channelLevels[i].store(m_accumulatorPointers[static_cast<std::size_t>(i)][n - 1], std::memory_order_relaxed);
-    m_levelChannels.store(std::min(c, kMaxPieceChannels), std::memory_order_relaxed);
-    // Levels that are one for all channels reach the engine as one buffer, so that it computes
-    // their gain once without comparing them.
+    // Levels that are one for all channels are read as one buffer (the first channel's, which the
+    // last follower may have filled alone): the engine computes their gain once without comparing
+    // them.
     const float* const* levels = m_accumulatorPointers.data();
     if (sameLevels)
         levels = m_sharedLevelPointers.data();
+    // The level markers of the transfer graph read each channel's level after the block.
+    for (int32_t i = 0; i < c && i < kMaxPieceChannels; ++i)
+        m_channelLevels[i].store(levels[i][n - 1], std::memory_order_relaxed);
+    m_levelChannels.store(std::min(c, kMaxPieceChannels), std::memory_order_relaxed);
     // The engine keeps its detector level only for a parent that reads it (PublishCurves passes
     // it on as SendDetectorSignals does).
     m_engine.m_keepLevel = m_publishDetectorLevels && m_parent != nullptr && m_reportsLevel;
@@ -205,27 +206,34 @@ void YMultiFollowerCompressorModule::RunEqualizer(float** outputs, float** sideC
         }
         float** level = first ? accumulator : detector;
         const double link = follower.m_linkChannels.GetApplied();
-        state.follower.ProcessLinked(direct ? source : detector, level, n, c, state.channels.get(), link,
-                                     direct ? scale : 1.0f);
         // A linked follower leaves one level in every channel; a delay line may still hold a
-        // different past per channel (the lines share their length).
-        sameLevels = sameLevels && YEnvelopeFollower::LinksFully(link) && state.delays[0].RequestedLength() <= 0;
+        // different past per channel (the lines share their length: the update sets them together).
+        const bool linkedAlike = YEnvelopeFollower::LinksFully(link) && state.delays[0].RequestedLength() <= 0;
+        // The last follower of a block whose levels stay one for all channels works on the first
+        // channel alone: the maps, the undelayed lines (which leave a level as it is) and the
+        // combination would give every other channel the same bits, and every reader takes the
+        // levels as one buffer then (sameLevels).
+        const bool firstChannelOnly = k == m_lastFollower && sameLevels && linkedAlike;
+        const int32_t levelChannels = firstChannelOnly ? 1 : c;
+        state.follower.ProcessLinked(direct ? source : detector, level, n, c, state.channels.get(), link,
+                                     direct ? scale : 1.0f, !firstChannelOnly);
+        sameLevels = sameLevels && linkedAlike;
         if (state.transformOn)
         {
             state.transformCurve.Build(state.transform, false, false);
-            for (int32_t i = 0; i < c; ++i)
+            for (int32_t i = 0; i < levelChannels; ++i)
                 YFollowerCombiner::Map(state.transformCurve, level[i], n);
         }
         if (follower.m_invert.IsOn())
-            for (int32_t i = 0; i < c; ++i)
+            for (int32_t i = 0; i < levelChannels; ++i)
                 YFollowerCombiner::Invert(level[i], n);
-        for (int32_t i = 0; i < c; ++i)
+        for (int32_t i = 0; i < levelChannels; ++i)
             state.delays[i].ProcessInPlace(level[i], n);
         if (!first)
         {
             const int32_t operation = follower.m_operation.Value().Get();
             const auto depth = static_cast<float>(follower.m_depth.GetApplied());
-            for (int32_t i = 0; i < c; ++i)
+            for (int32_t i = 0; i < levelChannels; ++i)
                 YFollowerCombiner::Combine(accumulator[i], detector[i], n, operation, depth);
         }
         first = false;

@@ -145,12 +145,14 @@ void YMultiFollowerCompressorModule::UpdateParameters()
         for (int32_t i = 0; i < m_channelCount; ++i)
             m_engine.ApplyToChannel(m_engineChannels[i]);
 
+    m_lastFollower = -1;
     for (int32_t k = 0; k < kFollowerCount; ++k)
     {
         FollowerState& state = m_followerStates[k];
         state.enabled = m_followers[k].m_enabled.IsOn();
         if (!state.enabled)
             continue;
+        m_lastFollower = k;
         m_followers[k].FillSettings(state.settings, rate, v, superFastFloor);
         state.follower.Prepare(state.settings);
         state.sideChainFilter.Update(rate);

@@ -518,6 +518,54 @@ TEST(YEnvelopeFollowerTest, AnInputScaleActsAsScaledCopiesOfTheInputs)
             }
 }
 
+// Fully linked, a follower asked for the first output alone leaves in it the level, and in its
+// channel record the state, that it leaves when it fills every output: on each of its roads (a
+// stereo pair scaled, more channels scaled or not).
+TEST(YEnvelopeFollowerTest, AFullyLinkedFollowerFillsTheFirstOutputAloneWhenAsked)
+{
+    for (int32_t count : {2, 3})
+        for (float scale : {1.0f, 0.5f})
+        {
+            YEnvelopeFollower follower;
+            YEnvelopeFollowerSettings s = Settings();
+            s.RMSLength = 0.001;
+            follower.Prepare(s);
+            YEnvelopeFollowerChannel every[3];
+            YEnvelopeFollowerChannel first[3];
+            for (int32_t c = 0; c < count; ++c)
+                for (YEnvelopeFollowerChannel* ch : {&every[c], &first[c]})
+                {
+                    follower.ResetChannel(*ch);
+                    follower.ApplyToChannel(*ch);
+                }
+            std::vector<std::vector<float>> in;
+            for (int32_t c = 0; c < count; ++c)
+                in.push_back(SineBurst(100 * c, 600, 1000, 0.3f + 0.2f * static_cast<float>(c)));
+            std::vector<std::vector<float>> outEvery(3, std::vector<float>(1000)), outFirst(3, std::vector<float>(1000));
+            const float* inputs[3] = {in[0].data(), in[1].data(), count > 2 ? in[2].data() : nullptr};
+            float* everyOutputs[3] = {outEvery[0].data(), outEvery[1].data(), outEvery[2].data()};
+            float* firstOutputs[3] = {outFirst[0].data(), outFirst[1].data(), outFirst[2].data()};
+            for (int32_t start = 0; start < 1000; start += 250)
+            {
+                const float* pi[3];
+                float* pe[3];
+                float* pf[3];
+                for (int32_t c = 0; c < count; ++c)
+                {
+                    pi[c] = inputs[c] + start;
+                    pe[c] = everyOutputs[c] + start;
+                    pf[c] = firstOutputs[c] + start;
+                }
+                follower.ProcessLinked(pi, pe, 250, count, every, 1.0, scale);
+                follower.ProcessLinked(pi, pf, 250, count, first, 1.0, scale, false);
+                EXPECT_EQ(every[0].envelope, first[0].envelope) << count << " " << scale << " " << start;
+                EXPECT_EQ(every[0].nonFinite, first[0].nonFinite) << count << " " << scale << " " << start;
+            }
+            EXPECT_EQ(outEvery[0], outFirst[0]) << count << " " << scale;
+            EXPECT_EQ(outEvery[1], outEvery[0]) << count << " " << scale;
+        }
+}
+
 TEST(YEnvelopeFollowerTest, LinkedChannels)
 {
     const std::vector<float> left = SineBurst(0, 900, 1000, 0.9f);
