@@ -50,6 +50,49 @@ bool NamesEveryCleanChannel(float* const* pointers, int32_t buses, int32_t n, in
 
 } // namespace
 
+// Here, before its callers: the usual block (one piece) expands it in place.
+[[gnu::always_inline]] inline void YAudioPluginInterface::ProcessPiece(float** inputs, float** outputs, int32_t frames, YTransportInfo& transport,
+                                         const YBlockLayout& layout)
+{
+    YAudioPlugin& plugin = *m_plugin;
+    const int32_t inputBuses = layout.inputBuses;
+    const int32_t stride = layout.busStride;
+    const int32_t n = layout.hostChannels;
+    // The host's input pointers and samples stay the host's: the plug-in completes and
+    // silences its own copy of the pointer array.
+    float* ownInputs[kMaxSlots];
+    const bool fed = inputs && inputBuses >= 1;
+    if (fed)
+    {
+        const int32_t inSlots = stride * inputBuses;
+        if (inSlots > kMaxSlots)
+            return;
+        // A few pointers: copied in place of a call.
+        for (int32_t i = 0; i < inSlots; ++i)
+            ownInputs[i] = inputs[i];
+        inputs = ownInputs;
+    }
+    // The usual block: the host names every channel of every bus, none to complete, and every
+    // input channel starts within the limit. Any other block takes the whole road below, which
+    // leaves the usual one as it is.
+    const bool usual = frames > 0 && n >= 1 && n <= stride && m_outputChannelCount >= n &&
+                       NamesEveryChannel(outputs, layout.outputBuses, n, stride) &&
+                       (!fed || (m_inputChannelCount >= n && NamesEveryCleanChannel(inputs, inputBuses, n, stride)));
+    if (!usual)
+        CompleteAndCleanChannels(fed ? inputs : nullptr, outputs, frames, layout);
+
+    // The plug-in's output is heard latency samples later, so it plays the music of then.
+    const int32_t latency = m_reportedLatency.load(std::memory_order_relaxed);
+    if (latency > 0 && transport.position >= 0.0 && transport.tempo > 0.0 && plugin.m_sampleRate > 0.0)
+    {
+        transport.position -= latency * transport.tempo / (60.0 * plugin.m_sampleRate);
+        if (transport.numerator < 1)
+            transport.numerator = 4;
+        transport.barStart = YTransportInfo::BarStartOf(transport.position, transport.numerator);
+    }
+    plugin.ProcessBlock(inputBuses >= 1 ? inputs : nullptr, outputs, frames, transport, layout);
+}
+
 void YAudioPluginInterface::ProcessAudio(float** inputs, float** outputs, int32_t frames) noexcept
 {
     if (m_plugin)
@@ -164,46 +207,4 @@ void YAudioPluginInterface::CompleteAndCleanChannels(float** inputs, float** out
             }
         }
     }
-}
-
-void YAudioPluginInterface::ProcessPiece(float** inputs, float** outputs, int32_t frames, YTransportInfo& transport,
-                                         const YBlockLayout& layout)
-{
-    YAudioPlugin& plugin = *m_plugin;
-    const int32_t inputBuses = layout.inputBuses;
-    const int32_t stride = layout.busStride;
-    const int32_t n = layout.hostChannels;
-    // The host's input pointers and samples stay the host's: the plug-in completes and
-    // silences its own copy of the pointer array.
-    float* ownInputs[kMaxSlots];
-    const bool fed = inputs && inputBuses >= 1;
-    if (fed)
-    {
-        const int32_t inSlots = stride * inputBuses;
-        if (inSlots > kMaxSlots)
-            return;
-        // A few pointers: copied in place of a call.
-        for (int32_t i = 0; i < inSlots; ++i)
-            ownInputs[i] = inputs[i];
-        inputs = ownInputs;
-    }
-    // The usual block: the host names every channel of every bus, none to complete, and every
-    // input channel starts within the limit. Any other block takes the whole road below, which
-    // leaves the usual one as it is.
-    const bool usual = frames > 0 && n >= 1 && n <= stride && m_outputChannelCount >= n &&
-                       NamesEveryChannel(outputs, layout.outputBuses, n, stride) &&
-                       (!fed || (m_inputChannelCount >= n && NamesEveryCleanChannel(inputs, inputBuses, n, stride)));
-    if (!usual)
-        CompleteAndCleanChannels(fed ? inputs : nullptr, outputs, frames, layout);
-
-    // The plug-in's output is heard latency samples later, so it plays the music of then.
-    const int32_t latency = m_reportedLatency.load(std::memory_order_relaxed);
-    if (latency > 0 && transport.position >= 0.0 && transport.tempo > 0.0 && plugin.m_sampleRate > 0.0)
-    {
-        transport.position -= latency * transport.tempo / (60.0 * plugin.m_sampleRate);
-        if (transport.numerator < 1)
-            transport.numerator = 4;
-        transport.barStart = YTransportInfo::BarStartOf(transport.position, transport.numerator);
-    }
-    plugin.ProcessBlock(inputBuses >= 1 ? inputs : nullptr, outputs, frames, transport, layout);
 }
