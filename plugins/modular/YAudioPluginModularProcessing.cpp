@@ -377,7 +377,10 @@ bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
             const bool mayLeave = Pair && clampedInput;
             if (Pair)
                 child.m_mayLeaveOutput = mayLeave;
-            child.ProcessBlock(inputTable, outputTable, frames, m_modular->GetTransport());
+            // A module always has its parent: the module road is tried first, as the plain
+            // ProcessBlock would.
+            if (!child.ProcessModuleBlock(inputTable, outputTable, frames, m_modular->GetTransport()))
+                child.ProcessBlock(inputTable, outputTable, frames, m_modular->GetTransport(), child.GetBlockLayout());
             if (child.m_restFound && child.m_failedSubBlocks == failures && !m_mute &&
                 (m_feedbackChannel < 0 || m_feedbackChannel >= kSendChannelCount))
             {
