@@ -400,10 +400,15 @@ void YAudioPluginWithFX::ReceiveChildGainReduction(YAudioPlugin& child, float** 
     // The running module's report needs no list; one from elsewhere is dropped while the list
     // changes (the meter keeps its value).
     if (YChildPlugin* running = RunningHolderOf(child))
-    {
         GatherGainReduction(*running, buffers, frames, channels);
-        return;
-    }
+    else
+        ReceiveListedGainReduction(child, buffers, frames, channels);
+}
+
+// Out of the running module's road, which it would only crowd.
+[[gnu::noinline]] void YAudioPluginWithFX::ReceiveListedGainReduction(YAudioPlugin& child, float** buffers,
+                                                                      int32_t frames, int32_t channels)
+{
     const YTryLock list(m_childListLock);
     if (YChildPlugin* holder = list.Held() ? FindHolderOf(child) : nullptr)
         GatherGainReduction(*holder, buffers, frames, channels);

@@ -138,5 +138,7 @@ private:
     /// A gain report into the holder's gain-reduction meter, and a level report into its
     /// level-detector meter.
     static void GatherGainReduction(YChildPlugin& holder, float** buffers, int32_t frames, int32_t channels) noexcept;
+    /// A gain report of a module that is not the running one, under the list's lock when it is free.
+    void ReceiveListedGainReduction(YAudioPlugin& child, float** buffers, int32_t frames, int32_t channels);
     static void GatherLevel(YChildPlugin& holder, float** buffers, int32_t frames, int32_t channels) noexcept;
 };
