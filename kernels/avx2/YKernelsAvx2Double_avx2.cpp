@@ -11,6 +11,7 @@
 // AVX2 copy for a processor without it.
 
 #include "kernels/detail/YKernelForms.h"
+#include "kernels/detail/YRampRest.h"
 
 #include <immintrin.h>
 
@@ -65,13 +66,7 @@ double FillRampDouble(double* dst, int32_t n, double start, double step)
         Store(dst + i, lanes);
         lanes = _mm256_add_pd(lanes, advance);
     }
-    double value = std::fma(step, static_cast<double>(q), start);
-    for (int32_t i = q; i < n; ++i)
-    {
-        dst[i] = value;
-        value += step;
-    }
-    return value;
+    return YRampRest::FillRest(dst, q, n, start, step);
 }
 
 void ClampDouble(double* dst, const double* src, int32_t n, double low, double high)

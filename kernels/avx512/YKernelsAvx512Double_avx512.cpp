@@ -7,6 +7,7 @@
 
 #include "kernels/avx512/detail/YAvx512DoubleLanes.h"
 #include "kernels/detail/YKernelForms.h"
+#include "kernels/detail/YRampRest.h"
 
 #include <cmath>
 
@@ -87,13 +88,7 @@ double FillRampDouble(double* dst, int32_t n, double start, double step)
         _mm512_storeu_pd(dst + i, lanes);
         lanes = _mm512_add_pd(lanes, advance);
     }
-    double value = std::fma(step, static_cast<double>(grouped), start);
-    for (int32_t i = grouped; i < n; ++i)
-    {
-        dst[i] = value;
-        value += step;
-    }
-    return value;
+    return YRampRest::FillRest(dst, grouped, n, start, step);
 }
 
 void ClampDouble(double* dst, const double* src, int32_t n, double low, double high)
