@@ -109,6 +109,9 @@ void YAudioPluginBase::Setup_Locked()
     m_transport = YTransportInfo();
     m_transport.flags = 0;
     m_transportGiven = false;
+    ++m_transportWrites;
+    m_handedTransport = 0;
+    m_takenTransport = 0;
     // Until the next block, host values apply without a ramp: nothing is processing towards them.
     SetJumpToValues(true);
     // Host values still waiting are applied, and every parameter's processing starts at its

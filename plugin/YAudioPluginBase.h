@@ -873,6 +873,16 @@ protected:
     /// tempo, positions and bar start not below zero, a signature above zero), so that a child
     /// handed it takes it as it is. Kept with every write of the record. Audio thread.
     bool m_transportGiven = false;
+    /// Counts the block starts' and set-ups' writes of m_transport. Audio thread (set-ups under
+    /// the processing lock).
+    uint64_t m_transportWrites = 0;
+    /// m_transportWrites of the latest block start when it left m_transport given and no sub-block
+    /// has moved it since, else 0: a child that took the record of the write before as it was,
+    /// flags included, takes this one whole (UpdateTransport). Audio thread.
+    uint64_t m_handedTransport = 0;
+    /// The parent's m_handedTransport when this plug-in's latest transport update took the
+    /// parent's record and ended with its flags and position, else 0. Audio thread.
+    uint64_t m_takenTransport = 0;
     YRebuildLock m_parameterListLock;
     int32_t m_hostVisibleCount = 0;
     /// Host sample offsets to processing offsets: processing offset = offset x scale + base.

@@ -33,6 +33,9 @@ void YAudioPlugin::SetupEngine()
     m_transport.samplePosition = 0;
     m_transport.flags = 0;
     m_transportGiven = false;
+    ++m_transportWrites;
+    m_handedTransport = 0;
+    m_takenTransport = 0;
     m_lastBlockLength = 0;
     m_previousPosition = -1.0;
     m_passedByParent = false;

@@ -149,12 +149,45 @@ void CopyTransportFields(const YTransportInfo& from, YTransportInfo& to) noexcep
     std::memcpy(target + 48, &last, 8);
 }
 
+/// The whole record, flags included, in four wide moves.
+void CopyTransport(const YTransportInfo& from, YTransportInfo& to) noexcept
+{
+    static_assert(sizeof(YTransportInfo) == 64 && std::is_trivially_copyable_v<YTransportInfo>);
+    using Wide = long long __attribute__((vector_size(16)));
+    unsigned char* const target = reinterpret_cast<unsigned char*>(&to);
+    const unsigned char* const source = reinterpret_cast<const unsigned char*>(&from);
+    Wide first, second, third, fourth;
+    std::memcpy(&first, source, 16);
+    std::memcpy(&second, source + 16, 16);
+    std::memcpy(&third, source + 32, 16);
+    std::memcpy(&fourth, source + 48, 16);
+    std::memcpy(target, &first, 16);
+    std::memcpy(target + 16, &second, 16);
+    std::memcpy(target + 32, &third, 16);
+    std::memcpy(target + 48, &fourth, 16);
+}
+
 } // namespace
 
 // Here, with the block roads: a module's plain block expands it in place.
 void YAudioPlugin::UpdateTransport(const YTransportInfo& host) noexcept
 {
     YTransportInfo& t = m_transport;
+    const uint64_t writes = ++m_transportWrites;
+    const uint64_t handed = m_parent && &host == &m_parent->m_transport ? m_parent->m_handedTransport : 0;
+    if (handed != 0 && m_takenTransport + 1 == handed)
+    {
+        // This module took the parent's previous record whole with its flags and position, and
+        // nothing wrote the parent's record between that block start and this one: the parent's
+        // flags came from the same previous flags and position as the rules below would take, so
+        // they would give the parent's flags again (exact).
+        CopyTransport(host, t);
+        m_transportGiven = true;
+        m_previousPosition = t.position;
+        m_takenTransport = handed;
+        m_handedTransport = writes;
+        return;
+    }
     const uint8_t previous = t.flags;
     if (m_parent && &host == &m_parent->m_transport && m_parent->m_transportGiven)
     {
@@ -204,6 +237,9 @@ void YAudioPlugin::UpdateTransport(const YTransportInfo& host) noexcept
     const uint32_t stepped = std::fabs(t.position - m_previousPosition) > 2.0 ? 1u : 0u;
     t.flags = static_cast<uint8_t>((host.flags & kKnown) | playingMoved << 2 | stepped << 1);
     m_previousPosition = t.position;
+    // A record handed unmoved is given: this one then holds all of it, position included.
+    m_takenTransport = handed != 0 && t.flags == host.flags ? handed : 0;
+    m_handedTransport = m_transportGiven ? writes : 0;
 }
 
 void YAudioPlugin::PrepareBlock()
@@ -748,6 +784,7 @@ void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t 
                 m_transport.position += n * m_transport.tempo / 60.0 / rate;
             // A given record moves on given (positions only grow), unless a count overflows.
             m_transportGiven = m_transportGiven && m_transport.samplePosition >= 0 && m_transport.position >= 0.0;
+            m_handedTransport = 0;
             for (int32_t b = 0; b < maxBuses; ++b)
                 for (int32_t c = 0; c < m_processedChannelCount; ++c)
                 {
