@@ -129,42 +129,27 @@ bool IsGivenTransport(const YTransportInfo& t) noexcept
            t.barStart >= 0.0;
 }
 
-/// Every field of a record but the flags, in wide moves (the compiler's own copy of the record is
-/// a string move, an instruction a word).
-void CopyTransportFields(const YTransportInfo& from, YTransportInfo& to) noexcept
+/// A record in wide moves (the compiler's own copy of the record is a string move, an instruction
+/// a word): every field, with the flags when withFlags, else all but the flags.
+template <bool withFlags>
+void CopyTransport(const YTransportInfo& from, YTransportInfo& to) noexcept
 {
-    static_assert(offsetof(YTransportInfo, flags) == 56 && std::is_trivially_copyable_v<YTransportInfo>);
+    static_assert(offsetof(YTransportInfo, flags) == 56 && sizeof(YTransportInfo) == 64 &&
+                  std::is_trivially_copyable_v<YTransportInfo>);
     using Wide = long long __attribute__((vector_size(16)));
+    using Last = std::conditional_t<withFlags, Wide, uint64_t>;
     unsigned char* const target = reinterpret_cast<unsigned char*>(&to);
     const unsigned char* const source = reinterpret_cast<const unsigned char*>(&from);
     Wide first, second, third;
-    uint64_t last;
+    Last last;
     std::memcpy(&first, source, 16);
     std::memcpy(&second, source + 16, 16);
     std::memcpy(&third, source + 32, 16);
-    std::memcpy(&last, source + 48, 8);
+    std::memcpy(&last, source + 48, sizeof(Last));
     std::memcpy(target, &first, 16);
     std::memcpy(target + 16, &second, 16);
     std::memcpy(target + 32, &third, 16);
-    std::memcpy(target + 48, &last, 8);
-}
-
-/// The whole record, flags included, in four wide moves.
-void CopyTransport(const YTransportInfo& from, YTransportInfo& to) noexcept
-{
-    static_assert(sizeof(YTransportInfo) == 64 && std::is_trivially_copyable_v<YTransportInfo>);
-    using Wide = long long __attribute__((vector_size(16)));
-    unsigned char* const target = reinterpret_cast<unsigned char*>(&to);
-    const unsigned char* const source = reinterpret_cast<const unsigned char*>(&from);
-    Wide first, second, third, fourth;
-    std::memcpy(&first, source, 16);
-    std::memcpy(&second, source + 16, 16);
-    std::memcpy(&third, source + 32, 16);
-    std::memcpy(&fourth, source + 48, 16);
-    std::memcpy(target, &first, 16);
-    std::memcpy(target + 16, &second, 16);
-    std::memcpy(target + 32, &third, 16);
-    std::memcpy(target + 48, &fourth, 16);
+    std::memcpy(target + 48, &last, sizeof(Last));
 }
 
 } // namespace
@@ -181,7 +166,7 @@ void YAudioPlugin::UpdateTransport(const YTransportInfo& host) noexcept
         // nothing wrote the parent's record between that block start and this one: the parent's
         // flags came from the same previous flags and position as the rules below would take, so
         // they would give the parent's flags again (exact).
-        CopyTransport(host, t);
+        CopyTransport<true>(host, t);
         m_transportGiven = true;
         m_previousPosition = t.position;
         m_takenTransport = handed;
@@ -193,7 +178,7 @@ void YAudioPlugin::UpdateTransport(const YTransportInfo& host) noexcept
     {
         // Every field the rules below carry on when a host leaves it out is given: they would
         // take each as it stands, so the record is taken whole (the flags are this plug-in's own).
-        CopyTransportFields(host, t);
+        CopyTransport<false>(host, t);
         m_transportGiven = true;
     }
     else
