@@ -709,6 +709,18 @@ public:
     /// locks free, no MIDI, arpeggiator or values to jump to, the plain module block. False (and
     /// nothing done) otherwise. Audio thread; never allocates once warm, never waits.
     bool ProcessModuleBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport) noexcept;
+    /// The top plug-in's block as ProcessBlock runs it, when nothing but the processing is to be
+    /// decided: awake after a block that was not silence, both locks free, the fields still giving
+    /// layout, no MIDI, arpeggiator or values to jump to, not the plain road. False (and nothing
+    /// done that the full road does not do again) otherwise. Audio thread; never allocates once
+    /// warm, never waits.
+    bool ProcessTopBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport,
+                         const YBlockLayout& layout) noexcept;
+    /// What the two above share: a module's road without topLayout, the top's with it.
+    bool ProcessUsualBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport,
+                           const YBlockLayout* topLayout) noexcept;
+    /// Whether sleep on silence is allowed and in force. Audio thread; the options are read atomically.
+    bool IsSleepInForce() noexcept;
     /// The same block with its tables laid out by layout (the adapters' copy of GetBlockLayout
     /// for this block): one that differs from the plug-in's fields by the time the block holds
     /// the processing lock takes the busy road. A module's tables are its parent's, laid out by

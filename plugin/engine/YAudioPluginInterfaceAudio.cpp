@@ -90,7 +90,9 @@ bool NamesEveryCleanChannel(float* const* pointers, int32_t buses, int32_t n, in
             transport.numerator = 4;
         transport.barStart = YTransportInfo::BarStartOf(transport.position, transport.numerator);
     }
-    plugin.ProcessBlock(inputBuses >= 1 ? inputs : nullptr, outputs, frames, transport, layout);
+    float** const fedInputs = inputBuses >= 1 ? inputs : nullptr;
+    if (!plugin.ProcessTopBlock(fedInputs, outputs, frames, transport, layout))
+        plugin.ProcessBlock(fedInputs, outputs, frames, transport, layout);
 }
 
 void YAudioPluginInterface::ProcessAudio(float** inputs, float** outputs, int32_t frames) noexcept

@@ -949,6 +949,17 @@ inline void YAudioPlugin::EndProcessedBlock(float** inputs, float** outputs, int
                   !JumpsToValues() && m_latencyCountdown.load(std::memory_order_relaxed) < 0 && RestsUntilWritten();
 }
 
+// Sleep allowed and in force.
+inline bool YAudioPlugin::IsSleepInForce() noexcept
+{
+    constexpr uint8_t kSleepInForce =
+        YPluginConfiguration::kSleepOnSilenceEnabled | YPluginConfiguration::kSilenceDetectorActive;
+    return YSleepOnSilence::IsAllowed() &&
+           std::atomic_ref<uint8_t>(m_options.sleepOnSilence).load(std::memory_order_relaxed) != 0 &&
+           (std::atomic_ref<uint8_t>(m_config.processingSwitches).load(std::memory_order_relaxed) & kSleepInForce) ==
+               kSleepInForce;
+}
+
 // Every module of a chain runs this at every block: what it calls in this file is expanded in place.
 [[gnu::flatten]] void YAudioPlugin::ProcessBlock(float** inputs, float** outputs, int32_t frames,
                                                  const YTransportInfo& transport, const YBlockLayout& layout) noexcept
@@ -964,14 +975,9 @@ inline void YAudioPlugin::EndProcessedBlock(float** inputs, float** outputs, int
     YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
         m_outputPeak.Clear();
         StartClampedBody();
-        // Sleep must be allowed and in force: a plug-in with children sleeps only when every
-        // active child may (a generator child never does).
-        constexpr uint8_t kSleepInForce =
-            YPluginConfiguration::kSleepOnSilenceEnabled | YPluginConfiguration::kSilenceDetectorActive;
-        const bool maySleep = (m_maySleepAsModule || m_parent == nullptr) && YSleepOnSilence::IsAllowed() &&
-                              std::atomic_ref<uint8_t>(m_options.sleepOnSilence).load(std::memory_order_relaxed) != 0 &&
-                              (std::atomic_ref<uint8_t>(m_config.processingSwitches).load(std::memory_order_relaxed) &
-                               kSleepInForce) == kSleepInForce;
+        // A plug-in with children sleeps only when every active child may (a generator child
+        // never does).
+        const bool maySleep = (m_maySleepAsModule || m_parent == nullptr) && IsSleepInForce();
         bool skipToRecheck = false;
         if (maySleep && m_asleep.load(std::memory_order_relaxed) && !HasPendingMIDI())
         {
@@ -1096,46 +1102,83 @@ inline void YAudioPlugin::EndProcessedBlock(float** inputs, float** outputs, int
         m_handOver.NoteBlockEnd(frames);
 }
 
-// Every running module of a chain takes this road at every block: what it calls in this file is
-// expanded in place.
-[[gnu::flatten]] bool YAudioPlugin::ProcessModuleBlock(float** inputs, float** outputs, int32_t frames,
-                                                       const YTransportInfo& transport) noexcept
+// The usual block of a module (no layout) or of the top (the host's layout): one road, which both
+// roads expand in place with what it calls in this file. Each test of the full road it leaves out
+// is implied by the conditions it starts with.
+[[gnu::always_inline]] inline bool YAudioPlugin::ProcessUsualBlock(float** inputs, float** outputs, int32_t frames,
+                                                                 const YTransportInfo& transport,
+                                                                 const YBlockLayout* topLayout) noexcept
 {
-    // A module that may not sleep, awake, after a block that was not silence: the full road would
-    // neither test its input for silence nor wake it.
-    if (m_maySleepAsModule || m_blockQuiet || m_asleep.load(std::memory_order_relaxed) || !outputs || !outputs[0])
+    const bool top = topLayout != nullptr;
+    // A module that may not sleep, or the top, awake, after a block that was not silence: the full
+    // road would neither test the input for sleep or silence nor wake it.
+    if ((top ? m_parent != nullptr : (m_maySleepAsModule || !outputs || !outputs[0])) || m_blockQuiet ||
+        m_asleep.load(std::memory_order_relaxed))
         return false;
     m_inBlockThread.store(YThisThread::Id(), std::memory_order_relaxed);
     const YChannelPeak* const clampedInput = m_clampedInput;
     m_restFound = false;
     SetAudioIdle(false);
     {
-        // Either lock busy sends the block to the full road, which tries them again: the block
-        // goes on only with both held.
+        // Either lock busy, or the top's fields out of the block's layout, sends the block to the
+        // full road, which tries the locks again: the block goes on only with both held.
         if (!m_processingLock.TryEnter())
             return false;
         const YCriticalSection::Held processing(m_processingLock);
+        if (top && !FieldsGiveLayout(*topLayout))
+            return false;
         const YBlockUpdateMark::Scope mark(GetBlockUpdateMark());
         if (!m_eventLock.TryEnter())
             return false;
         const YCriticalSection::Held events(m_eventLock);
-        // Nothing for the block's start to take over (MIDI, an arpeggiator, values to jump to),
-        // and the plain road: anything else takes the full road.
-        if (HasPendingMIDI() || m_arp || JumpsToValues() || !IsPlainModuleBlock(inputs, outputs))
+        // Nothing for the block's start to take over (MIDI, whose children's nodes the full road
+        // would try, an arpeggiator, values to jump to), and a module's plain road, the top's
+        // other one (only a module's set-up marks the plain road, UpdatePlainSetup): anything
+        // else takes the full road.
+        if (HasPendingMIDI() || m_arp || JumpsToValues() ||
+            (top ? (m_plainFlags & kPlainSetup) != 0 : !IsPlainModuleBlock(inputs, outputs)))
             return false;
+        m_blockHoldsEvents = true;
         m_blockMIDI = false;
         YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] {
             m_outputPeak.Clear();
             StartClampedBody();
-            const bool passed = ProcessPlainModuleBlock(inputs, outputs, frames, transport);
-            EndProcessedBlock(inputs, outputs, frames, passed, clampedInput, false, false);
+            if (top)
+            {
+                const bool maySleep = IsSleepInForce();
+                ProcessOversampled(inputs, outputs, frames, transport);
+                EndProcessedBlock(inputs, outputs, frames, false, clampedInput, false, maySleep);
+            }
+            else
+            {
+                const bool passed = ProcessPlainModuleBlock(inputs, outputs, frames, transport);
+                EndProcessedBlock(inputs, outputs, frames, passed, clampedInput, false, false);
+            }
         });
     }
     YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] { RunLatencyCountdown(frames); });
     m_clampedInput = nullptr;
+    if (top)
+        HandOverBlock(outputs, frames, *topLayout, false);
     m_inBlockThread.store(0, std::memory_order_relaxed);
     m_blocksEnded.fetch_add(1, std::memory_order_release);
+    if (top)
+        m_handOver.NoteBlockEnd(frames);
     return true;
+}
+
+// Every running module of a chain takes this road at every block.
+[[gnu::flatten]] bool YAudioPlugin::ProcessModuleBlock(float** inputs, float** outputs, int32_t frames,
+                                                       const YTransportInfo& transport) noexcept
+{
+    return ProcessUsualBlock(inputs, outputs, frames, transport, nullptr);
+}
+
+// The top plug-in takes this road at nearly every block.
+[[gnu::flatten]] bool YAudioPlugin::ProcessTopBlock(float** inputs, float** outputs, int32_t frames,
+                                                    const YTransportInfo& transport, const YBlockLayout& layout) noexcept
+{
+    return ProcessUsualBlock(inputs, outputs, frames, transport, &layout);
 }
 
 void YAudioPlugin::HandOverBlock(float** outputs, int32_t frames, const YBlockLayout& layout, bool busy) noexcept
