@@ -458,6 +458,7 @@ void FiniteCopy(float* dst, const float* src, int32_t n);
 /// FiniteCopy of src0 into dst0 and of src1 into dst1 (each dst may be its src; the channels do not
 /// overlap).
 void FiniteCopyTwo(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n);
+void CopyTwo(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n);
 /// The safety limiter's walk, for each of first and second (when not null) with its level L
 /// (levels[0], levels[1]) in and out: from sample 0 on, a sample x with s = |x| finite sets
 /// L = s > f ? s : f with f = s + (L - s) release (a non-finite one leaves L); while L >= ceiling

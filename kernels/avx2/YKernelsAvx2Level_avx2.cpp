@@ -334,6 +334,26 @@ void FiniteCopyTwo(float* dst0, float* dst1, const float* src0, const float* src
         YKernelsSse2::FiniteCopyTwo(dst0 + i, dst1 + i, src0 + i, src1 + i, n - i);
 }
 
+void CopyTwo(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n)
+{
+    // Sixteen samples of each block a step (the usual small block in two or four); the last
+    // fifteen or fewer by the SSE2 form.
+    int32_t i = 0;
+    for (; i + 16 <= n; i += 16)
+    {
+        const __m256 a0 = _mm256_loadu_ps(src0 + i);
+        const __m256 a1 = _mm256_loadu_ps(src0 + i + 8);
+        const __m256 b0 = _mm256_loadu_ps(src1 + i);
+        const __m256 b1 = _mm256_loadu_ps(src1 + i + 8);
+        _mm256_storeu_ps(dst0 + i, a0);
+        _mm256_storeu_ps(dst0 + i + 8, a1);
+        _mm256_storeu_ps(dst1 + i, b0);
+        _mm256_storeu_ps(dst1 + i + 8, b1);
+    }
+    if (i < n)
+        YKernelsSse2::CopyTwo(dst0 + i, dst1 + i, src0 + i, src1 + i, n - i);
+}
+
 void ThresholdLower(float* dst, const float* src, int32_t n, float level)
 {
     const __m256 floor = _mm256_set1_ps(level);

@@ -373,6 +373,8 @@ template <>
 constexpr bool kAvx2Written<180> = true; // MaxAbsEach
 template <>
 constexpr bool kAvx2Written<181> = true; // ProcessPairCascadeStereo
+template <>
+constexpr bool kAvx2Written<182> = true; // CopyTwo
 
 // The slots whose AVX-512 form is written (kernels/avx512/).
 template <int32_t Number>

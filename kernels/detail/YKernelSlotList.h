@@ -235,3 +235,5 @@ Y_KERNEL_SLOT(180, MaxAbsEach, void(const float* first, const float* second, int
 // ProcessBiquadCascadeStereo of two sections with pairs allowed, given the pair holder their look-up
 // finds (GetPairLayout of sections[0] with sections[1]), which it does not repeat.
 Y_KERNEL_SLOT(181, ProcessPairCascadeStereo, void(YBiquadFilter* sections, YBiquadPairHolder* pair, YBiquadState* first, YBiquadState* second, const float* src0, const float* src1, float* dst0, float* dst1, int32_t n))
+// Two blocks copied as they are, each to a block apart from both sources.
+Y_KERNEL_SLOT(182, CopyTwo, void(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n))

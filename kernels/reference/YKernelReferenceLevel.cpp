@@ -120,6 +120,15 @@ void FiniteCopyTwo(float* dst0, float* dst1, const float* src0, const float* src
     FiniteCopy(dst1, src1, n);
 }
 
+void CopyTwo(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n)
+{
+    for (int32_t i = 0; i < n; ++i)
+    {
+        dst0[i] = src0[i];
+        dst1[i] = src1[i];
+    }
+}
+
 void ThresholdLower(float* dst, const float* src, int32_t n, float level)
 {
     for (int32_t i = 0; i < n; ++i)

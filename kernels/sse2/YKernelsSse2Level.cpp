@@ -160,6 +160,21 @@ void FiniteCopyTwo(float* dst0, float* dst1, const float* src0, const float* src
     FiniteCopy(dst1, src1, n);
 }
 
+void CopyTwo(float* dst0, float* dst1, const float* src0, const float* src1, int32_t n)
+{
+    int32_t i = 0;
+    for (; i + 4 <= n; i += 4)
+    {
+        _mm_storeu_ps(dst0 + i, _mm_loadu_ps(src0 + i));
+        _mm_storeu_ps(dst1 + i, _mm_loadu_ps(src1 + i));
+    }
+    for (; i < n; ++i)
+    {
+        dst0[i] = src0[i];
+        dst1[i] = src1[i];
+    }
+}
+
 void ThresholdLower(float* dst, const float* src, int32_t n, float level)
 {
     // max(level, x) is x unless level > x, so a NaN x stays, as x < level ? level : x.

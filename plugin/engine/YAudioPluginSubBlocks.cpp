@@ -611,8 +611,18 @@ void YAudioPlugin::FeedAlignedBypassRings(float** inputs, int32_t frames) noexce
     // The usual bus, one stereo pair with both rings: what the loop below does for it.
     if (shared == 1 && m_processedChannelCount == 2 && m_bypassRings.size() >= 2 && inputs[0] && inputs[1])
     {
-        m_bypassRings[0].Feed(inputs[0], frames);
-        m_bypassRings[1].Feed(inputs[1], frames);
+        // Both rings' usual stores in one pass (the rings' storage is apart from the inputs).
+        YBypassRing& first = m_bypassRings[0];
+        YBypassRing& second = m_bypassRings[1];
+        if (first.FitsBeforeEnd(frames) && second.FitsBeforeEnd(frames))
+        {
+            YKernels::CopyTwo(first.WritePlace(), second.WritePlace(), inputs[0], inputs[1], frames);
+            first.MoveOn(frames);
+            second.MoveOn(frames);
+            return;
+        }
+        first.Feed(inputs[0], frames);
+        second.Feed(inputs[1], frames);
         return;
     }
     for (int32_t b = 0; b < shared; ++b)

@@ -69,16 +69,28 @@ struct YBypassRing
     void Feed(const float* src, int32_t n) noexcept
     {
         // The usual block fits before the ring's end.
-        const int32_t size = static_cast<int32_t>(samples.size());
-        if (length > 0 && n > 0 && n <= size - position)
+        if (FitsBeforeEnd(n))
         {
-            std::memcpy(samples.data() + position, src, sizeof(float) * static_cast<std::size_t>(n));
-            position += n;
-            if (position == size)
-                position = 0;
+            std::memcpy(WritePlace(), src, sizeof(float) * static_cast<std::size_t>(n));
+            MoveOn(n);
             return;
         }
         FeedAround(src, n);
+    }
+
+    /// Whether Feed of n samples stores them from WritePlace on, before the ring's end, and then
+    /// only moves on (MoveOn): the usual block, which a caller may store itself.
+    bool FitsBeforeEnd(int32_t n) const noexcept
+    {
+        return length > 0 && n > 0 && n <= static_cast<int32_t>(samples.size()) - position;
+    }
+    float* WritePlace() noexcept { return samples.data() + position; }
+    /// After n samples stored from WritePlace on, where FitsBeforeEnd(n).
+    void MoveOn(int32_t n) noexcept
+    {
+        position += n;
+        if (position == static_cast<int32_t>(samples.size()))
+            position = 0;
     }
 
 private:

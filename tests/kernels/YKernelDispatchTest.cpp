@@ -416,6 +416,7 @@ TEST_F(KernelDispatch, TheAvx2ColumnNamesTheWrittenForms)
     EXPECT_AVX2_FORM(FiniteCopy)
     EXPECT_AVX2_FORM(ExchangeMultiplyTwo)
     EXPECT_AVX2_FORM(FiniteCopyTwo)
+    EXPECT_AVX2_FORM(CopyTwo)
     EXPECT_AVX2_FORM(ProcessPairCascadeStereo)
 #undef EXPECT_AVX2_FORM
 }

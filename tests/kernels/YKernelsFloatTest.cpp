@@ -646,6 +646,7 @@ const Case kCases[] = {
     FLOAT_CASE(ExchangeMultiplyTwo, 0, f(w.In(1), w.In(2), w.Out(0), w.Out(1), w.In(0), n)),
     FLOAT_CASE(FiniteCopyTwo, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n)),
     FLOAT_CASE(FiniteCopyTwo, 0, f(w.In(0), w.In(1), w.In(0), w.In(1), n)),
+    FLOAT_CASE(CopyTwo, 0, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n)),
     FLOAT_CASE(GainTowardTarget, 0, w.m_result = f(w.Out(0), w.In(0), nullptr, n, 4.3f, -20.0f, -0.5f, 0.01f, 0, 0.25f)),
     FLOAT_CASE(GainTowardTarget, 0, w.m_result = f(w.Out(0), w.In(0), nullptr, n, 4.3f, -20.0f, -0.5f, 0.01f, 1, 0.25f)),
     FLOAT_CASE(GainTowardTarget, 0, w.m_result = f(w.Out(0), w.Out(0), nullptr, n, 4.3f, 20.0f, 1.5f, 3.0f, 2, 5.0f)),

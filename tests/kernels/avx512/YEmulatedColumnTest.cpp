@@ -676,6 +676,7 @@ const std::vector<Case>& Cases()
         IN_PLACE(FiniteCopy, f(w.Out(0), w.In(0), n)),
         APART(ExchangeMultiplyTwo, f(w.In(2), w.In(3), w.Out(0), w.Out(1), w.In(4), n)),
         IN_PLACE(FiniteCopyTwo, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n)),
+        APART(CopyTwo, f(w.Out(0), w.Out(1), w.In(0), w.In(1), n)),
         IN_PLACE(MaxAbsEach, float maxima[2] = {-1.0f, -1.0f}; f(w.In(0), w.In(1), n, maxima); w.Keep(maxima[0]);
                  w.Keep(maxima[1])),
         IN_PLACE(ProcessPairCascadeStereo,
