@@ -1122,7 +1122,7 @@ inline bool YAudioPlugin::IsSleepInForce() noexcept
     const bool top = topLayout != nullptr;
     // A module that may not sleep, or the top, awake, after a block that was not silence: the full
     // road would neither test the input for sleep or silence nor wake it.
-    if ((top ? m_parent != nullptr : (m_maySleepAsModule || !outputs || !outputs[0])) || m_blockQuiet ||
+    if ((top ? m_parent != nullptr : (m_maySleepAsModule || !outputs || !outputs[0])) ||
         m_asleep.load(std::memory_order_relaxed))
         return false;
     m_inBlockThread.store(YThisThread::Id(), std::memory_order_relaxed);
@@ -1135,7 +1135,9 @@ inline bool YAudioPlugin::IsSleepInForce() noexcept
         if (!m_processingLock.TryEnter())
             return false;
         const YCriticalSection::Held processing(m_processingLock);
-        if (top && !FieldsGiveLayout(*topLayout))
+        // Whether the last block was silence is read under the lock: a set-up on another thread
+        // marks it so.
+        if (m_blockQuiet || (top && !FieldsGiveLayout(*topLayout)))
             return false;
         const YBlockUpdateMark::Scope mark(GetBlockUpdateMark());
         if (!m_eventLock.TryEnter())
