@@ -74,16 +74,30 @@ struct YSharedPluginSettings
     static constexpr int32_t kAccumulatorCount = 4;
     static constexpr int32_t kAnalyzerTapCount = 16;
 
-    /// Resets every accumulator. Audio thread; never allocates, never waits.
+    /// Accumulator i (0 <= i < kAccumulatorCount) for a write: every write of an accumulator takes
+    /// it here, so the next reset knows it has work. Audio thread; never allocates, never waits.
+    Accumulator& WriteAccumulator(int32_t i) noexcept
+    {
+        m_accumulatorsWritten = true;
+        return m_accumulators[i];
+    }
+    /// Accumulator i (0 <= i < kAccumulatorCount) as it stands.
+    const Accumulator& GetAccumulator(int32_t i) const noexcept { return m_accumulators[i]; }
+    /// Resets every accumulator. A reset leaves nothing a second reset would change (its count
+    /// is 0, so its flag is cleared or kept as before, and its current is its start), so with
+    /// nothing written since the last one the accumulators are left as they are.
+    /// Audio thread; never allocates, never waits.
     void ResetAccumulators() noexcept
     {
-        for (Accumulator& accumulator : accumulators)
+        if (!m_accumulatorsWritten)
+            return;
+        m_accumulatorsWritten = false;
+        for (Accumulator& accumulator : m_accumulators)
             accumulator.Reset();
     }
 
     int32_t maxLFOBlockSize = 2048;        ///< "MaxLFOBlockSize": longest sub-block while modulating
     int32_t maxLFOBlockSizeOffline = 2048; ///< "MaxLFOBlockSizeOffline": the same while rendering offline
-    Accumulator accumulators[kAccumulatorCount];
     YAnalyzerTap analyzerTaps[kAnalyzerTapCount];
     FeatureSwitches features;
     /// Set by the top's set-up: its channel mode hands the effect mid and side, not left and right.
@@ -94,4 +108,9 @@ struct YSharedPluginSettings
     /// ("smartinterpolation").
     int32_t interpolationStep = 32;
     int32_t interpolationStepOffline = 32;
+
+private:
+    Accumulator m_accumulators[kAccumulatorCount];
+    /// Some accumulator was taken for a write since the last reset.
+    bool m_accumulatorsWritten = false;
 };

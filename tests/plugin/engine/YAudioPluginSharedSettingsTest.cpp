@@ -25,7 +25,7 @@ public:
 
     void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
     {
-        Accumulator& accumulator = GetSharedSettings().accumulators[0];
+        Accumulator& accumulator = GetSharedSettings().WriteAccumulator(0);
         countsSeen.push_back(accumulator.count);
         accumulator.count += frames;
         accumulator.sum += frames;
@@ -106,10 +106,10 @@ TEST(YSharedPluginSettingsTest, EverySubBlockStartsWithResetAccumulators)
     rig.Run(0.25f);
     rig.Run(0.25f);
     EXPECT_EQ(rig.plugin->countsSeen, (std::vector<int32_t>{0, 0}));
-    EXPECT_EQ(rig.plugin->GetSharedSettings().accumulators[0].count, 64) << "kept until the next sub-block";
+    EXPECT_EQ(rig.plugin->GetSharedSettings().GetAccumulator(0).count, 64) << "kept until the next sub-block";
     rig.plugin->m_resetAccumulatorsAfter = true;
     rig.Run(0.25f);
-    EXPECT_EQ(rig.plugin->GetSharedSettings().accumulators[0].count, 0) << "reset after the sub-block too";
+    EXPECT_EQ(rig.plugin->GetSharedSettings().GetAccumulator(0).count, 0) << "reset after the sub-block too";
 }
 
 TEST(YSharedPluginSettingsTest, ModulesShareTheTopsSettingsUnlessTheyHaveTheirOwn)
@@ -129,14 +129,14 @@ TEST(YSharedPluginSettingsTest, ModulesShareTheTopsSettingsUnlessTheyHaveTheirOw
     EXPECT_FALSE(parent.SharesParentSettings());
 
     // A sharing module's sub-block adds to its parent's; a module of its own starts afresh.
-    parent.GetSharedSettings().accumulators[1].count = 5;
-    own.GetSharedSettings().accumulators[1].count = 5;
+    parent.GetSharedSettings().WriteAccumulator(1).count = 5;
+    own.GetSharedSettings().WriteAccumulator(1).count = 5;
     float sample = 0.0f;
     float* channels[2] = {&sample, &sample};
     sharing.ProcessAudio(channels, channels, 1);
     own.ProcessAudio(channels, channels, 1);
-    EXPECT_EQ(parent.GetSharedSettings().accumulators[1].count, 5);
-    EXPECT_EQ(own.GetSharedSettings().accumulators[1].count, 0);
+    EXPECT_EQ(parent.GetSharedSettings().GetAccumulator(1).count, 5);
+    EXPECT_EQ(own.GetSharedSettings().GetAccumulator(1).count, 0);
 
     // The stored modulation block size of a sharing module is the tree's.
     sharing.GetSharedSettings().maxLFOBlockSize = 96;
