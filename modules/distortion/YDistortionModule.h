@@ -98,13 +98,15 @@ public:
                          bool ownBuffers) override;
 
     /// How a block runs the chain: whether it reports the gain reduction and the level (the
-    /// module's own road), and whether the input gain and the dry/wet are applied around the chain
-    /// instead of inside it.
+    /// module's own road), whether the input gain and the dry/wet are applied around the chain
+    /// instead of inside it, and whether the inputs are known to hold no infinite or NaN sample
+    /// (another module's clamped output), so that the shaper may read them where they are.
     struct ChainRoad
     {
         bool reports;
         bool gainOutside;
         bool mixOutside;
+        bool finiteInput = false;
     };
 
     /// The stages of one block on a state: input gain and compander in, shaper with even

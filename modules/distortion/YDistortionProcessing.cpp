@@ -246,13 +246,16 @@ void YDistortionModule::RunInPieces(float** inputs, float** outputs, int32_t fra
     // while none of its parameters is modulated).
     if (!YModuleParameters::AreUnmodulated(m_inputGain, m_dryWet, m_outputGain))
         RampFromLastBlock(m_blockValues, false);
+    // A stereo input the parent names as another module's clamped output of this block holds no
+    // infinite or NaN sample.
+    const bool finiteInput = inputs && m_clampedInput && m_clampedInput->Matches(inputs, frames, 2);
     if (!inputs)
     {
         ClearOutputs(outputs, frames);
         inputs = outputs;
     }
-    RunInPieces(inputs, outputs, frames, [this](float** in, float** out, int32_t n) {
-        ProcessChain(m_state, in, out, n);
+    RunInPieces(inputs, outputs, frames, [this, finiteInput](float** in, float** out, int32_t n) {
+        ProcessChain(m_state, in, out, n, ChainRoad{true, false, false, finiteInput});
         if (!YModuleParameters::RestsAtUnityGain(m_outputGain))
             ApplyGainParameter(m_outputGain, out, n, 1.0);
     });
@@ -325,14 +328,20 @@ void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, fl
     const bool display = road.reports && m_levelDisplay &&
                          (m_displays.load(std::memory_order_relaxed) > 0 || (IsEditorOpen() && m_mainWindow != nullptr));
     float* const* levels = m_levels.Data();
+    // What the shaper reads: the outputs, unless it reads the inputs where they are.
+    float* const* shaperInputs = outputs;
     // Level: the block's peak after the input gain.
     float peak = 0.0f;
     if (!m_companderActive && !CrossAliased(inputs, outputs, n))
     {
         // Each channel's finite copy, its input level (its magnitude after the input gain,
         // infinite and NaN samples as silence) and its peak in one pass. With no reader of the
-        // level or the peak a pair takes the finite copy alone.
-        if (n == 2 && !gainReceiver && !display && outputs[0] != outputs[1])
+        // level or the peak a pair takes the finite copy alone, and the shaper reads finite
+        // inputs as that copy would hold them: where they are.
+        const bool copyOnly = n == 2 && !gainReceiver && !display && outputs[0] != outputs[1];
+        if (copyOnly && road.finiteInput && shaperActive)
+            shaperInputs = inputs;
+        else if (copyOnly)
             YKernels::FiniteCopyTwo(outputs[0], outputs[1], inputs[0], inputs[1], frames);
         else
             for (int32_t c = 0; c < n; ++c)
@@ -391,8 +400,8 @@ void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, fl
         // even harmonics ends at full scale by itself.
         state.m_shaper.m_clampOutput =
             !clipAtEnd && clipAfter && (evenStart > 1e-5 || std::fabs(wetStart - 1.0) >= 1e-10);
-        state.m_shaper.ProcessChannels(state.ShaperStates(), outputs, outputs, frames, n, ramp, wetStart, wetStep,
-                                       gainStart, gainStep, evenStart, evenStep);
+        state.m_shaper.ProcessChannels(state.ShaperStates(), shaperInputs, outputs, frames, n, ramp, wetStart,
+                                       wetStep, gainStart, gainStep, evenStart, evenStep);
     }
 
     if (m_harmonics.IsOn())

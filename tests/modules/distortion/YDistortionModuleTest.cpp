@@ -14,8 +14,10 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -714,6 +716,80 @@ TEST(YDistortionModuleTest, NonFiniteInputNeverLeavesAndNeverLatches)
                         << compander << " block " << b << " " << i;
         }
     }
+}
+
+TEST(YDistortionModuleTest, TheClampedOutputOfTheModuleBeforeShapesAsAHostsInput)
+{
+    // A distortion after another reads that one's clamped output; a chain holding it alone, fed
+    // the first one's output as the host's input, gives the same bits: in every road of the
+    // shaper (a shape, a folder, a ramping gain, "Disabled"), with non-finite samples on the way.
+    struct Rig
+    {
+        explicit Rig(int32_t count)
+        {
+            chain = new YChainPlugin([count](YChainPlugin& m) {
+                for (int32_t row = 0; row < count; ++row)
+                    m.Put(0, row, "Saturator");
+                // As in the product: the holders' meters are kept, so each module's clamp peak
+                // goes on to the next one.
+                m.m_fxFlags |= YAudioPluginWithFX::kMetersOn;
+            });
+            adapter.AttachStereo(chain);
+        }
+        void Set(int32_t module, const char* name, double normalized)
+        {
+            const std::string full = "Saturator " + std::to_string(module) + " - " + name;
+            const int32_t index = HostIndexEndingWith(*chain, full);
+            ASSERT_GE(index, 0) << full;
+            chain->SetParameterFromHost(0, index, normalized);
+        }
+        void Play(std::vector<float> (&in)[2], std::vector<float> (&out)[2])
+        {
+            float* inputs[4] = {in[0].data(), in[1].data(), in[0].data(), in[1].data()};
+            float* outputs[2] = {out[0].data(), out[1].data()};
+            adapter.ProcessAudio(inputs, outputs, static_cast<int32_t>(in[0].size()));
+        }
+        YRecordingAdapter adapter;
+        YChainPlugin* chain = nullptr;
+    };
+    constexpr int32_t kFrames = 64;
+    for (const int32_t mode : {0, 4, 7, 9})
+        for (const bool moveGain : {false, true})
+        {
+            Rig both(2), first(1), second(1);
+            both.Set(1, "Gain", 0.75);
+            first.Set(1, "Gain", 0.75);
+            for (const auto& [rig, module] : {std::pair{&both, 2}, std::pair{&second, 1}})
+                rig->Set(module, "Mode", mode / 9.0);
+            const std::string where = "mode " + std::to_string(mode) + " gain moved " + std::to_string(moveGain);
+            std::vector<float> in[2], middle[2], out[2], alone[2];
+            for (auto* channels : {&in, &middle, &out, &alone})
+                for (std::vector<float>& channel : *channels)
+                    channel.assign(kFrames, 0.0f);
+            for (int32_t b = 0; b < 40; ++b)
+            {
+                for (std::size_t c = 0; c < 2; ++c)
+                    for (int32_t i = 0; i < kFrames; ++i)
+                        in[c][static_cast<std::size_t>(i)] =
+                            static_cast<float>(0.9 * std::sin(0.03 * (kFrames * b + i) + static_cast<double>(c)));
+                if (b == 5)
+                {
+                    in[0][10] = std::numeric_limits<float>::quiet_NaN();
+                    in[1][20] = std::numeric_limits<float>::infinity();
+                }
+                if (moveGain && b == 10)
+                {
+                    both.Set(2, "Gain", 0.3);
+                    second.Set(1, "Gain", 0.3);
+                }
+                both.Play(in, out);
+                first.Play(in, middle);
+                second.Play(middle, alone);
+                for (std::size_t c = 0; c < 2; ++c)
+                    ASSERT_EQ(0, std::memcmp(out[c].data(), alone[c].data(), sizeof(float) * kFrames))
+                        << where << " block " << b << " channel " << c;
+            }
+        }
 }
 
 TEST(YDistortionModuleTest, BlocksAllocateNothing)
