@@ -32,7 +32,6 @@ bool YCriticalSection::Lock(bool wait, int32_t, bool)
         m_owner.wait(word | kWaiting, std::memory_order_relaxed);
         word = m_owner.load(std::memory_order_relaxed);
     }
-    m_depth = 1;
     return true;
 }
 

@@ -38,37 +38,42 @@ public:
         const uint64_t self = YThisThread::Id();
         uint64_t word = 0;
         if (m_owner.compare_exchange_strong(word, self, std::memory_order_acquire, std::memory_order_relaxed))
-        {
-            m_depth = 1;
             return true;
-        }
         if ((word & ~kWaiting) != self)
             return false;
         ++m_depth;
         return true;
     }
+    /// Takes the free section in one atomic step; false when any thread holds it, this one
+    /// included (such a caller takes the road of TryEnter). Audio thread; never allocates, never
+    /// waits.
+    bool TryTake() noexcept
+    {
+        uint64_t word = 0;
+        return m_owner.compare_exchange_strong(word, YThisThread::Id(), std::memory_order_acquire,
+                                               std::memory_order_relaxed);
+    }
     /// Unlock without the call. Audio thread; never allocates, never waits.
     void Leave() noexcept
     {
-        // The depth of a free section is never read: whoever takes it next sets it.
-        if (m_depth > 1)
+        if (m_depth > 0)
         {
             --m_depth;
             return;
         }
-        if ((m_owner.exchange(0, std::memory_order_release) & kWaiting) != 0)
-            m_owner.notify_all();
+        Release();
     }
 
-    /// Leaves a section that TryEnter entered when the scope ends: the form of YTryLock for a
-    /// caller that goes on only once the try held the section. Audio thread; never waits.
-    class Held
+    /// Leaves a section that TryTake took when the scope ends. Whatever entered it again inside the
+    /// scope left it as often, so it is held once: it is released in one step. Audio thread; never
+    /// allocates, never waits.
+    class Taken
     {
     public:
-        explicit Held(YCriticalSection& section) noexcept : m_section(section) {}
-        ~Held() { m_section.Leave(); }
-        Held(const Held&) = delete;
-        Held& operator=(const Held&) = delete;
+        explicit Taken(YCriticalSection& section) noexcept : m_section(section) {}
+        ~Taken() { m_section.Release(); }
+        Taken(const Taken&) = delete;
+        Taken& operator=(const Taken&) = delete;
 
     private:
         YCriticalSection& m_section;
@@ -78,8 +83,16 @@ private:
     // Bit 0 of the owner word: a caller waits for the section (ids are even).
     static constexpr uint64_t kWaiting = 1;
 
+    /// Frees a section held once.
+    void Release() noexcept
+    {
+        if ((m_owner.exchange(0, std::memory_order_release) & kWaiting) != 0)
+            m_owner.notify_all();
+    }
+
     std::mutex m_mutex;
-    // The holder's id (0: none) and its nesting depth; the depth is only touched by the holder.
+    // The holder's id (0: none) and how often it entered again beyond the first time (0 while
+    // free: the last leave found it so); the count is only touched by the holder.
     std::atomic<uint64_t> m_owner{0};
     int32_t m_depth = 0;
 };

@@ -1130,19 +1130,20 @@ inline bool YAudioPlugin::IsSleepInForce() noexcept
     m_restFound = false;
     SetAudioIdle(false);
     {
-        // Either lock busy, or the top's fields out of the block's layout, sends the block to the
-        // full road, which tries the locks again: the block goes on only with both held.
-        if (!m_processingLock.TryEnter())
+        // Either lock busy (or held by this thread already), or the top's fields out of the
+        // block's layout, sends the block to the full road, which tries the locks again: the block
+        // goes on only with both free sections taken.
+        if (!m_processingLock.TryTake())
             return false;
-        const YCriticalSection::Held processing(m_processingLock);
+        const YCriticalSection::Taken processing(m_processingLock);
         // Whether the last block was silence is read under the lock: a set-up on another thread
         // marks it so.
         if (m_blockQuiet || (top && !FieldsGiveLayout(*topLayout)))
             return false;
         const YBlockUpdateMark::Scope mark(GetBlockUpdateMark());
-        if (!m_eventLock.TryEnter())
+        if (!m_eventLock.TryTake())
             return false;
-        const YCriticalSection::Held events(m_eventLock);
+        const YCriticalSection::Taken events(m_eventLock);
         // Nothing for the block's start to take over (MIDI, whose children's nodes the full road
         // would try, an arpeggiator, values to jump to), and a module's plain road, the top's
         // other one (only a module's set-up marks the plain road, UpdatePlainSetup): anything
@@ -1168,7 +1169,9 @@ inline bool YAudioPlugin::IsSleepInForce() noexcept
             }
         });
     }
-    YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] { RunLatencyCountdown(frames); });
+    // No re-check armed (the usual case): RunLatencyCountdown would return at once.
+    if (m_latencyCountdown.load(std::memory_order_relaxed) >= 0)
+        YCatchAll::Run("YAudioPlugin::ProcessBlock", [&] { RunLatencyCountdown(frames); });
     m_clampedInput = nullptr;
     if (top)
         HandOverBlock(outputs, frames, *topLayout, false);

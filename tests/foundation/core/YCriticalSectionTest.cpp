@@ -119,6 +119,42 @@ TEST(YCriticalSectionTest, KnowsWhetherTheCallingThreadHoldsIt)
     EXPECT_FALSE(section.IsHeldByThisThread());
 }
 
+TEST(YCriticalSectionTest, ATakeOnlyTakesAFreeSectionAndItsScopeFreesItAfterBalancedEntries)
+{
+    YCriticalSection section;
+    ASSERT_TRUE(section.Lock());
+    EXPECT_FALSE(section.TryTake()) << "held by this thread: the take refuses, TryEnter would enter again";
+    section.Unlock();
+    EXPECT_FALSE(section.IsHeldByThisThread());
+    {
+        ASSERT_TRUE(section.TryTake());
+        const YCriticalSection::Taken taken(section);
+        // Entries inside the scope, left as often, each in its own way.
+        EXPECT_TRUE(section.TryEnter());
+        EXPECT_TRUE(section.Lock());
+        section.Unlock();
+        section.Leave();
+        EXPECT_TRUE(section.IsHeldByThisThread()) << "held once more";
+        EXPECT_FALSE(OnOtherThread([&] { return section.TryTake(); }));
+    }
+    EXPECT_FALSE(section.IsHeldByThisThread());
+    EXPECT_TRUE(OnOtherThread([&] {
+        const bool taken = section.TryTake();
+        if (taken)
+            section.Unlock();
+        return taken;
+    })) << "the scope freed the section in one step";
+    // A section the waiting road took once is left by one unlock too.
+    section.Lock();
+    section.Unlock();
+    EXPECT_TRUE(OnOtherThread([&] {
+        const bool entered = section.Lock(false);
+        if (entered)
+            section.Unlock();
+        return entered;
+    }));
+}
+
 TEST(YCriticalSectionTest, AWaitingCallerEntersAfterEveryReleaseOfATryingHolder)
 {
     // One thread only tries and lets go at once, as the audio thread does every block; the other
