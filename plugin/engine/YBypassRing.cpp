@@ -12,6 +12,7 @@ void YBypassRing::Reserve(int32_t capacity)
     silent = samples.size() != size;
     if (silent)
         samples = std::vector<float>(size, 0.0f);
+    places = static_cast<int32_t>(size);
     length = 0;
     position = 0;
 }
@@ -42,7 +43,7 @@ bool YBypassRing::SetLength(int32_t newLength) noexcept
 
 void YBypassRing::FeedAround(const float* src, int32_t n) noexcept
 {
-    const int32_t size = static_cast<int32_t>(samples.size());
+    const int32_t size = places;
     if (length <= 0 || n <= 0 || size <= 0)
         return;
     float* const ring = samples.data();
@@ -61,10 +62,10 @@ void YBypassRing::FeedAround(const float* src, int32_t n) noexcept
 
 void YBypassRing::TakeHistory(const YBypassRing* from) noexcept
 {
-    const int32_t size = static_cast<int32_t>(samples.size());
+    const int32_t size = places;
     if (length <= 0 || size <= length || from == this)
         return;
-    const int32_t fromSize = from ? static_cast<int32_t>(from->samples.size()) : 0;
+    const int32_t fromSize = from ? from->places : 0;
     if (from == nullptr || from->length != length || fromSize <= length)
     {
         // Only the length behind the write position is ever read.

@@ -17,6 +17,7 @@ struct YBypassRing
     std::vector<float> samples; ///< capacity + 1 places: a length equal to the capacity still reads behind the write
     int32_t length = 0;         ///< samples, the plug-in's latency in host samples, 0 <= length <= capacity
     int32_t position = 0;       ///< next write place, 0 <= position < samples.size()
+    int32_t places = 0;         ///< samples.size(), kept with the storage (Reserve): every block's feed asks it
     bool silent = false;        ///< the storage holds only zeros (new storage), up to the next SetLength
 
     /// Sizes the ring for lengths up to capacity, position 0 and length 0: it holds nothing until
@@ -30,7 +31,7 @@ struct YBypassRing
     void ReserveSilent(int32_t capacity);
 
     /// The longest length the ring holds without allocating.
-    int32_t Capacity() const noexcept { return samples.empty() ? 0 : static_cast<int32_t>(samples.size()) - 1; }
+    int32_t Capacity() const noexcept { return places > 0 ? places - 1 : 0; }
 
     /// Moves the length to newLength, clamped to [0, capacity]; a ring that had no length starts
     /// from silence, which a silent ring already holds. False when newLength did not fit. Audio
@@ -41,7 +42,7 @@ struct YBypassRing
     /// Audio thread; never allocates, never waits.
     float Exchange(float x) noexcept
     {
-        const int32_t size = static_cast<int32_t>(samples.size());
+        const int32_t size = places;
         samples[static_cast<std::size_t>(position)] = x;
         int32_t read = position - length;
         if (read < 0)
@@ -82,14 +83,14 @@ struct YBypassRing
     /// only moves on (MoveOn): the usual block, which a caller may store itself.
     bool FitsBeforeEnd(int32_t n) const noexcept
     {
-        return length > 0 && n > 0 && n <= static_cast<int32_t>(samples.size()) - position;
+        return length > 0 && n > 0 && n <= places - position;
     }
     float* WritePlace() noexcept { return samples.data() + position; }
     /// After n samples stored from WritePlace on, where FitsBeforeEnd(n).
     void MoveOn(int32_t n) noexcept
     {
         position += n;
-        if (position == static_cast<int32_t>(samples.size()))
+        if (position == places)
             position = 0;
     }
 
