@@ -257,9 +257,15 @@ void YAudioPluginModular::UpdateProcessorsIfChanged()
     // saw the mark move asks each module whether it is idle, so that a steady stream of changes
     // costs no more than the walk.
     const uint32_t mark = YParameterOwner::GetChangeMark();
-    const bool again = mark == m_walkMark;
-    if (again && m_walkIdle)
+    if (mark == m_walkMark && m_walkIdle)
         return;
+    WalkProcessorUpdates(mark);
+}
+
+// Out of the usual sub-block's road, which finds the walk idle.
+[[gnu::noinline]] void YAudioPluginModular::WalkProcessorUpdates(uint32_t mark)
+{
+    const bool again = mark == m_walkMark;
     bool idle = true;
     // A module's update may put a posted plan in force on this thread: as in GetProcessor, each
     // entry is read from the plan in force at that moment.

@@ -393,6 +393,8 @@ private:
     /// found every module idle with the mark unmoved since the walk before.
     uint32_t m_walkMark = 0;
     bool m_walkIdle = false;
+    /// UpdateProcessorsIfChanged's walk, at the change mark read before it.
+    void WalkProcessorUpdates(uint32_t mark);
     std::vector<ColumnSlot> m_columnBuffers;
     int32_t m_columnLength = 0; ///< samples every column buffer holds
     int32_t m_slotsPerColumn = 2; ///< slot of column c, channel k: c x this + k

@@ -17,6 +17,12 @@ inline void YAudioPluginModular::RunInParts(float** inputs, float** outputs, int
     // runs no processor has nothing to fit. The plan, not the child list, is asked: the list
     // changes while blocks run (a chain edit aside), the plan only at a block's start.
     const int32_t length = m_plan && m_plan->anyProcessor ? m_columnLength : 0;
+    // A block the buffers hold, the usual one, is the one part, without the parts' road.
+    if (length <= 0 || frames <= length)
+    {
+        part(inputs, outputs, frames);
+        return;
+    }
     YChannelTable::RunInParts(inputs, outputs, frames, length, m_inputBusCount * m_busStride,
                               m_outputBusCount * m_busStride, std::forward<Part>(part));
 }
