@@ -104,6 +104,7 @@ void YAudioPluginModular::Setup_Locked()
         send.frameCount = 0;
         send.channelCount = 0;
     }
+    m_sendsHeld = false;
     SizeColumnBuffers(m_columnBuffers, m_columnCount, channels, m_busStride, length);
     m_columnLength = length;
     m_slotsPerColumn = std::max(channels, m_busStride);
@@ -311,13 +312,13 @@ void YAudioPluginModular::ClearPlans() noexcept
     }
 }
 
-std::array<YSendChannel, YAudioPluginModular::kSendChannelCount>& YAudioPluginModular::GetSendTable() noexcept
+YAudioPluginModular& YAudioPluginModular::GetSendOwner() noexcept
 {
     YAudioPluginModular* top = this;
     for (YAudioPlugin* up = m_parent; up; up = up->m_parent)
         if (auto* modular = dynamic_cast<YAudioPluginModular*>(up))
             top = modular;
-    return top->m_sendChannels;
+    return *top;
 }
 
 int32_t YAudioPluginModular::TakeFeedbackBlock(int32_t record, float** channels, int32_t capacity,

@@ -234,7 +234,9 @@ public:
     /// Passed on to the module of every entry of the processing order.
     void StateNotify(int32_t argument) override;
     /// The send table of the plug-in tree: the top-most modular plug-in's.
-    std::array<YSendChannel, kSendChannelCount>& GetSendTable() noexcept;
+    std::array<YSendChannel, kSendChannelCount>& GetSendTable() noexcept { return GetSendOwner().m_sendChannels; }
+    /// The top-most modular plug-in of the tree, which holds its send table.
+    YAudioPluginModular& GetSendOwner() noexcept;
     /// The send channels are the feedback channels the modulators analyse.
     bool HasFeedbackChannels() override { return true; }
     /// Takes what the processors sent into send channel record since the last take (the previous
@@ -412,6 +414,9 @@ private:
     /// The thread that holds the rebuild flag for a rebuild aside or under the locks, 0 for none.
     std::atomic<uint64_t> m_rebuildThread{0};
     std::array<YSendChannel, kSendChannelCount> m_sendChannels;
+    /// Whether a processor sent into the table since its channels last started empty (else every
+    /// channel is empty still). Audio thread, or set-up under the locks.
+    bool m_sendsHeld = false;
     /// A load's chain is in force already (PrepareLoadAside): the store pass under the locks keeps
     /// it, and the processors it replaced go after the pass (FinishLoadAside; the host list and
     /// the macro links refer to their parameters until the pass built them again).

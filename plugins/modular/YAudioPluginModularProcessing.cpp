@@ -55,7 +55,9 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
     const int32_t outputBuses = std::min(m_outputBusCount, kMaxOutputBuses);
     const int32_t inputBuses = inputs ? m_inputBusCount : 0;
 
-    RestartSends();
+    // Only a send fills a channel: with none since the last start, every channel is empty still.
+    if (m_sendsHeld)
+        RestartSends();
     // Every buffer holds a new block: no peak measured before carries over.
     m_lastPeak = nullptr;
 
@@ -159,12 +161,15 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
     }
 }
 
-void YAudioPluginModular::RestartSends() noexcept
+// Out of the grid's expanded road: only a block after one that sent takes it.
+[[gnu::noinline]] void YAudioPluginModular::RestartSends() noexcept
 {
     // The send channels of the tree start every sub-block empty at its top: a modular plug-in with
-    // no other above it (one without a parent needs no look up the tree).
+    // no other above it (one without a parent needs no look up the tree; one below the top sends
+    // into the top's table, never its own).
     if (m_parent && &GetSendTable() != &m_sendChannels)
         return;
+    m_sendsHeld = false;
     for (YSendChannel& send : m_sendChannels)
     {
         send.frameCount = 0;
@@ -570,7 +575,9 @@ void YAudioPluginModular::Processor::Send(float* const* outputs, int32_t frames,
 {
     if (m_feedbackChannel < 0 || m_feedbackChannel >= kSendChannelCount || m_routedOutputCount < 1)
         return;
-    YSendChannel& send = m_modular->GetSendTable()[static_cast<std::size_t>(m_feedbackChannel)];
+    YAudioPluginModular& owner = m_modular->GetSendOwner();
+    owner.m_sendsHeld = true;
+    YSendChannel& send = owner.m_sendChannels[static_cast<std::size_t>(m_feedbackChannel)];
     const bool fresh = send.Configure(frames, channels);
     const float gain = static_cast<float>(m_feedbackGain);
     YAnalyzerTap& tap = m_modular->GetSharedSettings().analyzerTaps[m_feedbackChannel];

@@ -363,6 +363,19 @@ TEST(YAudioPluginModularTest, SendsCopyTheFirstOutputTimesTheGain)
     first->m_feedbackChannel = 5;
     host.Run();
     EXPECT_FLOAT_EQ(sends[5].buffers[0][9], 0.375f);
+
+    // A block nothing sends in finds every channel empty, and so does the one after it.
+    first->m_feedbackChannel = 16;
+    second->m_feedbackChannel = 16;
+    for (int32_t block = 0; block < 2; ++block)
+    {
+        host.Run();
+        for (const int32_t channel : {4, 5})
+        {
+            EXPECT_EQ(sends[static_cast<std::size_t>(channel)].frameCount, 0) << block << " " << channel;
+            EXPECT_EQ(sends[static_cast<std::size_t>(channel)].channelCount, 0) << block << " " << channel;
+        }
+    }
 }
 
 TEST(YAudioPluginModularTest, MetersFollowThePeaksInAndOut)
