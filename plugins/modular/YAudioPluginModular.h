@@ -353,6 +353,13 @@ private:
     /// Whether the top plug-in's host is calling blocks now (awake and recently).
     bool AudioFlows() noexcept;
     void ProcessGrid(float** inputs, float** outputs, int32_t frames);
+    /// The channel tables of the plan's entries pointed at the buffers the host handed this block,
+    /// where the routing names host channels: by the plan's list when it is for the block's
+    /// layout, else each entry for its own. Audio thread; never allocates.
+    void PointHostChannels(const RoutingPlan& plan, float** inputs, float** outputs, int32_t channels,
+                           int32_t stride) noexcept;
+    void FollowHostChannels(const RoutingPlan& plan, float** inputs, float** outputs, int32_t channels,
+                            int32_t stride) noexcept;
     /// The grid's block while it holds no processor. Audio thread; never allocates.
     void PassWithoutProcessors(float** inputs, float** outputs, int32_t frames);
     /// The state road's block at the oversampled rate, through the record's own oversampler

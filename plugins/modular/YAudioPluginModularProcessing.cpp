@@ -76,6 +76,7 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
         PutBus(inputs, 0, outputs, 0, channels, stride, frames, false);
         written[0] = true;
     }
+    PointHostChannels(plan, inputs, outputs, channels, stride);
     // Modules at rest are passed without their blocks while nothing can have woken them that
     // the modules do not count: the block settles no values, no MIDI reached the tree's nodes.
     const YAudioPlugin* const top = m_parent ? GetTopPlugin() : this;
@@ -93,15 +94,15 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
         Processor& processor = *entry.processor;
         if (mayRest && processor.Rests(frames))
         {
-            swapped = processor.PassResting(entry, inputs, outputs, frames, channels, stride, swapped, metersOn);
+            swapped = processor.PassResting(entry, inputs, frames, channels, stride, swapped, metersOn);
             continue;
         }
         processor.m_plugin->ResumeAfterRest(m_lastGridTransport, m_lastGridFrames);
         // Only the entries of a pair that may pass the input on take the pair's road.
         if (swapped || entry.passesBack)
-            swapped = processor.Process<true>(entry, inputs, outputs, frames, channels, stride, swapped, metersOn);
+            swapped = processor.Process<true>(entry, inputs, frames, channels, stride, swapped, metersOn);
         else
-            processor.Process<false>(entry, inputs, outputs, frames, channels, stride, false, metersOn);
+            processor.Process<false>(entry, inputs, frames, channels, stride, false, metersOn);
     }
     m_lastGridTransport = GetTransport();
     m_lastGridFrames = frames;
@@ -314,7 +315,7 @@ bool YAudioPluginModular::Processor::MeasureOutput(float** outputs, int32_t fram
 }
 
 template <bool Pair>
-bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames,
+bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs, int32_t frames,
                                              int32_t channels, int32_t stride, bool swappedTables, bool metersOn)
 {
     YAudioPlugin& child = *m_plugin;
@@ -325,8 +326,6 @@ bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
     // this block reads, writing the input table nothing else reads.
     float** const inputTable = swapped ? routedOutput : routedInput;
     float** const outputTable = swapped ? routedInput : routedOutput;
-
-    PointHostChannels(entry, inputs, outputs, channels, stride);
 
     const bool bypassed = child.m_bypass.IsOn();
     const bool metered = !bypassed && metersOn;
@@ -429,33 +428,43 @@ bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
 }
 
 // The host may hand other buffers every block: the entries naming host channels follow, by the
-// lists the routing made for the block's layout.
-inline void YAudioPluginModular::Processor::PointHostChannels(RouteBuffers& entry, float** inputs, float** outputs,
-                                                              int32_t channels, int32_t stride) noexcept
+// plan's list of them for the block's layout, all at once before any entry runs (an entry's
+// tables are only ever read by its own block).
+inline void YAudioPluginModular::PointHostChannels(const RoutingPlan& plan, float** inputs, float** outputs,
+                                                   int32_t channels, int32_t stride) noexcept
 {
-    if (entry.hostChannels)
+    if (channels != plan.hostSlotChannels || stride != plan.hostSlotStride) [[unlikely]]
     {
-        if (channels == entry.hostSlotChannels && stride == entry.hostSlotStride)
-        {
-            if (inputs)
-                for (const RouteBuffers::HostSlot& slot : entry.hostInputSlots)
-                    entry.inputChannels[static_cast<std::size_t>(slot.slot)] = inputs[slot.host];
-            for (const RouteBuffers::HostSlot& slot : entry.hostOutputSlots)
-                entry.outputChannels[static_cast<std::size_t>(slot.slot)] = outputs[slot.host];
-        }
-        else
-            FollowHostChannels(entry, inputs, outputs, channels, stride);
+        FollowHostChannels(plan, inputs, outputs, channels, stride);
+        return;
+    }
+    if (inputs)
+        for (const RoutingPlan::HostPoint& point : plan.hostInputPoints)
+            *point.slot = inputs[point.host];
+    for (const RoutingPlan::HostPoint& point : plan.hostOutputPoints)
+        *point.slot = outputs[point.host];
+}
+
+// Another layout than the plan's lists are for: each entry naming host channels follows it.
+[[gnu::noinline]] void YAudioPluginModular::FollowHostChannels(const RoutingPlan& plan, float** inputs,
+                                                               float** outputs, int32_t channels,
+                                                               int32_t stride) noexcept
+{
+    for (int32_t i = 0; i < plan.orderCount; ++i)
+    {
+        RouteBuffers& entry = *plan.entries[static_cast<std::size_t>(i)];
+        if (entry.hostChannels)
+            entry.processor->FollowHostChannels(entry, inputs, outputs, channels, stride);
     }
 }
 
-bool YAudioPluginModular::Processor::PassResting(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames,
+bool YAudioPluginModular::Processor::PassResting(RouteBuffers& entry, float** inputs, int32_t frames,
                                                  int32_t channels, int32_t stride, bool swappedTables,
                                                  bool metersOn) noexcept
 {
     YAudioPlugin& child = *m_plugin;
     // Values changed for the module ramp as while its blocks run.
     child.NoteRestingBlock();
-    PointHostChannels(entry, inputs, outputs, channels, stride);
     float** const routedInput = entry.inputChannels.empty() ? nullptr : entry.inputChannels.data();
     float** const routedOutput = entry.outputChannels.data();
     // Where the entry before passed its input on, that input is in this entry's output table.

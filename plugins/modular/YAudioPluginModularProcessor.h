@@ -157,13 +157,10 @@ private:
     /// its output table, which holds that input, and writes its input table). Audio thread; never
     /// allocates, never waits.
     template <bool Pair>
-    bool Process(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames, int32_t channels,
-                 int32_t stride, bool swappedTables, bool metersOn);
+    bool Process(RouteBuffers& entry, float** inputs, int32_t frames, int32_t channels, int32_t stride,
+                 bool swappedTables, bool metersOn);
     /// The entry's channel tables pointed at the buffers the host handed this block, where the
-    /// routing names host channels: by the entry's lists when they are for the block's layout.
-    void PointHostChannels(RouteBuffers& entry, float** inputs, float** outputs, int32_t channels,
-                           int32_t stride) noexcept;
-    /// The same for any layout.
+    /// routing names host channels, for any layout.
     void FollowHostChannels(RouteBuffers& entry, float** inputs, float** outputs, int32_t channels,
                             int32_t stride) noexcept;
     /// Silences the outputs of an entry whose module failed or is muted.
@@ -210,8 +207,8 @@ private:
     /// input through the output clamp into its output table, or left where it is (returned as
     /// Process returns it) when the input is clamped already; the row aligned. Audio thread;
     /// never allocates, never waits.
-    bool PassResting(RouteBuffers& entry, float** inputs, float** outputs, int32_t frames, int32_t channels,
-                     int32_t stride, bool swappedTables, bool metersOn) noexcept;
+    bool PassResting(RouteBuffers& entry, float** inputs, int32_t frames, int32_t channels, int32_t stride,
+                     bool swappedTables, bool metersOn) noexcept;
 
     /// The rest the module's latest block found: the longest block it covers (0: none) and the
     /// count of writes at the module it holds at.

@@ -195,6 +195,36 @@ struct YAudioPluginModular::RoutingPlan
     bool hasLatency = false;
     bool directOutput = false; ///< a processor writes the host's output channels itself
     bool anyProcessor = false; ///< the grid held a processor when the plan was made
+    /// Every table slot of the order's entries that takes a host channel at every block, as the
+    /// entries list them (RouteBuffers::hostInputSlots, hostOutputSlots) for blocks of
+    /// hostSlotChannels channels in buses of hostSlotStride: the slot and the index into the
+    /// plug-in's own table. A block of that layout points them all at its start.
+    struct HostPoint
+    {
+        float** slot;
+        int32_t host;
+    };
+    std::vector<HostPoint> hostInputPoints;
+    std::vector<HostPoint> hostOutputPoints;
+    int32_t hostSlotChannels = 0;
+    int32_t hostSlotStride = 0;
+    /// Notes the host points of the order's entries, once they listed their slots. Never
+    /// allocates within the room ReserveEntries made.
+    void NoteHostPoints(int32_t channels, int32_t stride)
+    {
+        hostInputPoints.clear();
+        hostOutputPoints.clear();
+        hostSlotChannels = channels;
+        hostSlotStride = stride;
+        for (int32_t i = 0; i < orderCount; ++i)
+        {
+            RouteBuffers& entry = *entries[static_cast<std::size_t>(i)];
+            for (const RouteBuffers::HostSlot& slot : entry.hostInputSlots)
+                hostInputPoints.push_back({entry.inputChannels.data() + slot.slot, slot.host});
+            for (const RouteBuffers::HostSlot& slot : entry.hostOutputSlots)
+                hostOutputPoints.push_back({entry.outputChannels.data() + slot.slot, slot.host});
+        }
+    }
     /// A chain change made aside: the plug-in's list of MIDI children as it is to be, put in
     /// force with the plan (the list left comes back in its place).
     YArray<YMIDIProcessorBase*> midiChildren;

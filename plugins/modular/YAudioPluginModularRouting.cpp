@@ -133,6 +133,8 @@ void YAudioPluginModular::ClearPlan(RoutingPlan& plan) noexcept
     for (int32_t i = 0; i < plan.orderCount; ++i)
         plan.entries[static_cast<std::size_t>(i)]->Clear();
     plan.orderCount = 0;
+    plan.hostInputPoints.clear();
+    plan.hostOutputPoints.clear();
     // A row this rebuild does not align keeps no delay a later plan could take history from.
     for (const std::unique_ptr<ColumnAlignment>& row : plan.rowAlignments)
         if (row)
@@ -427,6 +429,8 @@ void YAudioPluginModular::ReserveEntries(RoutingPlan& plan)
         entry->hostInputSlots.reserve(columns * static_cast<std::size_t>(std::max(2, m_busStride)));
         entry->hostOutputSlots.reserve(slots);
     }
+    plan.hostInputPoints.reserve(plan.entries.size() * columns * static_cast<std::size_t>(std::max(2, m_busStride)));
+    plan.hostOutputPoints.reserve(plan.entries.size() * slots);
 }
 
 YAudioPluginModular::RouteBuffers& YAudioPluginModular::AppendEntry(RoutingPlan& plan, Processor& processor)
@@ -663,6 +667,7 @@ bool YAudioPluginModular::RoutePlan(RoutingPlan& plan, bool setup, bool inPlace)
             entry.NoteHostChannels();
             entry.NoteHostSlots(scratch.channels, scratch.stride);
         }
+        plan.NoteHostPoints(scratch.channels, scratch.stride);
         for (int32_t i = 0; i < plan.orderCount; ++i)
             plan.entries[static_cast<std::size_t>(i)]->NoteReadsPrevious(
                 i > 0 ? plan.entries[static_cast<std::size_t>(i - 1)].get() : nullptr, scratch.stride);
