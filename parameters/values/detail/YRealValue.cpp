@@ -201,20 +201,6 @@ template <typename T> bool YRealValue<T>::StepFine(int32_t n)
     return WriteChangedClamped(old + n * static_cast<double>(m_inc), old);
 }
 
-template <typename T> double YRealValue<T>::CurveToNormalized(double fraction) const
-{
-    return fraction;
-}
-
-template <typename T> double YRealValue<T>::CurveFromNormalized(double normalized) const
-{
-    return normalized;
-}
-
-template <typename T> void YRealValue<T>::CurveFromNormalizedDoubles(double*, int32_t) const {}
-
-template <typename T> void YRealValue<T>::CurveFromNormalizedFloats(float*, int32_t) const {}
-
 template <typename T> double YRealValue<T>::ToNormalized(double number) const
 {
     return CurveToNormalized(YValueMath::LinearFraction(number, m_min, m_max));

@@ -63,10 +63,12 @@ public:
     bool Step(int32_t n, int32_t shift) override;
     /// number += n x inc.
     bool StepFine(int32_t n) override;
-    double CurveToNormalized(double fraction) const override;
-    double CurveFromNormalized(double normalized) const override;
-    void CurveFromNormalizedDoubles(double* values, int32_t count) const override;
-    void CurveFromNormalizedFloats(float* values, int32_t count) const override;
+    // The identity curve, inline: a kind that keeps its base's curve forwards to it without a
+    // second call.
+    double CurveToNormalized(double fraction) const override { return fraction; }
+    double CurveFromNormalized(double normalized) const override { return normalized; }
+    void CurveFromNormalizedDoubles(double*, int32_t) const override {}
+    void CurveFromNormalizedFloats(float*, int32_t) const override {}
     double ToNormalized(double number) const override;
     double GetNormalized() const override;
     double GetNormalizedQuantized() const override;
