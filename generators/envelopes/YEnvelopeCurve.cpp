@@ -473,9 +473,17 @@ void YEnvelopeCurve::Process(float* out, const float* in, int32_t count, int32_t
         return;
     }
     // An input that moves slowly stays in one segment for the whole block: its first run is the
-    // block, and the block takes the segment's map alone.
-    h = CeilingSearch(in[0], h, last);
-    const int32_t run = RunLength(in, count, LowCeiling(h), HighCeiling(h, last));
+    // block, and the block takes the segment's map alone. A first input inside the last block's
+    // segment is what the search would find there (both of its loops stop at once).
+    float low = LowCeiling(h);
+    float high = HighCeiling(h, last);
+    if (!(in[0] >= low && in[0] < high))
+    {
+        h = CeilingSearch(in[0], h, last);
+        low = LowCeiling(h);
+        high = HighCeiling(h, last);
+    }
+    const int32_t run = RunLength(in, count, low, high);
     if (run < count)
     {
         MapRuns(out, in, count, h, run, segment);
