@@ -352,11 +352,17 @@ double YParameterLink::MapForward(double w, const YParameterLink* first) noexcep
     return f;
 }
 
-double YParameterLink::MapModulator(double s, const YParameterLink* first) noexcept
+// A modulator maps through it at every block: it stays inside ApplyModulator's code.
+[[gnu::always_inline]] inline double YParameterLink::MapModulatorInline(double s, const YParameterLink* first) noexcept
 {
     if (m_shapeEnabled != 0)
         s = 2.0 * EvaluateShape(0.5 * s + 0.5) - 1.0;
     return MapRangeInline(s, RangeSource(first));
+}
+
+double YParameterLink::MapModulator(double s, const YParameterLink* first) noexcept
+{
+    return MapModulatorInline(s, first);
 }
 
 double YParameterLink::MapInverse() noexcept
@@ -393,12 +399,8 @@ double YParameterLink::GetTargetNormalized() const
     return target != nullptr ? target->GetNormalized() : 0.0;
 }
 
-bool YParameterLink::ApplyToTarget(double f)
-{
-    return WriteTarget(f, nullptr);
-}
-
-bool YParameterLink::WriteTarget(double f, YNormalizedWriteRecord* last)
+// Every target write goes through it: it stays inside its callers' code.
+[[gnu::always_inline]] inline bool YParameterLink::WriteTarget(double f, YNormalizedWriteRecord* last)
 {
     YParameter* target = Target();
     if (target == nullptr || !(last != nullptr ? target->SetNormalizedAgain(f, *last) : target->SetNormalized(f)))
@@ -409,6 +411,11 @@ bool YParameterLink::WriteTarget(double f, YNormalizedWriteRecord* last)
     return true;
 }
 
+bool YParameterLink::ApplyToTarget(double f)
+{
+    return WriteTarget(f, nullptr);
+}
+
 bool YParameterLink::ApplyMultiParameter(double w, const YParameterLink* first)
 {
     return ApplyToTarget(MapForward(w, first));
@@ -416,7 +423,7 @@ bool YParameterLink::ApplyMultiParameter(double w, const YParameterLink* first)
 
 bool YParameterLink::ApplyModulator(double s, const YParameterLink* first)
 {
-    return WriteTarget(MapModulator(s, first), &m_lastModulatorWrite);
+    return WriteTarget(MapModulatorInline(s, first), &m_lastModulatorWrite);
 }
 
 void YParameterLink::PrepareExpressionVariables(const YPluginSectionBase& owner)

@@ -169,6 +169,8 @@ public:
 private:
     /// MapRange's mapping.
     double MapRangeInline(double m, const YParameterLink& range) const noexcept;
+    /// MapModulator's mapping.
+    double MapModulatorInline(double s, const YParameterLink* first) noexcept;
     /// The target parameter; null without one inside the host list.
     YParameter* Target() const;
     /// ApplyToTarget, through the target's repeated write with last when given.
