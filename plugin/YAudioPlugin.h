@@ -793,8 +793,10 @@ public:
     /// Whether a block of a module inside its parent's block leaves the block engine nothing of
     /// its own to do around the sub-blocks: no bypass and no fade of one, the plain channel mode,
     /// no extra channels, no oversampling, gain compensation, safety limiter or difference
-    /// audition, no MIDI waiting and input buffers of its own. Audio thread; never waits.
-    bool IsPlainModuleBlock(float** inputs, float** outputs) const noexcept;
+    /// audition, no MIDI waiting and input buffers of its own. With eventsTaken the caller holds
+    /// the event lock and found the MIDI queue empty, which is then not asked again. Audio thread;
+    /// never waits.
+    bool IsPlainModuleBlock(float** inputs, float** outputs, bool eventsTaken = false) const noexcept;
     /// Takes again the part of that verdict which only set-up and the parent's configuration
     /// move: a module, the plain channel mode, no extra channels, no oversampling, gain
     /// compensation or safety limiter. Every writer of those fields calls it.
@@ -813,9 +815,10 @@ public:
     static constexpr uint8_t kPlainBypassAtRest = 0x02;
     /// Such a block, as ProcessOversampled and ProcessSubBlocks run it, without the steps that
     /// would find nothing to do: transport, preparation, sub-blocks, the bypass rings' feed.
-    /// Returns whether the block was the unchanged pass. Audio thread; never allocates once warm,
-    /// never waits.
-    bool ProcessPlainModuleBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport);
+    /// Returns whether the block was the unchanged pass. eventsTaken as for IsPlainModuleBlock.
+    /// Audio thread; never allocates once warm, never waits.
+    bool ProcessPlainModuleBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport,
+                                 bool eventsTaken = false);
     /// Whether such a block, prepared, is one sub-block that finds nothing but the module's body
     /// to run (no sections, arpeggiator, auxiliary outputs, parameter change, host value or
     /// automation waiting) and the body passes its input unchanged (PassesAudioUnchanged).

@@ -794,8 +794,10 @@ void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t 
 }
 
 [[gnu::flatten]] bool YAudioPlugin::ProcessPlainModuleBlock(float** inputs, float** outputs, int32_t frames,
-                                           const YTransportInfo& transport)
+                                                            const YTransportInfo& transport, bool eventsTaken)
 {
+    // m_blockHoldsEvents, known without a read where the caller took the event lock (and set it).
+    const bool holdsEvents = eventsTaken || m_blockHoldsEvents;
     bool passed = false;
     UpdateTransport(transport);
     m_lastBlockLength = frames;
@@ -831,14 +833,14 @@ void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t 
         PreProcess(inBuses > 0 ? in : nullptr, out, frames);
         int32_t maximum = m_effectiveBlockSize;
         // A block without the event lock leaves the queue, the slots and the schedule for the next one.
-        const bool eventFree = !m_blockHoldsEvents ||
-                               (m_midiEvents.Count() == 0 && !AreValuesWaiting() && m_automation.IsIdle());
+        const bool eventFree = !holdsEvents || ((eventsTaken || m_midiEvents.Count() == 0) && !AreValuesWaiting() &&
+                                                m_automation.IsIdle());
         if (frames <= maximum && eventFree)
         {
             // Nothing to apply, interpolate or dispatch: the one sub-block RunSubBlocks would run.
             StartBlockValues();
             m_subBlockOffset = 0;
-            if (m_blockHoldsEvents)
+            if (holdsEvents)
                 m_midiEvents.SetDispatched(0);
             m_lastSubBlock = true;
             ProcessAudio(inBuses > 0 ? in : nullptr, out, frames);
@@ -1149,7 +1151,7 @@ inline bool YAudioPlugin::IsSleepInForce() noexcept
         // other one (only a module's set-up marks the plain road, UpdatePlainSetup): anything
         // else takes the full road.
         if (HasPendingMIDI() || m_arp || JumpsToValues() ||
-            (top ? (m_plainFlags & kPlainSetup) != 0 : !IsPlainModuleBlock(inputs, outputs)))
+            (top ? (m_plainFlags & kPlainSetup) != 0 : !IsPlainModuleBlock(inputs, outputs, true)))
             return false;
         m_blockHoldsEvents = true;
         m_blockMIDI = false;
@@ -1164,7 +1166,7 @@ inline bool YAudioPlugin::IsSleepInForce() noexcept
             }
             else
             {
-                const bool passed = ProcessPlainModuleBlock(inputs, outputs, frames, transport);
+                const bool passed = ProcessPlainModuleBlock(inputs, outputs, frames, transport, true);
                 EndProcessedBlock(inputs, outputs, frames, passed, clampedInput, false, false);
             }
         });
@@ -1206,11 +1208,13 @@ void YAudioPlugin::HandOverBlock(float** outputs, int32_t frames, const YBlockLa
                          busy);
 }
 
-bool YAudioPlugin::IsPlainModuleBlock(float** inputs, float** outputs) const noexcept
+bool YAudioPlugin::IsPlainModuleBlock(float** inputs, float** outputs, bool eventsTaken) const noexcept
 {
     const int32_t inBuses = inputs ? m_inputBusCount : 0;
     constexpr uint8_t kKept = kPlainSetup | kPlainBypassAtRest;
-    return m_plainFlags == kKept && !m_bypass.IsOn() && !m_options.auditionDifference && (inBuses < 1 || inputs[0] != outputs[0]) && (!m_blockHoldsEvents || m_midiEvents.Count() == 0) &&
+    return m_plainFlags == kKept && !m_bypass.IsOn() && !m_options.auditionDifference &&
+           (inBuses < 1 || inputs[0] != outputs[0]) &&
+           (eventsTaken || !m_blockHoldsEvents || m_midiEvents.Count() == 0) &&
            m_busStride * std::max(inBuses, m_outputBusCount) <= kMaxPointers;
 }
 
