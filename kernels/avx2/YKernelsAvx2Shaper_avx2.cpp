@@ -414,9 +414,10 @@ struct ChannelBlock
 // The blocks of one or two channels, with the record's fields taken once: eight samples of each
 // channel a turn while eight remain (the first channel's written before the second's are read),
 // then each channel's one step of four where four remain (the register's other lanes hold 0,
-// which no lane's result depends on) and its last count mod 4 samples one at a time.
+// which no lane's result depends on) and its last count mod 4 samples one at a time. A clamping
+// block gives the largest magnitude it wrote (0 otherwise): the samples it writes hold no NaN.
 template <int32_t F, int32_t V, bool Even, bool Gain, bool Clamp>
-void PlainBlocks(const YWaveShaper* s, const ChannelBlock* blocks, int32_t channels, int32_t frames)
+float PlainBlocks(const YWaveShaper* s, const ChannelBlock* blocks, int32_t channels, int32_t frames)
 {
     const Fields k{Constant(s->m_level),
                    Constant(s->m_outputGain),
@@ -431,6 +432,12 @@ void PlainBlocks(const YWaveShaper* s, const ChannelBlock* blocks, int32_t chann
                    Constant(std::fma(-s->m_threshold, s->m_scaleA, s->m_scaleA)),
                    Constant(1.0f - s->m_threshold),
                    Constant(s->m_inputGain)};
+    __m256 peak = _mm256_setzero_ps();
+    const auto written = [&peak](__m256 v) {
+        if constexpr (Clamp)
+            peak = _mm256_max_ps(peak, Abs(v));
+        return v;
+    };
     const float* in0 = blocks[0].m_input;
     float* out0 = blocks[0].m_output;
     int32_t i = 0;
@@ -440,54 +447,71 @@ void PlainBlocks(const YWaveShaper* s, const ChannelBlock* blocks, int32_t chann
         float* out1 = blocks[1].m_output;
         for (; i + 8 <= frames; i += 8)
         {
-            _mm256_storeu_ps(out0 + i, ShapeStep<F, V, Even, Gain, Clamp>(k, _mm256_loadu_ps(in0 + i)));
-            _mm256_storeu_ps(out1 + i, ShapeStep<F, V, Even, Gain, Clamp>(k, _mm256_loadu_ps(in1 + i)));
+            _mm256_storeu_ps(out0 + i, written(ShapeStep<F, V, Even, Gain, Clamp>(k, _mm256_loadu_ps(in0 + i))));
+            _mm256_storeu_ps(out1 + i, written(ShapeStep<F, V, Even, Gain, Clamp>(k, _mm256_loadu_ps(in1 + i))));
         }
     }
     else
         for (; i + 8 <= frames; i += 8)
-            _mm256_storeu_ps(out0 + i, ShapeStep<F, V, Even, Gain, Clamp>(k, _mm256_loadu_ps(in0 + i)));
-    if (i == frames)
-        return;
-    const int32_t steps = i;
-    for (int32_t c = 0; c < channels; ++c)
+            _mm256_storeu_ps(out0 + i, written(ShapeStep<F, V, Even, Gain, Clamp>(k, _mm256_loadu_ps(in0 + i))));
+    float largest = 0.0f;
+    if (i < frames)
     {
-        const float* input = blocks[c].m_input;
-        float* output = blocks[c].m_output;
-        i = steps;
-        if (frames - i >= 4)
+        const int32_t steps = i;
+        for (int32_t c = 0; c < channels; ++c)
         {
-            const __m256i four = _mm256_setr_epi32(-1, -1, -1, -1, 0, 0, 0, 0);
-            _mm256_maskstore_ps(output + i, four, ShapeStep<F, V, Even, Gain, Clamp>(k, _mm256_maskload_ps(input + i, four)));
-            i += 4;
-        }
-        if (i < frames)
-        {
-            const YShaperSingleSteps::SampleFields one = YShaperSingleSteps::SampleFieldsOf(*s);
-            for (; i < frames; ++i)
-                output[i] = YShaperSingleSteps::ShapeSample<F, V, Even>(one, s, input[i]);
+            const float* input = blocks[c].m_input;
+            float* output = blocks[c].m_output;
+            i = steps;
+            if (frames - i >= 4)
+            {
+                const __m256i four = _mm256_setr_epi32(-1, -1, -1, -1, 0, 0, 0, 0);
+                const __m256 v = ShapeStep<F, V, Even, Gain, Clamp>(k, _mm256_maskload_ps(input + i, four));
+                _mm256_maskstore_ps(output + i, four, v);
+                // Only the four lanes written count.
+                written(_mm256_and_ps(v, _mm256_castsi256_ps(four)));
+                i += 4;
+            }
+            if (i < frames)
+            {
+                const YShaperSingleSteps::SampleFields one = YShaperSingleSteps::SampleFieldsOf(*s);
+                for (; i < frames; ++i)
+                {
+                    output[i] = YShaperSingleSteps::ShapeSample<F, V, Even>(one, s, input[i]);
+                    if constexpr (Clamp)
+                    {
+                        const float magnitude = __builtin_fabsf(output[i]);
+                        largest = magnitude > largest ? magnitude : largest;
+                    }
+                }
+            }
         }
     }
+    if constexpr (!Clamp)
+        return 0.0f;
+    __m128 half = _mm_max_ps(_mm256_castps256_ps128(peak), _mm256_extractf128_ps(peak, 1));
+    half = _mm_max_ps(half, _mm_movehl_ps(half, half));
+    half = _mm_max_ss(half, _mm_shuffle_ps(half, half, 1));
+    const float lanes = _mm_cvtss_f32(half);
+    return lanes > largest ? lanes : largest;
 }
 
 // The blocks for the record's even-harmonic amount, input gain and clamp.
 template <int32_t F, int32_t V>
-void Blocks(const YWaveShaper* s, const ChannelBlock* blocks, int32_t channels, int32_t frames)
+float Blocks(const YWaveShaper* s, const ChannelBlock* blocks, int32_t channels, int32_t frames)
 {
     if (frames <= 0)
-        return;
+        return 0.0f;
     const auto run = [&]<bool Even>() {
         if (s->m_applyInputGain)
-            s->m_clampOutput ? PlainBlocks<F, V, Even, true, true>(s, blocks, channels, frames)
-                             : PlainBlocks<F, V, Even, true, false>(s, blocks, channels, frames);
-        else
-            s->m_clampOutput ? PlainBlocks<F, V, Even, false, true>(s, blocks, channels, frames)
-                             : PlainBlocks<F, V, Even, false, false>(s, blocks, channels, frames);
+            return s->m_clampOutput ? PlainBlocks<F, V, Even, true, true>(s, blocks, channels, frames)
+                                    : PlainBlocks<F, V, Even, true, false>(s, blocks, channels, frames);
+        return s->m_clampOutput ? PlainBlocks<F, V, Even, false, true>(s, blocks, channels, frames)
+                                : PlainBlocks<F, V, Even, false, false>(s, blocks, channels, frames);
     };
     if (static_cast<double>(s->m_evenHarmonics) > 1e-8)
-        run.template operator()<true>();
-    else
-        run.template operator()<false>();
+        return run.template operator()<true>();
+    return run.template operator()<false>();
 }
 
 template <int32_t F, int32_t V>
@@ -498,12 +522,12 @@ void Kernel(const YWaveShaper* s, YShaperChannelState*, const float* input, floa
 }
 
 // Kernel<F, V> on two channels in one call, the record's fields taken once: each channel's samples
-// with the bits Kernel gives them.
+// with the bits Kernel gives them, and the largest magnitude written when the record clamps.
 template <int32_t F, int32_t V>
-void PairKernel(const YWaveShaper* s, const float* in0, const float* in1, float* out0, float* out1, int32_t frames)
+float PairKernel(const YWaveShaper* s, const float* in0, const float* in1, float* out0, float* out1, int32_t frames)
 {
     const ChannelBlock blocks[2] = {{in0, out0}, {in1, out1}};
-    Blocks<F, V>(s, blocks, 2, frames);
+    return Blocks<F, V>(s, blocks, 2, frames);
 }
 
 // The antiderivative of a family on four scaled inputs u of the inputs x: the polynomial families

@@ -14,7 +14,9 @@ using YShaperBlockKernel = void (*)(const YWaveShaper* shaper, YShaperChannelSta
 
 /// Entry point of a plain (not antialiased) block kernel on two channels, as
 /// YKernels::SelectShaperPairKernel hands it out: each channel's samples as the configuration's
-/// block kernel gives them. Each output may be its own input; the two channels' blocks are
-/// otherwise distinct. Frames of 0 or less touch nothing. Audio thread; never allocates, never waits.
-using YShaperPairKernel = void (*)(const YWaveShaper* shaper, const float* input0, const float* input1, float* output0,
-                                   float* output1, int32_t frames);
+/// block kernel gives them, and when the record clamps (m_clampOutput) the largest magnitude it
+/// wrote over both channels (0 otherwise). Each output may be its own input; the two channels'
+/// blocks are otherwise distinct. Frames of 0 or less touch nothing. Audio thread; never
+/// allocates, never waits.
+using YShaperPairKernel = float (*)(const YWaveShaper* shaper, const float* input0, const float* input1,
+                                    float* output0, float* output1, int32_t frames);

@@ -87,11 +87,13 @@ public:
     /// blocks). With perSampleRamps the mix, the gain and the even-harmonic weight move per sample
     /// from their starts by their steps (the record keeps the last sample's mix and weight); otherwise
     /// the mix and the weight are the starts; a ramping gain scales the block before the block
-    /// kernel shapes it in place, a constant one the block kernel applies as it reads. Audio thread;
-    /// never allocates, never waits.
-    void ProcessChannels(YShaperChannelState* states, const float* const* inputs, float* const* outputs,
-                         int32_t frames, int32_t channels, bool perSampleRamps, double mixStart, double mixStep,
-                         double gainStart, double gainStep, double evenStart, double evenStep) noexcept
+    /// kernel shapes it in place, a constant one the block kernel applies as it reads. Returns the
+    /// largest magnitude written when the block clamped (m_clampOutput) a stereo pair in the pair
+    /// kernel's one pass, which measured it; otherwise -1 (not measured). Audio thread; never
+    /// allocates, never waits.
+    float ProcessChannels(YShaperChannelState* states, const float* const* inputs, float* const* outputs,
+                          int32_t frames, int32_t channels, bool perSampleRamps, double mixStart, double mixStep,
+                          double gainStart, double gainStep, double evenStart, double evenStep) noexcept
     {
         // The common block, a stereo pair of a plain shape with constant settings, is one kernel
         // call expanded where it is asked for; every other block takes the general road.
@@ -100,11 +102,12 @@ public:
         {
             m_mix = static_cast<float>(mixStart);
             m_evenHarmonics = static_cast<float>(evenStart);
-            ProcessPair(states, inputs[0], inputs[1], outputs[0], outputs[1], frames, gainStart);
-            return;
+            const float peak = ProcessPair(states, inputs[0], inputs[1], outputs[0], outputs[1], frames, gainStart);
+            return m_clampOutput ? peak : -1.0f;
         }
         ProcessChannelsGenerally(states, inputs, outputs, frames, channels, perSampleRamps, mixStart, mixStep,
                                  gainStart, gainStep, evenStart, evenStep);
+        return -1.0f;
     }
 
     /// Shapes one channel with a dry/wet ramp (per sample when the step is 1e-10 or more, else
@@ -192,9 +195,9 @@ private:
     }
 
     /// A stereo pair with a constant gain in one kernel call, each channel as on its own: the pair
-    /// kernel applies the gain as it reads.
-    void ProcessPair(YShaperChannelState* states, const float* input0, const float* input1, float* output0,
-                     float* output1, int32_t frames, double gainStart) noexcept
+    /// kernel applies the gain as it reads. The pair kernel's peak.
+    float ProcessPair(YShaperChannelState* states, const float* input0, const float* input1, float* output0,
+                      float* output1, int32_t frames, double gainStart) noexcept
     {
         const bool scaled = std::fabs(gainStart - 1.0) >= 1e-10;
         if (scaled)
@@ -202,10 +205,11 @@ private:
         const float last0 = scaled ? input0[frames - 1] * m_inputGain : input0[frames - 1];
         const float last1 = scaled ? input1[frames - 1] * m_inputGain : input1[frames - 1];
         m_applyInputGain = scaled;
-        m_pairKernel(this, input0, input1, output0, output1, frames);
+        const float peak = m_pairKernel(this, input0, input1, output0, output1, frames);
         m_applyInputGain = false;
         KeepAntialiasingCurrent(states[0], last0);
         KeepAntialiasingCurrent(states[1], last1);
+        return peak;
     }
 
     /// ProcessChannels for every block the expanded road does not take.

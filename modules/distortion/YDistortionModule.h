@@ -118,9 +118,10 @@ public:
     {
         ProcessChain(state, inputs, outputs, frames, ChainRoad{true, false, false});
     }
-    /// The chain on the road given.
-    void ProcessChain(YDistortionState& state, float** inputs, float** outputs, int32_t frames,
-                      ChainRoad road) noexcept;
+    /// The chain on the road given. Returns the largest magnitude of a stereo pair of outputs
+    /// whose last writer clamped them to full scale (NaN as 0) and measured them; otherwise -1.
+    float ProcessChain(YDistortionState& state, float** inputs, float** outputs, int32_t frames,
+                       ChainRoad road) noexcept;
 
     /// Whether the class-name field equals name (accent-insensitive, the whole text).
     bool HasClassName(const YString& name) const;

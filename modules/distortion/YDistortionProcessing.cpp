@@ -27,10 +27,13 @@ constexpr float kLevelFloor = 1e-8f;
 /// the base and the top).
 constexpr int32_t kCompanderCurvePoints = 16;
 
-void ClampChannels(float* const* channels, int32_t n, int32_t frames)
+/// Holds the channels to full scale (NaN as 0); the largest magnitude written.
+float ClampChannels(float* const* channels, int32_t n, int32_t frames)
 {
+    float peak = 0.0f;
     for (int32_t c = 0; c < n; ++c)
-        YKernels::Clamp(channels[c], channels[c], frames, -1.0f, 1.0f);
+        peak = std::max(peak, YKernels::Clamp(channels[c], channels[c], frames, -1.0f, 1.0f));
+    return peak;
 }
 
 /// Whether an output block is the input block of another channel (so that writing one channel
@@ -255,9 +258,17 @@ void YDistortionModule::RunInPieces(float** inputs, float** outputs, int32_t fra
         inputs = outputs;
     }
     RunInPieces(inputs, outputs, frames, [this, finiteInput](float** in, float** out, int32_t n) {
-        ProcessChain(m_state, in, out, n, ChainRoad{true, false, false, finiteInput});
+        const float clamped = ProcessChain(m_state, in, out, n, ChainRoad{true, false, false, finiteInput});
         if (!YModuleParameters::RestsAtUnityGain(m_outputGain))
+        {
             ApplyGainParameter(m_outputGain, out, n, 1.0);
+            NoteClampedBody(nullptr);
+            return;
+        }
+        // Held to full scale, NaN as 0, the piece is as the block's output clamp would leave it.
+        YChannelPeak piece;
+        piece.SetPair(out[0], out[1], n, clamped);
+        NoteClampedBody(clamped >= 0.0f ? &piece : nullptr);
     });
 }
 
@@ -301,12 +312,12 @@ int32_t YDistortionModule::ProcessVoice(double, void* record, float** inputs, fl
     return 0;
 }
 
-void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, float** outputs, int32_t frames,
-                                     ChainRoad road) noexcept
+float YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, float** outputs, int32_t frames,
+                                      ChainRoad road) noexcept
 {
     const int32_t n = std::min({m_activeChannelCount, state.ChannelCount(), m_scratchChannels});
     if (frames <= 0 || frames > m_scratchFrames || n <= 0)
-        return;
+        return -1.0f;
 
     // Block values: the dry/wet and the input gain ramp from their values of the last block.
     const bool clipAfter = !m_clipSwitches || m_clip.IsOn();
@@ -384,6 +395,8 @@ void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, fl
         m_smoothedLevel.store(0.8 * level + 0.19999999999999996 * m_smoothedLevel.load(std::memory_order_relaxed),
                               std::memory_order_relaxed);
 
+    // The outputs' largest magnitude, while their last writer clamped and measured them.
+    float clamped = -1.0f;
     // Saturation: input gain, shape with even harmonics and dry/wet, then the clipper after it.
     if (shaperActive)
     {
@@ -400,12 +413,13 @@ void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, fl
         // even harmonics ends at full scale by itself.
         state.m_shaper.m_clampOutput =
             !clipAtEnd && clipAfter && (evenStart > 1e-5 || std::fabs(wetStart - 1.0) >= 1e-10);
-        state.m_shaper.ProcessChannels(state.ShaperStates(), shaperInputs, outputs, frames, n, ramp, wetStart,
-                                       wetStep, gainStart, gainStep, evenStart, evenStep);
+        clamped = state.m_shaper.ProcessChannels(state.ShaperStates(), shaperInputs, outputs, frames, n, ramp,
+                                                 wetStart, wetStep, gainStart, gainStep, evenStart, evenStep);
     }
 
     if (m_harmonics.IsOn())
     {
+        clamped = -1.0f;
         YHarmonicsGenerator generator;
         generator.m_gain = Factor(m_harmonicsGain.GetApplied());
         generator.m_weights[1] = 1.0;
@@ -417,8 +431,11 @@ void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, fl
 
     // Compander out: the gain before the shaper is undone.
     if (m_companderActive)
+    {
+        clamped = -1.0f;
         for (int32_t c = 0; c < n; ++c)
             YVec::Divide(outputs[c], m_gains[c], outputs[c], frames);
+    }
 
     // Gain reduction: the 100 ms output level over the 100 ms input level, at most 1, and at
     // most 1 / level when the block reaches full scale.
@@ -443,7 +460,12 @@ void YDistortionModule::ProcessChain(YDistortionState& state, float** inputs, fl
     }
 
     if (clipAtEnd && clipAfter)
-        ClampChannels(outputs, n, frames);
+    {
+        const float peak = ClampChannels(outputs, n, frames);
+        if (n == 2)
+            clamped = peak;
+    }
+    return clamped;
 }
 
 bool YDistortionModule::AveragesInStep(int32_t n) const noexcept

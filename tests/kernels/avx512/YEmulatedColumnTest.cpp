@@ -478,7 +478,7 @@ void RunShaperPair(Workspace& w, int32_t n, int32_t type)
             const YShaperPairKernel kernel = YKernels::SelectShaperPairKernel(threshold, folder, type);
             w.Keep(kernel != nullptr ? 1 : 0);
             if (kernel != nullptr)
-                kernel(&shaper, w.In(0), w.In(1), w.Out(0), w.Out(1), n);
+                w.Keep(kernel(&shaper, w.In(0), w.In(1), w.Out(0), w.Out(1), n));
         }
 }
 

@@ -562,9 +562,54 @@ TEST(YWaveShaperTest, EveryLevelShapesAlike)
             }
 }
 
+// A clamping pair of channels gives the largest magnitude it wrote, wherever in the block and in
+// whichever channel it lies (the steps of eight, the step of four, the samples taken one at a
+// time), at every shape with and without the threshold, where the level has a pair kernel.
+TEST(YWaveShaperTest, AClampingPairGivesTheLargestMagnitudeItWrote)
+{
+    int32_t measured = 0;
+    for (int32_t type = 0; type <= 8; ++type)
+        for (double threshold : {0.0, 0.3})
+            for (int32_t n = 1; n <= 19; ++n)
+                for (int32_t at = 0; at < n; ++at)
+                    for (int32_t loud = 0; loud < 2; ++loud)
+                    {
+                        YWaveShaper shaper = Shaper(type, threshold);
+                        shaper.m_clampOutput = true;
+                        std::vector<float> in[2], out[2];
+                        for (int32_t c = 0; c < 2; ++c)
+                        {
+                            in[c].assign(static_cast<std::size_t>(n), 0.01f * static_cast<float>(c + 1));
+                            out[c].assign(static_cast<std::size_t>(n), 0.0f);
+                        }
+                        in[loud][static_cast<std::size_t>(at)] = -0.6f;
+                        YShaperChannelState states[2];
+                        const float* inputs[2] = {in[0].data(), in[1].data()};
+                        float* outputs[2] = {out[0].data(), out[1].data()};
+                        const float peak =
+                            shaper.ProcessChannels(states, inputs, outputs, n, 2, false, 0.8, 0.0, 1.1, 0.0, 0.3, 0.0);
+                        if (shaper.m_pairKernel == nullptr)
+                        {
+                            ASSERT_EQ(peak, -1.0f);
+                            continue;
+                        }
+                        float largest = 0.0f;
+                        for (int32_t c = 0; c < 2; ++c)
+                            for (const float y : out[c])
+                                largest = std::max(largest, std::fabs(y));
+                        ASSERT_GT(largest, 0.1f);
+                        ASSERT_EQ(peak, largest) << "type " << type << " threshold " << threshold << " frames " << n
+                                                 << " at " << at << " channel " << loud;
+                        ++measured;
+                    }
+    if (measured == 0)
+        GTEST_SKIP() << "no pair kernel at this level";
+}
+
 // Two channels through one call shape as each channel through a call of its own, at every shape,
-// threshold, antialiasing request and input gain, over blocks of uneven lengths; and when one
-// channel's output is the other's input, as the channels shaped one after the other.
+// threshold, antialiasing request and input gain, over blocks of uneven lengths, and a clamping
+// pair kernel gives the largest magnitude it wrote; and when one channel's output is the other's
+// input, as the channels shaped one after the other.
 TEST(YWaveShaperTest, APairOfChannelsShapesAsEachChannelAlone)
 {
     constexpr int32_t kFrames = 700;
@@ -594,7 +639,17 @@ TEST(YWaveShaperTest, APairOfChannelsShapesAsEachChannelAlone)
                         pair.m_clampOutput = alone.m_clampOutput = block % 2 == 1;
                         const float* inputs[2] = {left.data() + done, right.data() + done};
                         float* outputs[2] = {pairOut[0].data() + done, pairOut[1].data() + done};
-                        pair.ProcessChannels(pairStates, inputs, outputs, n, 2, false, 0.7, 0.0, gain, 0.0, even, 0.0);
+                        const float peak =
+                            pair.ProcessChannels(pairStates, inputs, outputs, n, 2, false, 0.7, 0.0, gain, 0.0, even, 0.0);
+                        // A clamping pair kernel measures what it wrote; nothing else is measured.
+                        float largest = 0.0f;
+                        for (int32_t c = 0; c < 2; ++c)
+                            for (int32_t i = 0; i < n; ++i)
+                                largest = std::max(largest, std::fabs(outputs[c][i]));
+                        const bool measured = pair.m_clampOutput && pair.m_pairKernel != nullptr && !pair.m_antialiased;
+                        ASSERT_EQ(peak, measured ? largest : -1.0f)
+                            << "type " << type << " threshold " << threshold << " antialias " << antialias << " gain "
+                            << gain << " block " << block;
                         for (int32_t c = 0; c < 2; ++c)
                         {
                             const float* input = sources[c] + done;

@@ -718,11 +718,14 @@ TEST(YDistortionModuleTest, NonFiniteInputNeverLeavesAndNeverLatches)
     }
 }
 
-TEST(YDistortionModuleTest, TheClampedOutputOfTheModuleBeforeShapesAsAHostsInput)
+TEST(YDistortionModuleTest, AfterAnotherItShapesAndMetersAsAloneOnTheHostsInput)
 {
-    // A distortion after another reads that one's clamped output; a chain holding it alone, fed
-    // the first one's output as the host's input, gives the same bits: in every road of the
-    // shaper (a shape, a folder, a ramping gain, "Disabled"), with non-finite samples on the way.
+    // A distortion after another reads that one's output as its block left it; a chain holding it
+    // alone, fed the first one's output as the host's input, gives the same bits on every road of
+    // the shaper and the clipper (a shape and a folder clipped in the shaper's pass, clipped at
+    // the end or not at all, a ramping gain, "Disabled", the harmonics after the shaper), with
+    // non-finite samples on the way. The meters between the two read the peak of what the first
+    // one wrote.
     struct Rig
     {
         explicit Rig(int32_t count)
@@ -735,6 +738,9 @@ TEST(YDistortionModuleTest, TheClampedOutputOfTheModuleBeforeShapesAsAHostsInput
                 m.m_fxFlags |= YAudioPluginWithFX::kMetersOn;
             });
             adapter.AttachStereo(chain);
+            for (int32_t row = 0; row < count; ++row)
+                chain->GetCell(0, row)->m_metersRead.store(YChildPlugin::kInputMetersRead |
+                                                           YChildPlugin::kOutputMetersRead);
         }
         void Set(int32_t module, const char* name, double normalized)
         {
@@ -745,51 +751,92 @@ TEST(YDistortionModuleTest, TheClampedOutputOfTheModuleBeforeShapesAsAHostsInput
         }
         void Play(std::vector<float> (&in)[2], std::vector<float> (&out)[2])
         {
+            for (int32_t row = 0; chain->GetCell(0, row); ++row)
+            {
+                chain->GetCell(0, row)->m_meterIn.SetBoth(0.0);
+                chain->GetCell(0, row)->m_meterOut.SetBoth(0.0);
+            }
             float* inputs[4] = {in[0].data(), in[1].data(), in[0].data(), in[1].data()};
             float* outputs[2] = {out[0].data(), out[1].data()};
             adapter.ProcessAudio(inputs, outputs, static_cast<int32_t>(in[0].size()));
         }
+        double Meter(int32_t row, bool input) const
+        {
+            const YAudioPluginModular::Processor& p = *chain->GetCell(0, row);
+            return (input ? p.m_meterIn : p.m_meterOut).Value().Get();
+        }
         YRecordingAdapter adapter;
         YChainPlugin* chain = nullptr;
     };
-    constexpr int32_t kFrames = 64;
-    for (const int32_t mode : {0, 4, 7, 9})
-        for (const bool moveGain : {false, true})
+    struct Case
+    {
+        int32_t mode;
+        bool clip;
+        bool atEnd;
+        bool moveGain;
+        bool harmonics = false;
+        /// The first one's input gain, normalised.
+        double gain = 0.75;
+    };
+    const Case cases[] = {{0, true, false, false}, {0, true, false, true},  {7, true, false, false},
+                          {4, true, true, false},  {0, false, false, false}, {9, true, false, false},
+                          {9, true, true, false},  {0, true, false, false, true, 0.4}};
+    constexpr int32_t kFrames = 256;
+    for (const Case& c : cases)
+    {
+        Rig both(2), first(1), second(1);
+        for (const auto& [rig, module] :
+             {std::pair{&both, 1}, std::pair{&both, 2}, std::pair{&first, 1}, std::pair{&second, 1}})
         {
-            Rig both(2), first(1), second(1);
-            both.Set(1, "Gain", 0.75);
-            first.Set(1, "Gain", 0.75);
-            for (const auto& [rig, module] : {std::pair{&both, 2}, std::pair{&second, 1}})
-                rig->Set(module, "Mode", mode / 9.0);
-            const std::string where = "mode " + std::to_string(mode) + " gain moved " + std::to_string(moveGain);
-            std::vector<float> in[2], middle[2], out[2], alone[2];
-            for (auto* channels : {&in, &middle, &out, &alone})
-                for (std::vector<float>& channel : *channels)
-                    channel.assign(kFrames, 0.0f);
-            for (int32_t b = 0; b < 40; ++b)
-            {
-                for (std::size_t c = 0; c < 2; ++c)
-                    for (int32_t i = 0; i < kFrames; ++i)
-                        in[c][static_cast<std::size_t>(i)] =
-                            static_cast<float>(0.9 * std::sin(0.03 * (kFrames * b + i) + static_cast<double>(c)));
-                if (b == 5)
-                {
-                    in[0][10] = std::numeric_limits<float>::quiet_NaN();
-                    in[1][20] = std::numeric_limits<float>::infinity();
-                }
-                if (moveGain && b == 10)
-                {
-                    both.Set(2, "Gain", 0.3);
-                    second.Set(1, "Gain", 0.3);
-                }
-                both.Play(in, out);
-                first.Play(in, middle);
-                second.Play(middle, alone);
-                for (std::size_t c = 0; c < 2; ++c)
-                    ASSERT_EQ(0, std::memcmp(out[c].data(), alone[c].data(), sizeof(float) * kFrames))
-                        << where << " block " << b << " channel " << c;
-            }
+            rig->Set(module, "Mode", c.mode / 9.0);
+            rig->Set(module, "Even harmonics", 0.1);
+            rig->Set(module, "Enable clipping", c.clip ? 1.0 : 0.0);
+            rig->Set(module, "Clipping at the end", c.atEnd ? 1.0 : 0.0);
+            rig->Set(module, "Harmonics - Harmonics", c.harmonics ? 1.0 : 0.0);
+            rig->Set(module, "Harmonics - 3rd", 0.9);
         }
+        both.Set(1, "Gain", c.gain);
+        first.Set(1, "Gain", c.gain);
+        const std::string where = "mode " + std::to_string(c.mode) + " clip " + std::to_string(c.clip) +
+                                  " at the end " + std::to_string(c.atEnd) + " gain moved " +
+                                  std::to_string(c.moveGain) + " harmonics " + std::to_string(c.harmonics);
+        std::vector<float> in[2], middle[2], out[2], alone[2];
+        for (auto* channels : {&in, &middle, &out, &alone})
+            for (std::vector<float>& channel : *channels)
+                channel.assign(kFrames, 0.0f);
+        for (int32_t b = 0; b < 12; ++b)
+        {
+            for (std::size_t k = 0; k < 2; ++k)
+                for (int32_t i = 0; i < kFrames; ++i)
+                    in[k][static_cast<std::size_t>(i)] =
+                        static_cast<float>(0.9 * std::sin(0.01 * (kFrames * b + i) + static_cast<double>(k)));
+            if (b == 5)
+            {
+                in[0][10] = std::numeric_limits<float>::quiet_NaN();
+                in[1][20] = std::numeric_limits<float>::infinity();
+            }
+            if (c.moveGain && b == 7)
+            {
+                both.Set(2, "Gain", 0.3);
+                second.Set(1, "Gain", 0.3);
+            }
+            both.Play(in, out);
+            first.Play(in, middle);
+            second.Play(middle, alone);
+            float peak = 0.0f;
+            for (std::size_t k = 0; k < 2; ++k)
+            {
+                ASSERT_EQ(0, std::memcmp(out[k].data(), alone[k].data(), sizeof(float) * kFrames))
+                    << where << " block " << b << " channel " << k;
+                for (const float x : middle[k])
+                    peak = std::max(peak, std::fabs(x));
+            }
+            // The meters show up to full scale.
+            const double meter = std::min(1.0, std::sqrt(static_cast<double>(peak)));
+            EXPECT_DOUBLE_EQ(both.Meter(0, false), meter) << where << " block " << b;
+            EXPECT_DOUBLE_EQ(both.Meter(1, true), meter) << where << " block " << b;
+        }
+    }
 }
 
 TEST(YDistortionModuleTest, BlocksAllocateNothing)
