@@ -349,10 +349,23 @@ private:
     void RestartSends() noexcept;
     /// At the start of a block: counted, and the plan a chain change posted comes into force.
     /// Audio thread; never allocates, never waits.
-    void TakePostedPlan() noexcept;
+    void TakePostedPlan() noexcept
+    {
+        // Only this thread writes it.
+        m_blocksBegun.store(m_blocksBegun.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+        if (m_postedPlan.load(std::memory_order_relaxed) != nullptr)
+            InstallPostedPlan();
+    }
+    /// TakePostedPlan's road for a plan posted.
+    void InstallPostedPlan() noexcept;
     /// Whether the top plug-in's host is calling blocks now (awake and recently).
     bool AudioFlows() noexcept;
     void ProcessGrid(float** inputs, float** outputs, int32_t frames);
+    /// The grid's entries in the order of the plan for a sub-block, each run or (with mayRest, for
+    /// a stereo block only) passed at rest; Stereo: channels is 2. Audio thread; never allocates.
+    template <bool Stereo>
+    void RunOrder(const RoutingPlan& plan, float** inputs, int32_t frames, int32_t channels, int32_t stride,
+                  bool metersOn, bool mayRest);
     /// The channel tables of the plan's entries pointed at the buffers the host handed this block,
     /// where the routing names host channels: by the plan's list when it is for the block's
     /// layout, else each entry for its own. Audio thread; never allocates.

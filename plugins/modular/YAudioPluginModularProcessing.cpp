@@ -40,6 +40,32 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
     });
 }
 
+template <bool Stereo>
+inline void YAudioPluginModular::RunOrder(const RoutingPlan& plan, float** inputs, int32_t frames, int32_t channels,
+                                          int32_t stride, bool metersOn, bool mayRest)
+{
+    bool swapped = false;
+    // The plan in force changes only at a block's start: its order is read once.
+    const std::unique_ptr<RouteBuffers>* const order = plan.entries.data();
+    const int32_t orderCount = plan.orderCount;
+    for (int32_t i = 0; i < orderCount; ++i)
+    {
+        RouteBuffers& entry = *order[i];
+        Processor& processor = *entry.processor;
+        if (Stereo && mayRest && processor.Rests(frames))
+        {
+            swapped = processor.PassResting(entry, inputs, frames, channels, stride, swapped, metersOn);
+            continue;
+        }
+        processor.m_plugin->ResumeAfterRest(m_lastGridTransport, m_lastGridFrames);
+        // Only the entries of a pair that may pass the input on take the pair's road.
+        if (swapped || entry.passesBack)
+            swapped = processor.Process<true>(entry, inputs, frames, channels, stride, swapped, metersOn);
+        else
+            processor.Process<false>(entry, inputs, frames, channels, stride, false, metersOn);
+    }
+}
+
 // Runs at every sub-block: each module's bookkeeping (its meters' helpers included) and the output
 // assembly are expanded in place.
 [[gnu::flatten]] void YAudioPluginModular::ProcessGrid(float** inputs, float** outputs, int32_t frames)
@@ -69,13 +95,11 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
         return;
     }
 
-    bool written[kMaxOutputBuses] = {};
     // A processor writing the host's output itself leaves no column passing through.
-    if (!plan.directOutput && !m_perColumnOutputs && IsColumnPassThrough(0) && inputBuses >= 1 && outputBuses >= 1)
-    {
+    const bool passedThrough =
+        !plan.directOutput && !m_perColumnOutputs && IsColumnPassThrough(0) && inputBuses >= 1 && outputBuses >= 1;
+    if (passedThrough)
         PutBus(inputs, 0, outputs, 0, channels, stride, frames, false);
-        written[0] = true;
-    }
     PointHostChannels(plan, inputs, outputs, channels, stride);
     // Modules at rest are passed without their blocks while nothing can have woken them that
     // the modules do not count: the block settles no values, no MIDI reached the tree's nodes.
@@ -84,46 +108,29 @@ void YAudioPluginModular::ProcessBasicPlugin(float** inputs, float** outputs, in
         m_passesRestingModules && channels == 2 && !m_settlesBlock && !m_blockMIDI && !top->m_blockMIDI;
     // The meters' switch holds for the whole block: read once for every entry.
     const bool metersOn = (m_fxFlags & kMetersOn) != 0;
-    bool swapped = false;
-    // The plan in force changes only at a block's start: its order is read once.
-    const std::unique_ptr<RouteBuffers>* const order = plan.entries.data();
-    const int32_t orderCount = plan.orderCount;
-    for (int32_t i = 0; i < orderCount; ++i)
-    {
-        RouteBuffers& entry = *order[i];
-        Processor& processor = *entry.processor;
-        if (mayRest && processor.Rests(frames))
-        {
-            swapped = processor.PassResting(entry, inputs, frames, channels, stride, swapped, metersOn);
-            continue;
-        }
-        processor.m_plugin->ResumeAfterRest(m_lastGridTransport, m_lastGridFrames);
-        // Only the entries of a pair that may pass the input on take the pair's road.
-        if (swapped || entry.passesBack)
-            swapped = processor.Process<true>(entry, inputs, frames, channels, stride, swapped, metersOn);
-        else
-            processor.Process<false>(entry, inputs, frames, channels, stride, false, metersOn);
-    }
+    // A stereo block, the usual one, runs the order with its channel count known to its entries'
+    // roads; only a stereo block passes modules at rest.
+    if (channels == 2)
+        RunOrder<true>(plan, inputs, frames, 2, stride, metersOn, mayRest);
+    else
+        RunOrder<false>(plan, inputs, frames, channels, stride, metersOn, false);
     m_lastGridTransport = GetTransport();
     m_lastGridFrames = frames;
-    // With latency the unprocessed input would be early: bus 0 is only what the columns bring,
-    // or what the processor writing the host's output channels itself brought.
-    if (plan.hasLatency)
-        written[0] = false;
-    if (plan.directOutput)
+    // The one output bus is written by the processor writing the host's output channels itself,
+    // and no column is copied to it: by a clamp where the last peak is a module's clamp peak over
+    // the output pair (a measured one is no clamp's).
+    if (plan.directOutput && outputBuses == 1 && !m_perColumnOutputs)
     {
-        // The one output bus is written, and no column is copied to it: by a clamp where the last
-        // peak is a module's clamp peak over the output pair (a measured one is no clamp's).
-        if (outputBuses == 1 && !m_perColumnOutputs)
-        {
-            const YChannelPeak* const last = m_lastPeak;
-            NoteClampedBody(channels == 2 && last && last != &m_measuredPeak && last->Matches(outputs, frames, 2)
-                                ? last
-                                : nullptr);
-            return;
-        }
-        written[0] = true;
+        const YChannelPeak* const last = m_lastPeak;
+        NoteClampedBody(channels == 2 && last && last != &m_measuredPeak && last->Matches(outputs, frames, 2) ? last
+                                                                                                            : nullptr);
+        return;
     }
+    // Bus 0 holds the input passed through, or what the processor writing the host's output
+    // channels itself brought; with latency the unprocessed input would be early: bus 0 is only
+    // what the columns bring.
+    bool written[kMaxOutputBuses] = {};
+    written[0] = plan.directOutput || (passedThrough && !plan.hasLatency);
     EndClampedBody();
     AssembleOutputs(inputs, outputs, frames, m_columnBuffers, written, m_perColumnOutputs != 0);
 }

@@ -233,12 +233,8 @@ void YAudioPluginModular::InstallPlan(RoutingPlan& next) noexcept
     m_installs.fetch_add(1, std::memory_order_acq_rel);
 }
 
-void YAudioPluginModular::TakePostedPlan() noexcept
+void YAudioPluginModular::InstallPostedPlan() noexcept
 {
-    // Only this thread writes it.
-    m_blocksBegun.store(m_blocksBegun.load(std::memory_order_relaxed) + 1, std::memory_order_release);
-    if (m_postedPlan.load(std::memory_order_relaxed) == nullptr)
-        return;
     RoutingPlan* posted = m_postedPlan.exchange(nullptr, std::memory_order_acq_rel);
     if (!posted)
         return;
