@@ -178,7 +178,8 @@ void YMultiFollowerCompressorModule::RunEqualizer(float** outputs, float** sideC
     float** detector = m_detectorPointers.data();
     bool first = true;
     bool sameLevels = c > 1;
-    for (int32_t k = 0; k < kFollowerCount; ++k)
+    // The followers after the last enabled one are off: the update that enables them sets it.
+    for (int32_t k = 0; k <= m_lastFollower; ++k)
     {
         FollowerState& state = m_followerStates[k];
         if (!state.enabled)
