@@ -151,6 +151,7 @@ void YEnvelopeFollower::Prepare(const YEnvelopeFollowerSettings& settings)
     m_holdDecay = Coefficient(settings.PeakHold * r);
     m_holdLength = static_cast<int32_t>(std::lround(settings.PeakHold * r));
     m_trueHold = settings.TrueHold && m_holdLength >= 2;
+    m_decayingHold = m_holdLength > 0 && !m_trueHold;
     m_limitLevel = settings.LimitLevel;
 
     const int32_t attackMode = std::clamp(settings.AttackMode, 0, 7);
@@ -232,7 +233,7 @@ int32_t YEnvelopeFollower::ApplyToChannel(YEnvelopeFollowerChannel& channel)
 
 void YEnvelopeFollower::Detect(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept
 {
-    const bool decayingHold = m_holdLength > 0 && !m_trueHold;
+    const bool decayingHold = m_decayingHold;
     double y = channel.detector;
     if (m_peakMode)
     {
@@ -292,6 +293,8 @@ void YEnvelopeFollower::PrepareSmoothing() noexcept
     context.levels = m_levelScratch.Data();
     context.pending = m_pendingScratch.Data();
     context.logReleaseRuns = context.manualRelease && !context.limit;
+    // Without a hold between them, the logarithmic laws' loop takes the roots in its own first pass.
+    context.roots = !m_trueHold && (m_attackInLog || m_releaseInLog);
     m_smoothLoop = SelectSmoothLoop(m_attackMode, m_releaseMode);
     if (m_smoothLoop == nullptr)
     {
@@ -304,9 +307,8 @@ void YEnvelopeFollower::PrepareSmoothing() noexcept
     }
 }
 
-void YEnvelopeFollower::Smooth(YEnvelopeFollowerChannel& channel, float* s, int32_t n, bool roots) noexcept
+void YEnvelopeFollower::Smooth(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept
 {
-    m_smoothContext.roots = roots;
     m_smoothContext.channel = &channel;
     m_smoothLoop(m_smoothContext, s, n);
 }
@@ -314,9 +316,7 @@ void YEnvelopeFollower::Smooth(YEnvelopeFollowerChannel& channel, float* s, int3
 float YEnvelopeFollower::ProcessBlock(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept
 {
     Detect(channel, s, n);
-    // Without a hold between them, the logarithmic laws' loop takes the roots in its own first pass.
-    const bool roots = !m_trueHold && (m_attackInLog || m_releaseInLog);
-    if (!roots)
+    if (!m_smoothContext.roots)
         YVec::Sqrt(s, s, n);
     if (m_trueHold)
     {
@@ -324,7 +324,7 @@ float YEnvelopeFollower::ProcessBlock(YEnvelopeFollowerChannel& channel, float* 
         for (int32_t i = 0; i < n; ++i)
             s[i] = hold.Push(s[i]);
     }
-    Smooth(channel, s, n, roots);
+    Smooth(channel, s, n);
     // Envelopes are never negative: their largest magnitude is their maximum.
     return m_keepsBlockPeak ? YKernels::MaxAbs(s, n) : 0.0f;
 }

@@ -78,8 +78,8 @@ public:
     using ReleaseTimeFunction = double (*)(const YReleaseLaw& law, YEnvelopeFollowerChannel& channel,
                                            double coefficient, double envelope);
 
-    /// Everything the smoothing loop reads: prepared with the laws, the channel and the roots switch
-    /// set per block.
+    /// Everything the smoothing loop reads: prepared with the laws and the roots switch, the
+    /// channel set per block.
     struct SmoothContext
     {
         YEnvelopeFollower* follower = nullptr;
@@ -207,8 +207,9 @@ private:
     void RestartState(YEnvelopeFollowerChannel& channel) const noexcept;
     // The first stage of ProcessBlock, its only caller, which takes it inline.
     [[gnu::always_inline]] inline void Detect(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept;
-    // roots: s holds the detector's powers, whose square roots the smoothing takes as it goes.
-    void Smooth(YEnvelopeFollowerChannel& channel, float* s, int32_t n, bool roots) noexcept;
+    // With the context's roots, s holds the detector's powers, whose square roots the smoothing
+    // takes as it goes.
+    void Smooth(YEnvelopeFollowerChannel& channel, float* s, int32_t n) noexcept;
     // The smoothing loop and its context from the prepared laws, floor and release-time mode.
     void PrepareSmoothing() noexcept;
 
@@ -222,6 +223,8 @@ private:
     bool m_limitLevel = false;
     double m_holdDecay = 0.0;
     int32_t m_holdLength = 0;
+    // A hold that decays (a hold length without the true hold), taken with them.
+    bool m_decayingHold = false;
     double m_attackCoefficient = 0.0;
     double m_levelFloor = 0.0;
     int32_t m_releaseTimeMode = kReleaseManual;
