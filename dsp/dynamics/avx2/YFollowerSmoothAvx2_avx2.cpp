@@ -242,7 +242,9 @@ bool StereoPowerOf(float* dst, const float* a, const float* b, float s, float me
 
 } // namespace
 
-void YFollowerSmoothAvx2::SmoothFast(SmoothContext& context, float* s, int32_t n) noexcept
+// The loop is this entry's body (its out-of-line read-out aside), so a block makes no further call
+// to reach it.
+[[gnu::flatten]] void YFollowerSmoothAvx2::SmoothFast(SmoothContext& context, float* s, int32_t n) noexcept
 {
     SmoothBlock<FixedLaws<kFollowerFast, kFollowerFast>, Avx2Steps>(context, s, n);
 }
