@@ -63,11 +63,12 @@ inline uint32_t InsideMask16(const float* in, __m128 low, __m128 high) noexcept
             least = _mm_min_ps(least, x);
         }
     };
-    int32_t at = 1;
-    for (; at + 16 <= count; at += 16)
-        sixteen(in + at);
-    if (at < count)
-        sixteen(in + count - 16);
+    // The steps from in + 1 while they start before the last sixteen, then the last sixteen.
+    const float* const tail = in + count - 16;
+    const float* at = in + 1;
+    for (; at < tail; at += 16)
+        sixteen(at);
+    sixteen(tail);
     return _mm_movemask_ps(below) == 0xF && _mm_movemask_ps(_mm_cmplt_ps(least, low)) == 0;
 }
 
