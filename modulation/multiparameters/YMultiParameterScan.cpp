@@ -13,12 +13,15 @@ void YMultiParameterScan::Bind(const List& list)
     m_gliding.assign(padded, 0);
     m_switching.assign(count, nullptr);
     m_switchingCount = 0;
+    m_meters.assign(count, nullptr);
+    m_meterCount = 0;
     for (size_t i = 0; i < count; ++i)
         list[i]->BindRunState(&m_values[i], &m_smoothed[i], &m_writes);
     m_boundList = list.data();
     m_boundSize = count;
     m_sorted = false;
     m_restingKept = false;
+    m_metersListed = false;
 }
 
 YMultiParameterScan::Result YMultiParameterScan::AskEach(const List& list) noexcept
@@ -36,7 +39,7 @@ YMultiParameterScan::Result YMultiParameterScan::AskEach(const List& list) noexc
 void YMultiParameterScan::Sort(const List& list, uint32_t kindChanges) noexcept
 {
     m_switchingCount = 0;
-    m_anyMeter = false;
+    m_meterCount = 0;
     for (size_t i = 0; i < list.size(); ++i)
     {
         YMultiParameter* const multi = list[i].get();
@@ -49,8 +52,10 @@ void YMultiParameterScan::Sort(const List& list, uint32_t kindChanges) noexcept
         multi->CountRunWrites(gliding || switching);
         if (switching)
             m_switching[m_switchingCount++] = multi;
-        m_anyMeter = m_anyMeter || multi->IsMeter();
+        if (multi->IsMeter())
+            m_meters[m_meterCount++] = multi;
     }
+    m_anyMeter = m_meterCount > 0;
     m_sortedKindChanges = kindChanges;
     m_sorted = true;
 }
@@ -61,6 +66,7 @@ YMultiParameterScan::Result YMultiParameterScan::ScanAll(const List& list, uint3
     if (pending != 0 || static_cast<const void*>(list.data()) != m_boundList || list.size() != m_boundSize)
     {
         m_restingKept = false;
+        m_metersListed = false;
         return AskEach(list);
     }
     if (!m_sorted || kindChanges != m_sortedKindChanges)
@@ -95,5 +101,6 @@ YMultiParameterScan::Result YMultiParameterScan::ScanAll(const List& list, uint3
     Result result;
     result.moving = moving || switching;
     result.meter = result.moving || m_anyMeter;
+    m_metersListed = true;
     return result;
 }

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 /// The question a plug-in asks of its multiparameters at every block: does any of them need
@@ -50,6 +51,11 @@ public:
             return Result{false, m_anyMeter};
         return ScanAll(list, kindChanges, pending);
     }
+    /// Whether the last answer came from the sorted kinds of the bound list (a kept answer did
+    /// too), so that `Meters` lists the list's Meter kinds.
+    bool AreMetersListed() const noexcept { return m_metersListed; }
+    /// The Meter kinds of the bound list in list order, as the last sort found them.
+    std::span<YMultiParameter* const> Meters() const noexcept { return {m_meters.data(), m_meterCount}; }
 
 private:
     /// Scan's road when the kept answer does not hold: every kind asked again.
@@ -66,6 +72,9 @@ private:
     /// The switching kinds in list order (the first m_switchingCount entries).
     std::vector<YMultiParameter*> m_switching;
     size_t m_switchingCount = 0;
+    /// The Meter kinds in list order (the first m_meterCount entries).
+    std::vector<YMultiParameter*> m_meters;
+    size_t m_meterCount = 0;
     bool m_anyMeter = false;
     /// The list bound to the scan.
     const void* m_boundList = nullptr;
@@ -78,4 +87,6 @@ private:
     /// Every kind was at rest when m_writes stood at m_restingWrites.
     uint32_t m_restingWrites = 0;
     bool m_restingKept = false;
+    /// The last answer came from the sorted kinds.
+    bool m_metersListed = false;
 };

@@ -269,9 +269,19 @@ void YAudioPlugin::ProcessSections(float** inputs, int32_t frames, int32_t chann
     }
     if (m_multiParameterMeterFlag && MacroMetersDue(frames))
     {
-        for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
-            if (multi->IsMeter())
-                multi->UpdateMeter();
+        // The scan of this block lists the meters when it answered from the sorted kinds; else
+        // every macro control is asked.
+        if (m_multiParameterScan.AreMetersListed())
+        {
+            for (YMultiParameter* meter : m_multiParameterScan.Meters())
+                meter->UpdateMeter();
+        }
+        else
+        {
+            for (const std::unique_ptr<YMultiParameter>& multi : m_multiParameters)
+                if (multi->IsMeter())
+                    multi->UpdateMeter();
+        }
     }
     if (m_multiParameterBlockFlag)
     {

@@ -276,6 +276,29 @@ TEST(YMacroControlBlocksTest, AMeterShowsItsTargetOncePer256Frames)
     }
 }
 
+TEST(YMacroControlBlocksTest, AControlMadeAMeterBetweenBlocksShowsItsTargetFromThenOn)
+{
+    YMacroHost host([](YMacroHost& h) {
+        h.LinkDrive(2);
+        h.Multi(2).SetMode(YMultiParameter::kMeter);
+    });
+    host.Set("Drive", 0.3);
+    for (int32_t b = 0; b < 3; ++b)
+        host.Block(256);
+    EXPECT_NEAR(host.Multi(2).GetValue(), 0.3, 1e-9);
+    // Control 4 becomes a second meter of Drive while the blocks keep their answer of all at rest.
+    host.Multi(3).SetMode(YMultiParameter::kMeter);
+    host.LinkDrive(3);
+    for (const double drive : {0.7, 0.2, 0.9})
+    {
+        host.Set("Drive", drive);
+        host.Block(256);
+        host.Block(256);
+        EXPECT_NEAR(host.Multi(2).GetValue(), drive, 1e-9);
+        EXPECT_NEAR(host.Multi(3).GetValue(), drive, 1e-9);
+    }
+}
+
 TEST(YMacroControlBlocksTest, KindsAndValuesComeBackWithTheState)
 {
     YMacroHost source([](YMacroHost& h) {
