@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <xmmintrin.h>
 
 /// The calling thread's floating-point control, as the signal path needs it.
 class YFloatingPointControl
@@ -15,16 +16,30 @@ public:
 
     /// Flush-to-zero and denormals-are-zero for the calling thread while the scope lives; the
     /// caller's two bits come back when it ends, however it ends, so code that runs on the host's
-    /// thread after a block keeps its own arithmetic. Audio thread; never allocates, never waits.
+    /// thread after a block keeps its own arithmetic. Inline: every host block opens one. Audio
+    /// thread; never allocates, never waits.
     class FlushScope
     {
     public:
-        FlushScope() noexcept;
-        ~FlushScope();
+        FlushScope() noexcept
+        {
+            const uint32_t word = _mm_getcsr();
+            m_callerBits = word & kBlockBits;
+            _mm_setcsr(word | kBlockBits);
+        }
+        ~FlushScope()
+        {
+            // Only the two mode bits go back: status flags raised meanwhile stay for the caller to see.
+            _mm_setcsr((_mm_getcsr() & ~kBlockBits) | m_callerBits);
+        }
         FlushScope(const FlushScope&) = delete;
         FlushScope& operator=(const FlushScope&) = delete;
 
     private:
+        /// Flush-to-zero (bit 15) and denormals-are-zero (bit 6): what a block switches on and
+        /// gives back.
+        static constexpr uint32_t kBlockBits = 0x8040u;
+
         uint32_t m_callerBits;
     };
 };

@@ -67,9 +67,15 @@ bool NamesEveryCleanChannel(float* const* pointers, int32_t buses, int32_t n, in
         const int32_t inSlots = stride * inputBuses;
         if (inSlots > kMaxSlots)
             return;
-        // A few pointers: copied in place of a call.
-        for (int32_t i = 0; i < inSlots; ++i)
-            ownInputs[i] = inputs[i];
+        // A few pointers: copied in place of a call (the usual stereo bus without the loop).
+        if (inSlots == 2)
+        {
+            ownInputs[0] = inputs[0];
+            ownInputs[1] = inputs[1];
+        }
+        else
+            for (int32_t i = 0; i < inSlots; ++i)
+                ownInputs[i] = inputs[i];
         inputs = ownInputs;
     }
     // The usual block: the host names every channel of every bus, none to complete, and every
