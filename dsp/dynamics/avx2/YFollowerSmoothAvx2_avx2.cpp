@@ -147,8 +147,10 @@ struct Avx2Steps
     // time, the level floor and the merge of the pending samples (a pending mark has all bits set, so
     // its sign bit selects the lane), whose marks are cleared; only groups within [from, to) are
     // taken. Groups with levels outside the vector steps' range are left marked and taken afterwards
-    // with the library's answers for those lanes, so that the loop makes no call.
-    static void ReadOut(const SmoothContext& k, float* block, float*, int32_t from, int32_t to) noexcept
+    // with the library's answers for those lanes, so that the loop makes no call. It is the body of
+    // the loop's out-of-line read-out, its only caller.
+    [[gnu::always_inline]] static void ReadOut(const SmoothContext& k, float* block, float*, int32_t from,
+                                               int32_t to) noexcept
     {
         // max(-inf, y) is y, NaN and signed zeros included: without a floor the maximum changes nothing.
         const __m256 floors = _mm256_set1_ps(k.noFloor ? -std::numeric_limits<float>::infinity()
