@@ -37,6 +37,9 @@ float YGainHoldAvx2::Run(float* g, float* slots, int32_t run, float running) noe
         }
         running = _mm256_cvtss_f32(carry);
     }
+    // A run of whole steps leaves the baseline form nothing.
+    if (i == run)
+        return running;
     return YGainHoldSteps::RunSse2(g + i, slots + i, run - i, running);
 }
 
