@@ -244,6 +244,9 @@ private:
     void SetPanelColors();
     void SetPanelLayout();
     void ProcessPiece(float** inputs, float** outputs, int32_t n);
+    // A block longer than the scratch, in pieces of its length. Out of line, so that the usual
+    // block's road keeps no frame.
+    [[gnu::noinline]] void ProcessInPieces(float** inputs, float** outputs, int32_t frames);
     // Whether the input, post-saturation and final gains rest at unity, where their operations
     // leave the block as it is (the input gain's then copies).
     bool GainsRestAtUnity() noexcept;

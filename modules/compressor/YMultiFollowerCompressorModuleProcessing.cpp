@@ -20,10 +20,13 @@ void YMultiFollowerCompressorModule::ProcessBasicPlugin(float** inputs, float** 
     // The scratch was sized at set-up: a block it holds goes through in one piece on the host's own
     // channel tables, a longer block in pieces of that length.
     if (frames <= m_scratchLength)
-    {
         ProcessPiece(inputs, outputs, frames);
-        return;
-    }
+    else
+        ProcessInPieces(inputs, outputs, frames);
+}
+
+void YMultiFollowerCompressorModule::ProcessInPieces(float** inputs, float** outputs, int32_t frames)
+{
     const int32_t busCount = std::max(1, m_inputBusesInUse);
     float* in[2 * kMaxPieceChannels];
     float* out[kMaxPieceChannels];
