@@ -293,9 +293,9 @@ void YAudioPluginModular::Processor::UpdateOutputMeter(float** outputs, int32_t 
 }
 
 bool YAudioPluginModular::Processor::MeasureOutput(float** outputs, int32_t frames, int32_t channels,
-                                                   const YChannelPeak* known, bool leave, float& peak)
+                                                   const YChannelPeak* known, bool leave, float& peak, bool held)
 {
-    if (!outputs || !outputs[0])
+    if (!held && (!outputs || !outputs[0]))
         return false;
     // The module's clamp measured the table it was handed: only its width and length are to be
     // checked.
@@ -346,7 +346,8 @@ bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
     m_modular->m_lastPeak = nullptr;
     float inputPeak = -1.0f;
     const YChannelPeak* clampedInput = nullptr;
-    if (metered && inputTable && inputTable[0])
+    // An entry with its own pair of tables has both (either is the input table).
+    if (metered && (entry.ownPairTables || (inputTable && inputTable[0])))
     {
         // The peak left by the entry before is over its output table's channels, in this
         // sub-block: it holds where the routing made that table this entry's input, or where the
@@ -423,7 +424,8 @@ bool YAudioPluginModular::Processor::Process(RouteBuffers& entry, float** inputs
                 passedOn = true;
             }
             float peak = 0.0f;
-            if (metered && MeasureOutput(written, frames, channels, clamped, true, peak) && (seen & kOutputMetersRead))
+            if (metered && MeasureOutput(written, frames, channels, clamped, true, peak, entry.ownPairTables) &&
+                (seen & kOutputMetersRead))
                 GatherSide(false, peak, frames);
         });
         m_modular->m_runningHolder = nullptr;

@@ -180,9 +180,10 @@ private:
                       const YChannelPeak* known = nullptr, bool leave = false);
     /// UpdateMeters' output side alone.
     void UpdateOutputMeter(float** outputs, int32_t frames, int32_t channels, const YChannelPeak* known, bool leave);
-    /// Its measure without the gathering: false (peak untouched) for a table without channels.
+    /// Its measure without the gathering: false (peak untouched) for a table without channels
+    /// (held: the table is known to have them, one of the entry's own pair).
     bool MeasureOutput(float** outputs, int32_t frames, int32_t channels, const YChannelPeak* known, bool leave,
-                       float& peak);
+                       float& peak, bool held = false);
     /// The sides whose meters are read now (kInputMetersRead, kOutputMetersRead): both while the
     /// editor shows them, else those something else reads.
     uint8_t SeenSides() const noexcept;
