@@ -137,6 +137,16 @@ void YGainHold::Process(float* gains, int32_t n) noexcept
     if (m_length <= 1)
         return;
     float* tails = m_tails.Data();
+    // The usual block, within its segment: the loop's one run, which leaves the segment open.
+    if (n < m_length - m_position)
+    {
+        if (n > 0)
+        {
+            m_running = YGainHoldSteps::Run(gains, tails + m_position, n, m_running);
+            m_position += n;
+        }
+        return;
+    }
     for (int32_t start = 0; start < n;)
     {
         // A run to the end of the block or of the segment, whichever comes first.
