@@ -7,21 +7,6 @@
 #include "plugin/engine/YBypassFade.h"
 
 #include <algorithm>
-#include <cmath>
-
-namespace
-{
-
-/// The safety limiter's envelope of a channel: its squared last sample as it came in, 0 where
-/// that is not finite.
-double SquaredLastSample(const float* channel, int32_t frames) noexcept
-{
-    const double tail = channel[frames - 1];
-    const double envelope = tail * tail;
-    return std::isfinite(envelope) ? envelope : 0.0;
-}
-
-} // namespace
 
 void YAudioPlugin::PassExtraChannels(float** inputs, float** outputs, int32_t frames) noexcept
 {
@@ -143,34 +128,6 @@ void YAudioPlugin::ProcessOversampledChannels(float** inputs, float** outputs, i
             if (float* out = outputs[c])
                 YKernels::Clamp(out, out, frames, -limit, limit);
     }
-}
-
-void YAudioPlugin::ApplySafetyLimiter(float** outputs, int32_t frames) noexcept
-{
-    const int32_t channels = std::min<int32_t>(m_processedChannelCount, static_cast<int32_t>(m_limiter.size()));
-    if (frames <= 0)
-        return;
-    const bool pair = channels == 2 && outputs[0] && outputs[1];
-    if (pair)
-    {
-        LimiterChannel& left = m_limiter[0];
-        LimiterChannel& right = m_limiter[1];
-        left.envelope = SquaredLastSample(outputs[0], frames);
-        right.envelope = SquaredLastSample(outputs[1], frames);
-        // Outputs a clamp measured, below the ceiling throughout: no stretch would be walked.
-        if (m_clampedBody.Matches(outputs, frames, 2) && m_clampedBody.peak < kSafetyCeiling &&
-            left.level < kSafetyCeiling && right.level < kSafetyCeiling)
-            return;
-    }
-    else
-    {
-        // Any other table may be walked anywhere.
-        EndClampedBody();
-        for (int32_t c = 0; c < channels; ++c)
-            if (const float* out = outputs[c])
-                m_limiter[static_cast<std::size_t>(c)].envelope = SquaredLastSample(out, frames);
-    }
-    WalkSafetyLimiter(outputs, frames, channels, pair);
 }
 
 // Out of the limiter's road of outputs below the ceiling, which it would only crowd.

@@ -152,6 +152,15 @@ void CopyTransport(const YTransportInfo& from, YTransportInfo& to) noexcept
     std::memcpy(target + 48, &last, sizeof(Last));
 }
 
+/// The safety limiter's envelope of a channel: its squared last sample as it came in, 0 where
+/// that is not finite.
+double SquaredLastSample(const float* channel, int32_t frames) noexcept
+{
+    const double tail = channel[frames - 1];
+    const double envelope = tail * tail;
+    return std::isfinite(envelope) ? envelope : 0.0;
+}
+
 } // namespace
 
 // Here, with the block roads: a module's plain block expands it in place.
@@ -602,6 +611,35 @@ void YAudioPlugin::ApplySurroundGains(float** outputs, int32_t frames)
     }
     else
         FeedBypassRings(inputs, frames);
+}
+
+// Here, with the block road that runs it at every block: ProcessOversampled expands it in place.
+void YAudioPlugin::ApplySafetyLimiter(float** outputs, int32_t frames) noexcept
+{
+    const int32_t channels = std::min<int32_t>(m_processedChannelCount, static_cast<int32_t>(m_limiter.size()));
+    if (frames <= 0)
+        return;
+    const bool pair = channels == 2 && outputs[0] && outputs[1];
+    if (pair)
+    {
+        LimiterChannel& left = m_limiter[0];
+        LimiterChannel& right = m_limiter[1];
+        left.envelope = SquaredLastSample(outputs[0], frames);
+        right.envelope = SquaredLastSample(outputs[1], frames);
+        // Outputs a clamp measured, below the ceiling throughout: no stretch would be walked.
+        if (m_clampedBody.Matches(outputs, frames, 2) && m_clampedBody.peak < kSafetyCeiling &&
+            left.level < kSafetyCeiling && right.level < kSafetyCeiling)
+            return;
+    }
+    else
+    {
+        // Any other table may be walked anywhere.
+        EndClampedBody();
+        for (int32_t c = 0; c < channels; ++c)
+            if (const float* out = outputs[c])
+                m_limiter[static_cast<std::size_t>(c)].envelope = SquaredLastSample(out, frames);
+    }
+    WalkSafetyLimiter(outputs, frames, channels, pair);
 }
 
 // Here, with the block roads that feed the rings: they expand it in place.
