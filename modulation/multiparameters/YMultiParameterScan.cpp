@@ -18,7 +18,7 @@ void YMultiParameterScan::Bind(const List& list)
     for (size_t i = 0; i < count; ++i)
         list[i]->BindRunState(&m_values[i], &m_smoothed[i], &m_writes);
     m_boundList = list.data();
-    m_boundSize = count;
+    m_boundEnd = list.data() + count;
     m_sorted = false;
     m_restingKept = false;
     m_metersListed = false;
@@ -63,7 +63,7 @@ void YMultiParameterScan::Sort(const List& list, uint32_t kindChanges) noexcept
 YMultiParameterScan::Result YMultiParameterScan::ScanAll(const List& list, uint32_t kindChanges,
                                                          uint32_t pending) noexcept
 {
-    if (pending != 0 || static_cast<const void*>(list.data()) != m_boundList || list.size() != m_boundSize)
+    if (pending != 0 || !IsBound(list))
     {
         m_restingKept = false;
         m_metersListed = false;

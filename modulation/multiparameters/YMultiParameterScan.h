@@ -46,8 +46,7 @@ public:
         // switching kind, was written since: every other kind needs processing only for
         // pending links.
         if (m_restingKept && pending == 0 && kindChanges == m_sortedKindChanges &&
-            m_writes.load(std::memory_order_acquire) == m_restingWrites &&
-            static_cast<const void*>(list.data()) == m_boundList && list.size() == m_boundSize)
+            m_writes.load(std::memory_order_acquire) == m_restingWrites && IsBound(list))
             return Result{false, m_anyMeter};
         return ScanAll(list, kindChanges, pending);
     }
@@ -58,6 +57,13 @@ public:
     std::span<YMultiParameter* const> Meters() const noexcept { return {m_meters.data(), m_meterCount}; }
 
 private:
+    /// Whether the list is the one bound: the same elements from the same start (its end the
+    /// bound end).
+    bool IsBound(const List& list) const noexcept
+    {
+        return static_cast<const void*>(list.data()) == m_boundList &&
+               static_cast<const void*>(list.data() + list.size()) == m_boundEnd;
+    }
     /// Scan's road when the kept answer does not hold: every kind asked again.
     Result ScanAll(const List& list, uint32_t kindChanges, uint32_t pending) noexcept;
     /// Every multiparameter asked in list order.
@@ -78,7 +84,7 @@ private:
     bool m_anyMeter = false;
     /// The list bound to the scan.
     const void* m_boundList = nullptr;
-    size_t m_boundSize = 0;
+    const void* m_boundEnd = nullptr;
     /// The count of kind changes the kinds were sorted for.
     uint32_t m_sortedKindChanges = 0;
     bool m_sorted = false;

@@ -237,10 +237,16 @@ void YAudioPlugin::AfterSectionsLoaded()
 
 bool YAudioPlugin::PrepareListedSections()
 {
-    m_modulatorProcessing =
-        m_modulatorsEnabled && m_modulatorsActive &&
-        std::any_of(m_modulators.begin(), m_modulators.end(),
-                    [](const std::unique_ptr<YLFO>& lfo) { return lfo->IsEnabled(); });
+    // Some modulator switched on: asked in list order, the first one on ending the question.
+    bool anyEnabled = false;
+    if (m_modulatorsEnabled && m_modulatorsActive)
+        for (const std::unique_ptr<YLFO>& lfo : m_modulators)
+            if (lfo->IsEnabled())
+            {
+                anyEnabled = true;
+                break;
+            }
+    m_modulatorProcessing = anyEnabled;
     m_multiParameterBlockFlag = false;
     m_multiParameterMeterFlag = false;
     if (m_timeDependent)
