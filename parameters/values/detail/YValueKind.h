@@ -131,13 +131,35 @@ struct YPopupNote
     static double FromInterval(double seconds) noexcept { return seconds > 1e-10 ? 1.0 / seconds : NAN; }
 };
 
-/// A kind of real value over Base (a `YValueDouble` or a class derived from it): Curve replaces the
-/// curve operations and makes the fine step normalised, Text replaces the display and typed texts,
-/// Popup the popup editor and the tap input. Policies that bring nothing keep the base's operations.
-template <class Base, class Curve, class Text, class Popup> class YValueKind : public Base
+/// The curve part of a kind over Base: Curve's operations replace the base's, and the fine step
+/// is normalised.
+template <class Base, class Curve, bool Identity = Curve::kIdentity> class YValueCurveOver : public Base
 {
 public:
     using Base::Base;
+
+    bool StepFine(int32_t n) override { return this->StepNormalizedFine(n); }
+    double CurveToNormalized(double fraction) const override { return Curve::To(fraction); }
+    double CurveFromNormalized(double normalized) const override { return Curve::From(normalized); }
+    void CurveFromNormalizedDoubles(double* values, int32_t count) const override { Curve::FromDoubles(values, count); }
+    void CurveFromNormalizedFloats(float* values, int32_t count) const override { Curve::FromFloats(values, count); }
+};
+
+/// The identity curve overrides nothing: the base's curve and fine step stay the value's own, so a
+/// caller that knows the base's operations answers them in place.
+template <class Base, class Curve> class YValueCurveOver<Base, Curve, true> : public Base
+{
+public:
+    using Base::Base;
+};
+
+/// A kind of real value over Base (a `YValueDouble` or a class derived from it): Curve replaces the
+/// curve operations and makes the fine step normalised, Text replaces the display and typed texts,
+/// Popup the popup editor and the tap input. Policies that bring nothing keep the base's operations.
+template <class Base, class Curve, class Text, class Popup> class YValueKind : public YValueCurveOver<Base, Curve>
+{
+public:
+    using YValueCurveOver<Base, Curve>::YValueCurveOver;
 
     YString FormatDisplayText() const override
     {
@@ -179,41 +201,6 @@ public:
         }
         else
             return Base::SetFromInterval(seconds);
-    }
-    bool StepFine(int32_t n) override
-    {
-        if constexpr (Curve::kIdentity)
-            return Base::StepFine(n);
-        else
-            return this->StepNormalizedFine(n);
-    }
-    double CurveToNormalized(double fraction) const override
-    {
-        if constexpr (Curve::kIdentity)
-            return Base::CurveToNormalized(fraction);
-        else
-            return Curve::To(fraction);
-    }
-    double CurveFromNormalized(double normalized) const override
-    {
-        if constexpr (Curve::kIdentity)
-            return Base::CurveFromNormalized(normalized);
-        else
-            return Curve::From(normalized);
-    }
-    void CurveFromNormalizedDoubles(double* values, int32_t count) const override
-    {
-        if constexpr (Curve::kIdentity)
-            Base::CurveFromNormalizedDoubles(values, count);
-        else
-            Curve::FromDoubles(values, count);
-    }
-    void CurveFromNormalizedFloats(float* values, int32_t count) const override
-    {
-        if constexpr (Curve::kIdentity)
-            Base::CurveFromNormalizedFloats(values, count);
-        else
-            Curve::FromFloats(values, count);
     }
     YString FormatNormalized(double normalized) const override
     {
