@@ -276,7 +276,12 @@ void YLevelRiderModule::ProcessBasicPlugin(float** inputs, float** outputs, int3
         if (m_activeChannelCount >= 2 && inputs[0] && inputs[1] && inputs[0] != outputs[0] &&
             inputs[1] != outputs[1] && inputs[0] != outputs[1] && inputs[1] != outputs[0] && outputs[0] != outputs[1])
         {
-            YKernels::FiniteCopyTwo(outputs[0], outputs[1], inputs[0], inputs[1], frames);
+            // A stereo input the parent names as another module's clamped output of this block
+            // holds no infinite or NaN sample: the finite copy would copy it as it is.
+            if (m_clampedInput && m_clampedInput->Matches(inputs, frames, 2))
+                YKernels::CopyTwo(outputs[0], outputs[1], inputs[0], inputs[1], frames);
+            else
+                YKernels::FiniteCopyTwo(outputs[0], outputs[1], inputs[0], inputs[1], frames);
             c = 2;
         }
         for (; c < m_activeChannelCount; ++c)

@@ -1,5 +1,6 @@
 #include "modules/levelrider/YLevelRiderModule.h"
 #include "runtime/xml/YStoreContext.h"
+#include "tests/modules/detail/YChainPlugin.h"
 #include "tests/modules/detail/YStageHost.h"
 #include "tests/support/YAllocationCounter.h"
 
@@ -10,6 +11,7 @@
 #include <cstdint>
 #include <cmath>
 #include <complex>
+#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>
@@ -805,4 +807,74 @@ TEST(YLevelRiderModuleTest, ANewSampleRateWeightsTheLevelAsAtItsFirstSetupToTheB
                         << what << ", block " << b << ", channel " << ch << ", frame " << i;
         }
     }
+}
+
+// A rider after a saturator reads that one's output as its block left it (clamped); a chain
+// holding the rider alone, fed the saturator's output as the host's input, gives the same bits:
+// with and without the look-ahead and its hold, with non-finite samples on the way.
+TEST(YLevelRiderModuleTest, AfterAnotherModuleItRidesAsAloneOnTheHostsInput)
+{
+    struct Rig
+    {
+        explicit Rig(std::vector<const char*> types)
+        {
+            chain = new YChainPlugin([types](YChainPlugin& m) {
+                for (std::size_t row = 0; row < types.size(); ++row)
+                    m.Put(0, static_cast<int32_t>(row), types[row]);
+                // As in the product: each module's clamp peak goes on to the next one.
+                m.m_fxFlags |= YAudioPluginWithFX::kMetersOn;
+            });
+            adapter.AttachStereo(chain);
+        }
+        void Set(const std::string& name, double normalized)
+        {
+            const int32_t index = HostIndexEndingWith(*chain, name);
+            ASSERT_GE(index, 0) << name;
+            chain->SetParameterFromHost(0, index, normalized);
+        }
+        void Play(std::vector<float> (&in)[2], std::vector<float> (&out)[2])
+        {
+            float* inputs[4] = {in[0].data(), in[1].data(), in[0].data(), in[1].data()};
+            float* outputs[2] = {out[0].data(), out[1].data()};
+            adapter.ProcessAudio(inputs, outputs, static_cast<int32_t>(in[0].size()));
+        }
+        YRecordingAdapter adapter;
+        YChainPlugin* chain = nullptr;
+    };
+    constexpr int32_t kFrames = 256;
+    for (const double lookAhead : {0.0, 0.5})
+        for (const bool hold : {false, true})
+        {
+            Rig both({"Saturator", "Glissomare"}), first({"Saturator"}), second({"Glissomare"});
+            for (Rig* rig : {&both, &first})
+                rig->Set("Saturator 1 - Gain", 0.75);
+            for (Rig* rig : {&both, &second})
+            {
+                rig->Set("Glissomare 1 - General - Look-ahead", lookAhead);
+                rig->Set("Glissomare 1 - General - Hold", hold ? 1.0 : 0.0);
+            }
+            const std::string where = "look-ahead " + std::to_string(lookAhead) + " hold " + std::to_string(hold);
+            std::vector<float> in[2], middle[2], out[2], alone[2];
+            for (auto* channels : {&in, &middle, &out, &alone})
+                for (std::vector<float>& channel : *channels)
+                    channel.assign(kFrames, 0.0f);
+            for (int32_t b = 0; b < 30; ++b)
+            {
+                for (std::size_t c = 0; c < 2; ++c)
+                    for (int32_t i = 0; i < kFrames; ++i)
+                        in[c][static_cast<std::size_t>(i)] = static_cast<float>(
+                            (0.05 + 0.02 * (b % 5)) * std::sin(0.01 * (kFrames * b + i) + static_cast<double>(c)));
+                if (b == 5)
+                {
+                    in[0][10] = std::numeric_limits<float>::quiet_NaN();
+                    in[1][20] = std::numeric_limits<float>::infinity();
+                }
+                both.Play(in, out);
+                first.Play(in, middle);
+                second.Play(middle, alone);
+                for (std::size_t c = 0; c < 2; ++c)
+                    ASSERT_EQ(0, std::memcmp(out[c].data(), alone[c].data(), sizeof(float) * kFrames))
+                        << where << " block " << b << " channel " << c;
+            }
+        }
 }
