@@ -66,7 +66,8 @@ bool YParameterDouble::SetNormalizedAgain(double normalized, YNormalizedWriteRec
 {
     const YValueDouble& v = *m_value;
     const std::type_info* const kind = &typeid(*this);
-    if (last.kept && last.parameter == this && last.kind == kind && SameBits(normalized, last.normalized) &&
+    // A modulator's position moves at most blocks, so it is compared first.
+    if (SameBits(normalized, last.normalized) && last.kept && last.parameter == this && last.kind == kind &&
         SameBits(v.Get(), last.value) && SameBits(v.GetMin(), last.min) && SameBits(v.GetMax(), last.max))
     {
         if (m_guiUpdateEvent.Find() != nullptr)
