@@ -815,18 +815,20 @@ public:
     static constexpr uint8_t kPlainBypassAtRest = 0x02;
     /// Such a block, as ProcessOversampled and ProcessSubBlocks run it, without the steps that
     /// would find nothing to do: transport, preparation, sub-blocks, the bypass rings' feed.
-    /// Returns whether the block was the unchanged pass. eventsTaken as for IsPlainModuleBlock.
-    /// Audio thread; never allocates once warm, never waits.
+    /// Returns whether the block was the unchanged pass. With usualStart the caller is the usual
+    /// road, whose start took the event lock and found the MIDI queue empty and no values to jump
+    /// to: they are not asked again. Audio thread; never allocates once warm, never waits.
     bool ProcessPlainModuleBlock(float** inputs, float** outputs, int32_t frames, const YTransportInfo& transport,
-                                 bool eventsTaken = false);
+                                 bool usualStart = false);
     /// Whether such a block, prepared, is one sub-block that finds nothing but the module's body
     /// to run (no sections, arpeggiator, auxiliary outputs, parameter change, host value or
     /// automation waiting) and the body passes its input unchanged (PassesAudioUnchanged).
     bool IsUnchangedPass(float** inputs, int32_t frames) const noexcept;
     /// That block without the body: the inputs copied to the outputs (or left where they are, when
     /// the parent allowed it: m_mayLeaveOutput), with the bookkeeping of the sub-block around them
-    /// (accumulators, analyzer feed). Audio thread; never waits.
-    void PassUnchanged(float** inputs, float** outputs, int32_t frames) noexcept;
+    /// (accumulators, analyzer feed); usualStart as for ProcessPlainModuleBlock. Audio thread;
+    /// never waits.
+    void PassUnchanged(float** inputs, float** outputs, int32_t frames, bool usualStart) noexcept;
     /// Dispatches the scheduled MIDI events that are due and returns the length of the coming
     /// sub-block, bounded by the next event (and, when asked, by the nearest automation point).
     /// Audio thread; never allocates, never waits.
@@ -958,11 +960,13 @@ public:
     /// ran since the values last moved without it (a set-up, a load, sleep on silence; for a
     /// module also its parent's such block), every value holds from the block's first sample
     /// (SettleValues). Clears the jump-to-values switch it found on, so that a switch another
-    /// thread turns on meanwhile holds for the next block. Inline: every module of every block
-    /// runs it, and rarely settles. Audio thread; never allocates, never waits.
-    void StartBlockValues() noexcept
+    /// thread turns on meanwhile holds for the next block. With foundOff the block's start read
+    /// the switch off already: one turned on since holds for the next block just the same.
+    /// Inline: every module of every block runs it, and rarely settles. Audio thread; never
+    /// allocates, never waits.
+    void StartBlockValues(bool foundOff = false) noexcept
     {
-        const bool jump = JumpsToValues();
+        const bool jump = !foundOff && JumpsToValues();
         const bool settle = jump || (m_parent != nullptr && m_parent->m_settlesBlock);
         m_settlesBlock = settle;
         if (!settle)

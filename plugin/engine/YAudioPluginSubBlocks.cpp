@@ -832,10 +832,10 @@ void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t 
 }
 
 [[gnu::flatten]] bool YAudioPlugin::ProcessPlainModuleBlock(float** inputs, float** outputs, int32_t frames,
-                                                            const YTransportInfo& transport, bool eventsTaken)
+                                                            const YTransportInfo& transport, bool usualStart)
 {
     // m_blockHoldsEvents, known without a read where the caller took the event lock (and set it).
-    const bool holdsEvents = eventsTaken || m_blockHoldsEvents;
+    const bool holdsEvents = usualStart || m_blockHoldsEvents;
     bool passed = false;
     UpdateTransport(transport);
     m_lastBlockLength = frames;
@@ -844,7 +844,7 @@ void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t 
     NoteAudioBlock(m_parent);
     if (frames > 0 && IsUnchangedPass(inputs, frames))
     {
-        PassUnchanged(inputs, outputs, frames);
+        PassUnchanged(inputs, outputs, frames, usualStart);
         passed = true;
     }
     else if (frames > 0)
@@ -871,12 +871,12 @@ void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t 
         PreProcess(inBuses > 0 ? in : nullptr, out, frames);
         int32_t maximum = m_effectiveBlockSize;
         // A block without the event lock leaves the queue, the slots and the schedule for the next one.
-        const bool eventFree = !holdsEvents || ((eventsTaken || m_midiEvents.Count() == 0) && !AreValuesWaiting() &&
+        const bool eventFree = !holdsEvents || ((usualStart || m_midiEvents.Count() == 0) && !AreValuesWaiting() &&
                                                 m_automation.IsIdle());
         if (frames <= maximum && eventFree)
         {
             // Nothing to apply, interpolate or dispatch: the one sub-block RunSubBlocks would run.
-            StartBlockValues();
+            StartBlockValues(usualStart);
             m_subBlockOffset = 0;
             if (holdsEvents)
                 m_midiEvents.SetDispatched(0);
@@ -889,7 +889,7 @@ void YAudioPlugin::RunSubBlocks(float** in, float** out, int32_t slots, int32_t 
         else
         {
             const int32_t step = std::max(1, InterpolationPrepare(frames, maximum, m_modulationBlockSize));
-            StartBlockValues();
+            StartBlockValues(usualStart);
             RunSubBlocks(in, out, slots, inBuses, frames, step, maximum);
             InterpolationFinish();
         }
@@ -907,10 +907,10 @@ bool YAudioPlugin::IsUnchangedPass(float** inputs, int32_t frames) const noexcep
            (!m_blockHoldsEvents || (!AreValuesWaiting() && m_automation.IsIdle()));
 }
 
-void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames) noexcept
+void YAudioPlugin::PassUnchanged(float** inputs, float** outputs, int32_t frames, bool usualStart) noexcept
 {
     // What ProcessPlainModuleBlock's one sub-block does besides the body.
-    StartBlockValues();
+    StartBlockValues(usualStart);
     m_subBlockOffset = 0;
     if (!SharesParentSettings())
         GetSharedSettings().ResetAccumulators();
