@@ -83,17 +83,21 @@ struct YSharedPluginSettings
     }
     /// Accumulator i (0 <= i < kAccumulatorCount) as it stands.
     const Accumulator& GetAccumulator(int32_t i) const noexcept { return m_accumulators[i]; }
-    /// Resets every accumulator. A reset leaves nothing a second reset would change (its count
-    /// is 0, so its flag is cleared or kept as before, and its current is its start), so with
-    /// nothing written since the last one the accumulators are left as they are.
-    /// Audio thread; never allocates, never waits.
+    /// Resets every accumulator. A reset leaves a count of 0 and its current at its start, so a
+    /// second reset with nothing written since changes nothing, unless it clears a flag the first
+    /// one kept (a count of 0 is below a limit above 0): only then, or after a write, has the next
+    /// reset work. Audio thread; never allocates, never waits.
     void ResetAccumulators() noexcept
     {
         if (!m_accumulatorsWritten)
             return;
-        m_accumulatorsWritten = false;
+        bool flagKept = false;
         for (Accumulator& accumulator : m_accumulators)
+        {
             accumulator.Reset();
+            flagKept = flagKept || (accumulator.flag != 0 && accumulator.limit > 0);
+        }
+        m_accumulatorsWritten = flagKept;
     }
 
     int32_t maxLFOBlockSize = 2048;        ///< "MaxLFOBlockSize": longest sub-block while modulating
@@ -111,6 +115,7 @@ struct YSharedPluginSettings
 
 private:
     Accumulator m_accumulators[kAccumulatorCount];
-    /// Some accumulator was taken for a write since the last reset.
+    /// Some accumulator was taken for a write since the last reset, or that reset kept a flag the
+    /// next one clears.
     bool m_accumulatorsWritten = false;
 };

@@ -112,6 +112,41 @@ TEST(YSharedPluginSettingsTest, EverySubBlockStartsWithResetAccumulators)
     EXPECT_EQ(rig.plugin->GetSharedSettings().GetAccumulator(0).count, 0) << "reset after the sub-block too";
 }
 
+TEST(YSharedPluginSettingsTest, AFlagKeptByACountAtItsLimitClearsAfterASubBlockThatCountsNothing)
+{
+    // Counts to its limit in its first sub-block only, and records the flag each sub-block finds.
+    class OnceCounting : public YTestPlugin
+    {
+    public:
+        void ProcessBasicPlugin(float** inputs, float** outputs, int32_t frames) override
+        {
+            flagsSeen.push_back(GetSharedSettings().GetAccumulator(2).flag);
+            if (flagsSeen.size() == 1)
+            {
+                Accumulator& accumulator = GetSharedSettings().WriteAccumulator(2);
+                accumulator.limit = 4;
+                accumulator.count = frames;
+                accumulator.flag = 1;
+            }
+            for (int32_t c = 0; c < m_activeChannelCount; ++c)
+                for (int32_t i = 0; i < frames; ++i)
+                    outputs[c][i] = inputs[c][i];
+        }
+        std::vector<uint8_t> flagsSeen;
+    };
+    auto* plugin = new OnceCounting;
+    YRecordingAdapter adapter;
+    adapter.AttachStereo(plugin);
+    std::vector<float> in(64, 0.25f), out(64, 0.0f), in2(64, 0.25f), out2(64, 0.0f);
+    float* inputs[2] = {in.data(), in2.data()};
+    float* outputs[2] = {out.data(), out2.data()};
+    for (int block = 0; block < 4; ++block)
+        adapter.ProcessAudio(inputs, outputs, 64);
+    // The second sub-block finds the flag its limit kept; the third starts from a count of 0, below
+    // the limit, which clears it.
+    EXPECT_EQ(plugin->flagsSeen, (std::vector<uint8_t>{0, 1, 0, 0}));
+}
+
 TEST(YSharedPluginSettingsTest, ModulesShareTheTopsSettingsUnlessTheyHaveTheirOwn)
 {
     YTestPlugin parent;
