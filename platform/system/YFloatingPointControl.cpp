@@ -4,8 +4,8 @@
 
 namespace
 {
-/// Flush-to-zero (bit 15), denormals-are-zero (bit 6) and the underflow mask (bit 11).
-constexpr uint32_t kFlushBits = 0x8040u | 0x0800u;
+/// The block's two bits and the underflow mask (bit 11).
+constexpr uint32_t kFlushBits = YFloatingPointControl::kBlockBits | 0x0800u;
 } // namespace
 
 void YFloatingPointControl::SetFlushToZero() noexcept

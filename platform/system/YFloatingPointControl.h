@@ -7,6 +7,10 @@
 class YFloatingPointControl
 {
 public:
+    /// Flush-to-zero (bit 15) and denormals-are-zero (bit 6) of the control word: what a block
+    /// switches on and gives back.
+    static constexpr uint32_t kBlockBits = 0x8040u;
+
     /// Switches on denormals-are-zero and flush-to-zero for the calling thread (flush-to-zero also
     /// masks the underflow exception). Audio thread; never allocates, never waits.
     static void SetFlushToZero() noexcept;
@@ -36,10 +40,6 @@ public:
         FlushScope& operator=(const FlushScope&) = delete;
 
     private:
-        /// Flush-to-zero (bit 15) and denormals-are-zero (bit 6): what a block switches on and
-        /// gives back.
-        static constexpr uint32_t kBlockBits = 0x8040u;
-
         uint32_t m_callerBits;
     };
 };
